@@ -1,0 +1,26 @@
+# Embeds every file below data/ (except CMakeLists.txt) into the library tesk_embedded.
+# data/<dir>/<file.ext> becomes the symbol embedded::<file_ext> declared in "embedded/<file_ext>.h":
+# an EmbeddedFile with the zlib stream, its compressed size and the inflated size.
+function(tesk_embed_directory target dir)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${dir}/*")
+  set(sources "")
+  foreach(f IN LISTS files)
+    get_filename_component(fname "${f}" NAME)
+    if(fname STREQUAL "CMakeLists.txt" OR fname MATCHES "^\\.")
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "${fname}" sym)
+    set(out_cpp "${CMAKE_BINARY_DIR}/embedded/${sym}.cpp")
+    set(out_h "${CMAKE_BINARY_DIR}/embedded/embedded/${sym}.h")
+    add_custom_command(
+      OUTPUT "${out_cpp}" "${out_h}"
+      COMMAND tesk_embedgen "${f}" "${sym}" "${out_cpp}" "${out_h}"
+      DEPENDS tesk_embedgen "${f}"
+      COMMENT "Embedding ${fname}"
+      VERBATIM)
+    list(APPEND sources "${out_cpp}")
+  endforeach()
+  add_library(${target} STATIC ${sources} "${CMAKE_SOURCE_DIR}/src/platform/EmbeddedFile.cpp")
+  target_include_directories(${target} PUBLIC "${CMAKE_BINARY_DIR}/embedded" "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${target} PUBLIC ZLIB::ZLIB)
+endfunction()

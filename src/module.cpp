@@ -1,0 +1,1 @@
+// The module's translation unit of its own; its exports live with the layers that define them.
