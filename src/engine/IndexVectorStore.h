@@ -1,0 +1,34 @@
+#pragma once
+// The index prefixes present in the run's data: the set at position k holds the vectors of k + 1
+// entries (the usb number followed by the first k indexes) of every stored occurrence. Used as
+// the occurrence filter of iteration boxes; a lookup may treat one level as "any index" (-4).
+
+#include <set>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/RtInternalIdentifier.h"
+
+namespace pellorrules_49_0 {
+
+class IndexVectorStore {
+public:
+    using VectorSet = std::unordered_set<std::vector<int>, IndexVectorHash>;
+
+    void registerIdentifier(const RtInternalIdentifier& identifier);
+    bool containsExact(const std::vector<int>& v) const;
+    // level < 0: exact lookup. Otherwise the entry after `level` counts as any index, unless it
+    // is the last entry of v.
+    bool contains(const std::vector<int>& v, int level);
+
+    const std::vector<VectorSet>& getLevels() const { return levels_; }
+
+private:
+    void addAt(std::size_t k, const std::vector<int>& v);
+    void expand(std::size_t position);
+
+    std::vector<VectorSet> levels_;
+    std::set<std::size_t> expandedPositions_;
+};
+
+} // namespace pellorrules_49_0

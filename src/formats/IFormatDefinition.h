@@ -1,0 +1,57 @@
+#pragma once
+// The formal format of one field: checks a value, converts it between internal and display
+// form, exposes its properties by key and orders two values.
+#include <string>
+
+#include <boost/any.hpp>
+
+#include "platform/Visibility.h"
+
+namespace pellorrules_49_0 {
+
+class FeldWertKontext;
+class IMetaDataValidierung;
+class DarstellungsInformation;
+class DarstellungsEinstellungen;
+class IDefdatenSteuernummer;
+class MetaDatenartVZApp;
+union FormatParameter;
+
+class TESK_IFACE IFormatDefinition {
+ public:
+  // Type codes of getTypCode.
+  static constexpr int TYP_ZAHL = 0;
+  static constexpr int TYP_STRING = 1;
+  static constexpr int TYP_DATUM = 2;
+  static constexpr int TYP_DATUM_BEREICH = 3;
+  static constexpr int TYP_JA = 4;
+  static constexpr int TYP_JA_NEIN = 5;
+  static constexpr int TYP_VORDEFINIERT = 6;
+
+  virtual ~IFormatDefinition();
+  // Formal check of the context's value. Reports its own errors and answers 0 valid, 1 error
+  // (value left out of the rules' data) or 2 error counted (value kept).
+  virtual int validate(FeldWertKontext& kontext, const IMetaDataValidierung* metaDaten) const = 0;
+  // Property by key; never null (a key the format does not define gives an empty value).
+  virtual const boost::any* getWert(const std::string& key) const;
+  // Display text of the value zero; the empty text but for numbers.
+  virtual std::string getNullwert(const IMetaDataValidierung* metaDaten,
+                                  const DarstellungsInformation* darstellungsInformation) const;
+  virtual int getTypCode() const = 0;
+  // Internal -> display form when zurAnzeige, else display -> internal. Default: unchanged.
+  virtual std::string konvertiere(const std::string& wert, const DarstellungsEinstellungen* darstellung,
+                                  bool zurAnzeige, IDefdatenSteuernummer* defdaten) const;
+  // -1 when a orders before b, 1 when after, 0 when equal.
+  virtual int vergleiche(const std::string& a, const std::string& b) const = 0;
+
+ protected:
+  boost::any leererWert;
+};
+
+// Builds the format of a field from its type code and parameter block (owned by the caller);
+// null for an unknown code. Code 9 reads its display table from the metadata's table cache.
+IFormatDefinition* createFormatDefinition(int typCode, const FormatParameter* parameter,
+                                          MetaDatenartVZApp* metaDatenart);
+
+
+}  // namespace pellorrules_49_0

@@ -1,0 +1,11 @@
+#include "formats/ValidierungsModus.h"
+
+#include "values/LocalTime.h"
+
+namespace pellorrules_49_0 {
+
+ValidierungsModus::ValidierungsModus() : referenzZeit(localNow()) {}
+
+ValidierungsModus::~ValidierungsModus() = default;
+
+}  // namespace pellorrules_49_0
