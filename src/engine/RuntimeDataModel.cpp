@@ -8,6 +8,7 @@
 
 #include "engine/IMetaDataValidierung.h"
 #include "engine/IMetaFeld.h"
+#include "formats/FormatDefinitionString.h"
 #include "formats/IFormatDefinition.h"
 #include "formats/ValidierungsModus.h"
 #include "values/StringUtil.h"
@@ -85,6 +86,12 @@ RtInternalIdentifier toRtInternalIdentifier(const IIdentifier& identifier, const
 int getFieldMappingValue(const IMetaDataValidierung& metadata, const std::string& nameOrPath) {
     if (!nameOrPath.empty() && nameOrPath.front() == '/') return metadata.getMaxUSB(metadata.getUniqueName(nameOrPath));
     return metadata.getMaxUSB(nameOrPath);
+}
+
+std::string displayValue(const IMetaDataValidierung& metadata, const std::string& name, const std::string& value,
+                         const std::string& column) {
+    const auto* format = dynamic_cast<const FormatDefinitionString*>(metadata.getFormatDefinition(name));
+    return format != nullptr ? format->getOberflaechenwert(value, column) : value;
 }
 
 bool isNumberField(const IMetaDataValidierung& metadata, const std::string& name) {
@@ -441,8 +448,10 @@ std::string RuntimeDataModel::getSemanticName(const SemanticIndexSpec& spec) con
 std::string RuntimeDataModel::getWert(const RtInternalIdentifier& identifier) const {
     auto it = values_.find(resolveIdentifier(identifier));
     if (it == values_.end()) return sharedEmptyText();
-    // A reference with a second text asks for a display variant of the value; the string formats
-    // that offer one are not part of this runtime, so the internal value is answered.
+    // A reference with a second text asks for a display variant of the value (a column of the
+    // field's display table).
+    if (!identifier.getSecondText().empty() && metadata_ != nullptr)
+        return displayValue(*metadata_, identifier.getName(), it->second.internerWert, identifier.getSecondText());
     return it->second.internerWert;
 }
 

@@ -227,6 +227,10 @@ std::string lastPathElement(const std::string& path);
 std::string toUniqueFieldName(const IMetaDataValidierung& metadata, const std::string& path);
 RtInternalIdentifier toRtInternalIdentifier(const IIdentifier& identifier, const IMetaDataValidierung* metadata);
 int getFieldMappingValue(const IMetaDataValidierung& metadata, const std::string& nameOrPath);
+// The display text of a value in a column of the field's string format (the value itself for
+// other formats).
+std::string displayValue(const IMetaDataValidierung& metadata, const std::string& name, const std::string& value,
+                         const std::string& column);
 bool isNumberField(const IMetaDataValidierung& metadata, const std::string& name);
 bool hasUsbIndexFields(const IMetaDataValidierung& metadata);
 long maxIndexAt(const IMetaDataValidierung& metadata, const std::string& name, std::size_t i);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "formats/FeldtypVordefiniertHilfen.h"
-#include "formats/UstIdNrDatum.h"
+#include "values/DatePatterns.h"
 
 namespace pellorrules_49_0 {
 
@@ -65,7 +65,7 @@ std::string zweistellig(int n) {
 // Checks the date made of the year digits, a computed month and the day digits.
 bool datumJJMMTT(const std::string& s, int monat) {
   if (monat < 0 || monat > 99) return false;
-  return ustIdNrDatumGueltig(s.substr(0, 2) + zweistellig(monat) + s.substr(4, 2), "yyMMdd");
+  return isValidDateText(s.substr(0, 2) + zweistellig(monat) + s.substr(4, 2), "yyMMdd");
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ bool TschechienValidator::pruefe(const std::string& n) const {
   if (zahl % 11 != 0) return false;
   const int y = d(n, 0) * 10 + d(n, 1);
   const int m = d(n, 2) * 10 + d(n, 3);
-  const int jahr = ustIdNrAktuellesJahr() % 100;
+  const int jahr = currentLocalYear() % 100;
   if (jahr < y && y <= 53) return false;
   if (!((m >= 1 && m <= 12) || (m >= 21 && m <= 32) || (m >= 51 && m <= 62) || (m >= 71 && m <= 82))) return false;
   if (!datumJJMMTT(n, (m % 50) % 20)) return false;
@@ -351,7 +351,7 @@ bool LettlandValidator::pruefe(const std::string& n) const {
   if (n.size() != 11 || !ziffern(n)) return false;
   const int r = summe(n, {9, 1, 4, 8, 3, 10, 2, 5, 7, 6}) % 11;
   if (r != 4 && (d(n, 10) == 3 - r || d(n, 10) == 14 - r)) return true;
-  return ustIdNrDatumGueltig(n.substr(0, 6), "ddMMyy");
+  return isValidDateText(n.substr(0, 6), "ddMMyy");
 }
 
 bool MaltaValidator::pruefe(const std::string& n) const {

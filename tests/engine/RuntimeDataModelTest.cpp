@@ -45,6 +45,8 @@ TEST_F(ModelFixture, StoringValuesTracksLevelsLastIndexAndRoots) {
     EXPECT_EQ(model.getMaxIndex(2), 4);
     EXPECT_EQ(model.getWert(RtInternalIdentifier("Kz09", {2, 4, 1}, -2)), "12.5");
     EXPECT_EQ(model.getOriginalWert(RtInternalIdentifier("Kz09", {2, 4, 1}, -2)), "12,50");
+    // a second text asks for a display column; formats without display tables answer the value
+    EXPECT_EQ(model.getWert(RtInternalIdentifier("Kz09", {2, 4, 1}, -2, SemanticIndexSpec(), "Spalte")), "12.5");
     EXPECT_TRUE(model.hasField("A"));
     EXPECT_EQ(model.getOccurrenceCount("A", -2), 2u);
     EXPECT_EQ(model.getOccurrenceCount("A", 1), 0u);

@@ -1,0 +1,796 @@
+#include "util/xml/XmlResultSet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include <strings.h>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "util/CharacterTable.h"
+#include "util/xml/XercesInit.h"
+#include "util/xml/XmlTransformation.h"
+
+namespace vemo::util::xml {
+
+namespace {
+
+// The handler's own failure; no operation of the reader raises it today.
+class XmlReaderHandlerException : public std::exception {
+ public:
+  explicit XmlReaderHandlerException(std::string text) : text(std::move(text)) {}
+  const char* what() const noexcept override { return text.c_str(); }
+
+ private:
+  std::string text;
+};
+
+// Entity expansions allowed before the parser gives up (defence in depth: document type
+// declarations are refused before any entity can be declared).
+constexpr XMLSize_t kEntityExpansionLimit = 1000;
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool startsWith(const char* p, std::size_t n, std::size_t i, const char* lit) {
+  const std::size_t m = std::strlen(lit);
+  return i + m <= n && std::memcmp(p + i, lit, m) == 0;
+}
+
+void appendCodePoint(std::string& out, std::uint32_t c) {
+  if (c <= 0xFFFF) {
+    vemo::util::appendUtf8(out, static_cast<std::uint16_t>(c));
+    return;
+  }
+  out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+  out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+  out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+  out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+}
+
+// One attribute of a start tag as written: qualified name and the value between the quotes.
+struct WrittenAttribute {
+  std::string name;
+  std::size_t valueStart;
+  std::size_t valueLength;
+  bool used = false;
+};
+
+// Scans the start tag [begin, end) lexically; the parser has checked its form already.
+std::vector<WrittenAttribute> scanStartTag(const char* src, std::size_t begin, std::size_t end) {
+  std::vector<WrittenAttribute> out;
+  std::size_t i = begin;
+  if (i < end && src[i] == '<') ++i;
+  while (i < end && !isXmlSpace(src[i]) && src[i] != '>' && src[i] != '/') ++i;
+  for (;;) {
+    while (i < end && isXmlSpace(src[i])) ++i;
+    if (i >= end || src[i] == '>' || src[i] == '/') break;
+    const std::size_t nameStart = i;
+    while (i < end && !isXmlSpace(src[i]) && src[i] != '=') ++i;
+    const std::size_t nameEnd = i;
+    while (i < end && isXmlSpace(src[i])) ++i;
+    if (i >= end || src[i] != '=') break;
+    ++i;
+    while (i < end && isXmlSpace(src[i])) ++i;
+    if (i >= end || (src[i] != '"' && src[i] != '\'')) break;
+    const char quote = src[i++];
+    const std::size_t valueStart = i;
+    while (i < end && src[i] != quote) ++i;
+    if (i >= end) break;
+    out.push_back(WrittenAttribute{std::string(src + nameStart, nameEnd - nameStart), valueStart, i - valueStart});
+    ++i;
+  }
+  return out;
+}
+
+class XmlReaderHandler : public xercesc::DefaultHandler {
+ public:
+  XmlReaderHandler(ReaderState& state, xercesc::SAX2XMLReader& reader, const char* source, std::size_t length,
+                   const XmlQuery& query, const std::string& stopPath, TransformationRegistry* registry,
+                   std::string* output)
+      : state(state), reader(reader), source(source), length(length), registry(registry), output(output) {
+    compileQuery(query, rootMatcher, stopWhenSatisfied);
+    rootColumn.path = std::make_shared<const std::string>(query.getPath());
+    rootMatcher.column = &rootColumn;
+    hasStopPath = !stopPath.empty();
+    if (hasStopPath) stopSteps = parsePath(stopPath);
+    if (registry != nullptr)
+      for (const auto& entry : registry->entries()) xpaths.push_back(parsePath(entry.xpath));
+  }
+
+  bool stopped() const { return stop; }
+  const XmlResultColumn& root() const { return rootColumn; }
+  XmlResultColumn& root() { return rootColumn; }
+
+  void finishTransformation() {
+    if (output != nullptr && state.copyPosition < length) {
+      output->append(source + state.copyPosition, length - state.copyPosition);
+      state.copyPosition = length;
+    }
+  }
+
+  void setDocumentLocator(const xercesc::Locator* const l) override { locator = l; }
+
+  void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
+                    const xercesc::Attributes& attributes) override {
+    if (stop) return;
+    const std::string name = utf8(localName);
+    if (state.siblingCounters.empty()) state.siblingCounters.emplace_back();
+    const int occurrence = ++state.siblingCounters.back()[name];
+    state.currentPath.push_back(PathStep{name, occurrence, PathStep::Element});
+    state.siblingCounters.emplace_back();
+
+    const std::size_t contentStart = clamp(reader.getSrcOffset());
+    const std::size_t from = std::min(clamp(state.lastOffset), contentStart);
+    const void* lt = std::memchr(source + from, '<', contentStart - from);
+    const std::size_t tagStart = lt != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lt) - source) : from;
+    state.openElements.push_back(ReaderState::OpenElement{contentStart, -1, tagStart});
+
+    if (hasStopPath && matchPath(stopSteps, state.currentPath) == 2) {
+      stop = true;
+      state.namespaceMaps.emplace_back();
+      return;
+    }
+
+    // Attribute values are located in the start tag as written, matched by qualified name.
+    std::vector<WrittenAttribute> written;
+    if (attributes.getLength() > 0) written = scanStartTag(source, tagStart, contentStart);
+    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+      const std::string qname = utf8(attributes.getQName(i));
+      WrittenAttribute* found = nullptr;
+      for (WrittenAttribute& w : written) {
+        if (!w.used && w.name == qname) {
+          found = &w;
+          break;
+        }
+      }
+      if (found == nullptr) continue;
+      found->used = true;
+      state.currentPath.push_back(PathStep{utf8(attributes.getLocalName(i)), -1, PathStep::Attribute});
+      const bool recorded = recordMatches(rootMatcher, XmlRange{source + found->valueStart, found->valueLength},
+                                          XmlRange{source, 0});
+      state.currentPath.pop_back();
+      if (recorded && stopWhenSatisfied && isSatisfied(rootMatcher)) {
+        stop = true;
+        return;
+      }
+    }
+    state.namespaceMaps.emplace_back();
+
+    if (output != nullptr) {
+      for (const PathSteps& xpath : xpaths) {
+        if (matchPath(xpath, state.currentPath) == 2) {
+          if (state.copyPosition < contentStart) {
+            output->append(source + state.copyPosition, contentStart - state.copyPosition);
+            state.copyPosition = contentStart;
+          }
+          break;
+        }
+      }
+    }
+  }
+
+  void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qName) override {
+    if (stop || state.openElements.empty()) return;
+    const ReaderState::OpenElement record = state.openElements.back();
+    const std::size_t contentStart = record.contentStart;
+    const std::size_t endTag = clamp(state.lastOffset);
+    const std::size_t contentLength = endTag > contentStart ? endTag - contentStart : 0;
+    const std::size_t elementStart = record.elementStart;
+    const std::size_t elementEnd = std::max(clamp(reader.getSrcOffset()), elementStart);
+    if (state.namespaceMaps.size() > 1) state.namespaceMaps.pop_back();
+
+    const bool recorded = recordMatches(rootMatcher, XmlRange{source + contentStart, contentLength},
+                                        XmlRange{source + elementStart, elementEnd - elementStart});
+    if (recorded && stopWhenSatisfied && isSatisfied(rootMatcher)) stop = true;
+
+    state.openElements.pop_back();
+    if (output != nullptr) transform(utf8(qName), contentStart, endTag, elementEnd);
+    if (!state.currentPath.empty()) state.currentPath.pop_back();
+    if (state.siblingCounters.size() > 1) state.siblingCounters.pop_back();
+  }
+
+  void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override {
+    if (stop) return;
+    if (state.namespaceMaps.empty()) state.namespaceMaps.emplace_back();
+    state.namespaceMaps.back()[utf8(prefix)] = utf8(uri);
+  }
+
+  void endPrefixMapping(const XMLCh* const prefix) override {
+    if (stop || state.namespaceMaps.empty()) return;
+    state.namespaceMaps.back().erase(utf8(prefix));
+  }
+
+  void fatalError(const xercesc::SAXParseException& e) override { throw e; }
+  void error(const xercesc::SAXParseException&) override {}
+  void warning(const xercesc::SAXParseException&) override {}
+
+  // Document type declarations are refused before their internal subset is read, so no entity is
+  // ever declared, expanded or fetched.
+  void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
+    static const XMLCh message[] = u"DOCTYPE-Deklarationen werden nicht unterstuetzt";
+    if (locator != nullptr) throw xercesc::SAXParseException(message, *locator);
+    throw xercesc::SAXParseException(message, nullptr, nullptr, 0, 0);
+  }
+
+ private:
+  std::string utf8(const XMLCh* text) const { return transcodeFromUnicode(text, -1, state.utf8, 0); }
+
+  std::size_t clamp(XMLFilePos offset) const {
+    return offset > static_cast<XMLFilePos>(length) ? length : static_cast<std::size_t>(offset);
+  }
+
+  static std::size_t indexIn(const QueryMatcher& parent, const QueryMatcher& child) {
+    return static_cast<std::size_t>(&child - parent.children.data());
+  }
+
+  static void clearColumns(QueryMatcher& node) {
+    node.column = nullptr;
+    for (QueryMatcher& c : node.children) clearColumns(c);
+  }
+
+  // The column that the node's next match would go to, when there is one already.
+  static XmlResultColumn* currentColumn(QueryMatcher& node) {
+    if (node.column != nullptr) return node.column;
+    QueryMatcher* parent = node.parent;
+    if (parent == nullptr || parent->column == nullptr || parent->column->subResults.empty()) return nullptr;
+    std::vector<XmlResultColumn>& list = parent->column->subResults.back();
+    const std::size_t index = indexIn(*parent, node);
+    return index < list.size() ? &list[index] : nullptr;
+  }
+
+  static void createColumn(QueryMatcher& node) {
+    std::vector<QueryMatcher*> chain;
+    QueryMatcher* m = &node;
+    while (m != nullptr && m->column == nullptr) {
+      chain.push_back(m);
+      m = m->parent;
+    }
+    if (m == nullptr) return;
+    chain.push_back(m);
+    std::reverse(chain.begin(), chain.end());
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
+      QueryMatcher& p = *chain[k];
+      QueryMatcher& q = *chain[k + 1];
+      XmlResultColumn& pc = *p.column;
+      const bool known = std::any_of(pc.childPaths.begin(), pc.childPaths.end(),
+                                     [&q](const auto& s) { return s && *s == q.path; });
+      if (!known) pc.childPaths.push_back(std::make_shared<const std::string>(q.path));
+      if (k != 0 || pc.subResults.empty()) pc.subResults.emplace_back();
+      std::vector<XmlResultColumn>& list = pc.subResults.back();
+      // Lists are sized once; later resizes keep their size, so pointers into them stay valid.
+      if (list.size() < p.children.size()) list.resize(p.children.size());
+      q.column = &list[indexIn(p, q)];
+      q.column->path = std::make_shared<const std::string>(q.path);
+    }
+  }
+
+  bool recordMatches(QueryMatcher& node, const XmlRange& content, const XmlRange& element) {
+    bool recorded = false;
+    for (QueryMatcher& c : node.children) {
+      const int match = matchPath(c.steps, state.currentPath);
+      const auto limit = static_cast<std::size_t>(static_cast<unsigned>(c.maxCount));
+      if (match == 2) {
+        if (c.column == nullptr) createColumn(c);
+        if (c.column == nullptr) continue;
+        XmlResultColumn& col = *c.column;
+        if (col.values.size() >= limit) continue;
+        col.namespaceDeclarations.push_back(state.namespaceMaps.empty() ? NamespaceMap() : state.namespaceMaps.back());
+        col.values.push_back(content);
+        col.elementRanges.push_back(element);
+        if (col.subResults.size() < col.values.size() && !c.children.empty())
+          col.subResults.emplace_back(c.children.size());
+        if (!c.children.empty()) clearColumns(c);
+        recorded = true;
+      } else if (match == 1) {
+        // Inside an occurrence beyond the selection's limit nothing below it is recorded, so that
+        // its children do not land in the sub-result of an earlier occurrence.
+        const XmlResultColumn* current = currentColumn(c);
+        if (current != nullptr && current->values.size() >= limit) continue;
+        if (recordMatches(c, content, element)) recorded = true;
+      }
+    }
+    return recorded;
+  }
+
+  void transform(const std::string& qualifiedName, std::size_t contentStart, std::size_t endTag,
+                 std::size_t elementEnd) {
+    // An empty-element tag ends where its content would start.
+    const bool emptyElementTag = elementEnd == contentStart;
+    bool expanded = false;
+    auto& entries = registry->entries();
+    for (std::size_t k = 0; k < entries.size() && k < xpaths.size(); ++k) {
+      if (matchPath(xpaths[k], state.currentPath) != 2) continue;
+      std::size_t& copy = state.copyPosition;
+      const std::string content = copy < endTag ? std::string(source + copy, endTag - copy) : std::string();
+      const std::string replacement = entries[k].function != nullptr ? entries[k].function->apply(content) : content;
+      std::size_t position = output->size();
+      if (!emptyElementTag) {
+        // Start and end tag: the replacement takes the place of the content, also of an empty one.
+        output->append(replacement);
+        if (copy < endTag) copy = endTag;
+      } else if (!replacement.empty()) {
+        const std::string endTagText = "</" + qualifiedName + ">";
+        if (expanded) {
+          position = output->size() - endTagText.size();
+          output->insert(position, replacement);
+        } else if (output->size() >= 2 && output->compare(output->size() - 2, 2, "/>") == 0) {
+          output->resize(output->size() - 2);
+          output->append(">");
+          position = output->size();
+          output->append(replacement + endTagText);
+          expanded = true;
+        }
+        copy = std::max(copy, elementEnd);
+      }
+      entries[k].positions.emplace_back(position, emptyElementTag && replacement.empty() ? 0 : replacement.size());
+    }
+  }
+
+  ReaderState& state;
+  xercesc::SAX2XMLReader& reader;
+  const char* source;
+  std::size_t length;
+  QueryMatcher rootMatcher;
+  XmlResultColumn rootColumn;
+  bool hasStopPath = false;
+  PathSteps stopSteps;
+  bool stop = false;
+  bool stopWhenSatisfied = true;
+  TransformationRegistry* registry;
+  std::string* output;
+  std::vector<PathSteps> xpaths;
+  const xercesc::Locator* locator = nullptr;
+};
+
+// Installs the handlers for one read and takes them off the reader again, also on failure.
+class HandlerInstallation {
+ public:
+  HandlerInstallation(xercesc::SAX2XMLReader& reader, XmlReaderHandler& handler, XmlEncodingHandler& encoding)
+      : reader(reader), encoding(encoding) {
+    reader.setContentHandler(&handler);
+    reader.setErrorHandler(&handler);
+    reader.setLexicalHandler(&handler);
+    reader.installAdvDocHandler(&encoding);
+  }
+  ~HandlerInstallation() {
+    reader.removeAdvDocHandler(&encoding);
+    reader.setContentHandler(nullptr);
+    reader.setErrorHandler(nullptr);
+    reader.setLexicalHandler(nullptr);
+  }
+  HandlerInstallation(const HandlerInstallation&) = delete;
+  HandlerInstallation& operator=(const HandlerInstallation&) = delete;
+
+ private:
+  xercesc::SAX2XMLReader& reader;
+  XmlEncodingHandler& encoding;
+};
+
+std::unique_ptr<xercesc::SAX2XMLReader> createReader(ReaderState& state) {
+  std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+  reader->setFeature(xercesc::XMLUni::fgXercesCalculateSrcOfs, true);
+  reader->setFeature(xercesc::XMLUni::fgXercesSchema, false);
+  reader->setFeature(xercesc::XMLUni::fgSAX2CoreValidation, false);
+  reader->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
+  reader->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpacePrefixes, true);
+  reader->setFeature(xercesc::XMLUni::fgXercesLoadSchema, false);
+  reader->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
+  reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+  state.securityManager = std::make_unique<xercesc::SecurityManager>();
+  state.securityManager->setEntityExpansionLimit(kEntityExpansionLimit);
+  reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, state.securityManager.get());
+  return reader;
+}
+
+XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& query, const std::string& stopPath,
+                          ReaderState* callerState, const std::string& expectedEncoding,
+                          TransformationRegistry* registry, std::string* output) {
+  vemo::util::ensureXercesInitialised();
+  std::unique_ptr<ReaderState> ownState;
+  ReaderState& state = callerState != nullptr ? *callerState : *(ownState = std::make_unique<ReaderState>());
+  if (text == nullptr) length = 0;
+  static const char kEmpty = '\0';
+  const char* source = text != nullptr ? text : &kEmpty;
+
+  int status = 0;
+  std::string message;
+  bool keepColumns = true;
+  bool encodingDeclared = false;
+  std::vector<XmlResultColumn> columns;
+  try {
+    const bool created = !state.reader;
+    if (created) state.reader = createReader(state);
+    xercesc::SAX2XMLReader& reader = *state.reader;
+    if (created) {
+      auto input = std::make_unique<xercesc::MemBufInputSource>(reinterpret_cast<const XMLByte*>(source), length,
+                                                                 "XML Document", false);
+      input->setCopyBufToStream(false);
+      if (!expectedEncoding.empty()) {
+        const Utf16Buffer encoding = transcodeToUnicode(expectedEncoding, state.utf8);
+        input->setEncoding(encoding.get());
+      }
+      state.input = std::move(input);
+    }
+    XmlReaderHandler handler(state, reader, source, length, query, stopPath, registry, output);
+    XmlEncodingHandler encodingHandler(expectedEncoding, state.utf8);
+    try {
+      HandlerInstallation installation(reader, handler, encodingHandler);
+      if (created) {
+        state.moreToScan = reader.parseFirst(*state.input, state.token);
+        state.detectedEncoding = encodingHandler.getDetectedEncoding();
+      }
+      bool more = state.moreToScan;
+      while (more) {
+        state.lastOffset = reader.getSrcOffset();
+        more = reader.parseNext(state.token);
+        if (handler.stopped()) break;
+      }
+      if (output != nullptr) handler.finishTransformation();
+      state.moreToScan = more;
+      encodingDeclared = encodingHandler.isEncodingDeclared();
+    } catch (...) {
+      state.moreToScan = false;
+      encodingDeclared = encodingHandler.isEncodingDeclared();
+      // The values gathered before a malformed part stay.
+      if (!handler.root().subResults.empty()) columns = handler.root().subResults.front();
+      throw;
+    }
+    if (!handler.root().subResults.empty()) columns = std::move(handler.root().subResults.front());
+  } catch (const WrongEncodingException& e) {
+    status = 1;
+    message = e.what();
+    keepColumns = false;
+  } catch (const xercesc::OutOfMemoryException&) {
+    throw std::bad_alloc();
+  } catch (const xercesc::XMLException& e) {
+    status = 2;
+    message = "Fehler beim Einlesen der XML-Daten. Code: " + std::to_string(static_cast<int>(e.getCode())) +
+              " Nachricht: \"" + transcodeFromUnicode(e.getMessage(), -1, state.utf8, 0) + "\"";
+    keepColumns = false;
+  } catch (const xercesc::SAXParseException& e) {
+    status = 3;
+    message = "Fehler beim Einlesen der XML-Daten in Zeile " + std::to_string(e.getLineNumber()) + " Spalte " +
+              std::to_string(e.getColumnNumber()) + ". Nachricht: \"" +
+              transcodeFromUnicode(e.getMessage(), -1, state.utf8, 0) + "\"";
+  } catch (const XmlReaderHandlerException& e) {
+    status = 4;
+    message = e.what();
+    keepColumns = false;
+  }
+  if (!keepColumns) columns.clear();
+
+  TranscoderHandle transcoder;
+  if (!state.detectedEncoding.empty()) transcoder = makeTranscoder(state.detectedEncoding, 128);
+  if (status == 0 && !transcoder) {
+    status = 1;
+    message = "Konnte Transcoder fuer \"" + state.detectedEncoding + "\" nicht initialisieren";
+  }
+  return XmlResultSet(std::move(columns), status, message, transcoder, encodingDeclared);
+}
+
+std::string decodeRange(const XmlRange& r) { return decodeEntities(r.data, r.length); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ReaderState
+
+ReaderState::ReaderState() : utf8(makeTranscoder("UTF-8", 4096)) {
+  siblingCounters.emplace_back();
+  namespaceMaps.emplace_back();
+}
+
+ReaderState::~ReaderState() {
+  if (reader && moreToScan) {
+    try {
+      reader->parseReset(token);
+    } catch (...) {
+      // The reader is destroyed right after; nothing to keep consistent.
+    }
+  }
+  reader.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// XmlResultSet
+
+XmlResultSet::XmlResultSet(std::vector<XmlResultColumn> columns, int statusCode, std::string statusMessage,
+                           TranscoderHandle transcoder, bool encodingDeclared)
+    : columns(std::move(columns)),
+      statusMessage(std::move(statusMessage)),
+      statusCode(statusCode),
+      transcoder(std::move(transcoder)),
+      encodingDeclared(encodingDeclared ? 1 : 0) {}
+
+int XmlResultSet::getColumnIndex(const std::string& path) const {
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].path && *columns[i].path == path) return static_cast<int>(i);
+  return -1;
+}
+
+const XmlResultColumn* XmlResultSet::column(unsigned index) const {
+  return index < columns.size() ? &columns[index] : nullptr;
+}
+
+bool XmlResultSet::hasValue(unsigned c) const {
+  const XmlResultColumn* col = column(c);
+  return col != nullptr && !col->values.empty();
+}
+bool XmlResultSet::hasValue(const std::string& path) const {
+  return hasValue(static_cast<unsigned>(getColumnIndex(path)));
+}
+
+std::size_t XmlResultSet::getValueCount(unsigned c) const {
+  const XmlResultColumn* col = column(c);
+  return col != nullptr ? col->values.size() : 0;
+}
+std::size_t XmlResultSet::getValueCount(const std::string& path) const {
+  return getValueCount(static_cast<unsigned>(getColumnIndex(path)));
+}
+
+bool XmlResultSet::getRawValue(unsigned c, const char*& data, std::size_t& length) const {
+  const XmlResultColumn* col = column(c);
+  if (col == nullptr || col->values.empty()) return false;
+  data = col->values.front().data;
+  length = col->values.front().length;
+  return true;
+}
+bool XmlResultSet::getRawValue(const std::string& path, const char*& data, std::size_t& length) const {
+  return getRawValue(static_cast<unsigned>(getColumnIndex(path)), data, length);
+}
+
+std::vector<XmlRange> XmlResultSet::getRawValues(unsigned c) const {
+  const XmlResultColumn* col = column(c);
+  return col != nullptr ? col->values : std::vector<XmlRange>();
+}
+std::vector<XmlRange> XmlResultSet::getRawValues(const std::string& path) const {
+  return getRawValues(static_cast<unsigned>(getColumnIndex(path)));
+}
+
+std::string XmlResultSet::valueOf(const XmlResultColumn* col, const std::string& path) const {
+  if (col == nullptr || col->values.empty()) return std::string();
+  const XmlRange& r = col->values.front();
+  try {
+    // Comments go first, so that escaped comment text in the content stays text.
+    std::string raw(r.data, r.length);
+    stripXmlComments(raw);
+    return decodeEntities(raw.data(), raw.size());
+  } catch (ParseException& e) {
+    e.setPath(path);
+    throw;
+  }
+}
+
+std::string XmlResultSet::getValue(unsigned c) const {
+  const XmlResultColumn* col = column(c);
+  return valueOf(col, col != nullptr && col->path ? *col->path : std::string());
+}
+std::string XmlResultSet::getValue(const std::string& path) const {
+  return valueOf(column(static_cast<unsigned>(getColumnIndex(path))), path);
+}
+
+std::vector<std::string> XmlResultSet::getValues(unsigned c) const {
+  std::vector<std::string> out;
+  const XmlResultColumn* col = column(c);
+  if (col == nullptr) return out;
+  out.reserve(col->values.size());
+  for (const XmlRange& r : col->values) out.push_back(decodeRange(r));
+  return out;
+}
+std::vector<std::string> XmlResultSet::getValues(const std::string& path) const {
+  return getValues(static_cast<unsigned>(getColumnIndex(path)));
+}
+
+std::vector<NamespaceMap> XmlResultSet::getNamespaceDeclarations(unsigned c) const {
+  const XmlResultColumn* col = column(c);
+  return col != nullptr ? col->namespaceDeclarations : std::vector<NamespaceMap>();
+}
+std::vector<NamespaceMap> XmlResultSet::getNamespaceDeclarations(const std::string& path) const {
+  return getNamespaceDeclarations(static_cast<unsigned>(getColumnIndex(path)));
+}
+
+bool XmlResultSet::getElementRange(unsigned c, std::size_t n, const char*& data, std::size_t& length) const {
+  const XmlResultColumn* col = column(c);
+  if (col == nullptr || col->values.empty() || n >= col->elementRanges.size()) return false;
+  data = col->elementRanges[n].data;
+  length = col->elementRanges[n].length;
+  return true;
+}
+bool XmlResultSet::getElementRange(const std::string& path, std::size_t n, const char*& data,
+                                   std::size_t& length) const {
+  return getElementRange(static_cast<unsigned>(getColumnIndex(path)), n, data, length);
+}
+
+XmlResultSet XmlResultSet::getSubResult(unsigned c) const {
+  const XmlResultColumn* col = column(c);
+  if (col == nullptr || col->subResults.empty()) return XmlResultSet({}, 5, "No results", nullptr, encodingDeclared != 0);
+  return XmlResultSet(col->subResults.front(), 0, std::string(), transcoder, encodingDeclared != 0);
+}
+XmlResultSet XmlResultSet::getSubResult(const std::string& path) const {
+  return getSubResult(static_cast<unsigned>(getColumnIndex(path)));
+}
+
+std::vector<XmlResultSet> XmlResultSet::getSubResults(unsigned c) const {
+  std::vector<XmlResultSet> out;
+  const XmlResultColumn* col = column(c);
+  if (col == nullptr) return out;
+  for (const auto& list : col->subResults) out.emplace_back(list, 0, std::string(), transcoder, encodingDeclared != 0);
+  return out;
+}
+std::vector<XmlResultSet> XmlResultSet::getSubResults(const std::string& path) const {
+  return getSubResults(static_cast<unsigned>(getColumnIndex(path)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
+                              const std::string& stopPath, ReaderState* state, const std::string& expectedEncoding) {
+  return xmlParseText(text, length, query, stopPath, state, expectedEncoding, nullptr, nullptr);
+}
+
+XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
+                              const std::string& stopPath, ReaderState* state, const std::string& expectedEncoding,
+                              TransformationRegistry* registry, std::string* output) {
+  if (output == nullptr) registry = nullptr;
+  if (registry == nullptr) output = nullptr;
+  return xmlParseText(text, length, query, stopPath, state, expectedEncoding, registry, output);
+}
+
+std::string readXmlValue(const std::string& document, const std::string& xpath) {
+  XmlQuery query;
+  query.addChild(XmlQuery(xpath, 1));
+  const XmlResultSet result = readXmlResultSet(document.data(), document.size(), query);
+  if (!result.hasError() || result.hasValue(0u)) {
+    try {
+      return result.getValue(0u);
+    } catch (const XmlResultSet::ParseException& e) {
+      throw std::runtime_error("Fehler beim Lesen der XML-Daten (XPath: " + xpath + "): " + e.what());
+    }
+  }
+  throw std::runtime_error("Fehler beim Lesen der XML-Daten (XPath: " + xpath + "): " + result.getErrorMessage());
+}
+
+std::string readRawXmlValue(const std::string& document, const std::string& xpath) {
+  XmlQuery query;
+  query.addChild(XmlQuery(xpath, 1));
+  const XmlResultSet result = readXmlResultSet(document.data(), document.size(), query);
+  if (!result.hasError() || result.hasValue(0u)) {
+    const char* data = nullptr;
+    std::size_t length = 0;
+    if (result.getRawValue(0u, data, length)) return std::string(data, length);
+    return std::string();
+  }
+  throw std::runtime_error("Fehler beim Lesen der XML-Daten (XPath: " + xpath + "): " + result.getErrorMessage());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value decoding
+
+std::string decodeEntities(const char* p, std::size_t n) {
+  std::string out;
+  if (p == nullptr) return out;
+  out.reserve(n);
+  std::size_t i = 0;
+  while (i < n) {
+    const char c = p[i];
+    if (c == '<') {
+      if (startsWith(p, n, i, "<![CDATA[")) {
+        // CDATA content is text as written.
+        const char* end = static_cast<const char*>(memmem(p + i + 9, n - i - 9, "]]>", 3));
+        const std::size_t stop = end != nullptr ? static_cast<std::size_t>(end - p) : n;
+        out.append(p + i + 9, stop - i - 9);
+        i = end != nullptr ? stop + 3 : n;
+        continue;
+      }
+      const char* closer = startsWith(p, n, i, "<!--") ? "-->" : startsWith(p, n, i, "<?") ? "?>" : nullptr;
+      if (closer != nullptr) {
+        // Comments and processing instructions hold no references: copied as written.
+        const std::size_t from = i + (closer[0] == '-' ? 4 : 2);
+        const char* end = static_cast<const char*>(memmem(p + from, n - from, closer, std::strlen(closer)));
+        const std::size_t stop = end != nullptr ? static_cast<std::size_t>(end - p) + std::strlen(closer) : n;
+        out.append(p + i, stop - i);
+        i = stop;
+        continue;
+      }
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    if (c != '&') {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    if (i + 1 < n && p[i + 1] == '#') {
+      std::size_t j = i + 2;
+      unsigned base = 10;
+      if (j < n && p[j] == 'x') {
+        base = 16;
+        ++j;
+      }
+      const std::size_t digits = j;
+      std::uint64_t value = 0;
+      bool tooLarge = false;
+      for (; j < n; ++j) {
+        const char d = p[j];
+        unsigned digit = 0;
+        if (d >= '0' && d <= '9') {
+          digit = static_cast<unsigned>(d - '0');
+        } else if ((d >= 'a' && d <= 'f') || (d >= 'A' && d <= 'F')) {
+          if (base == 10) return std::string();
+          digit = static_cast<unsigned>((d | 0x20) - 'a' + 10);
+        } else {
+          break;
+        }
+        value = value * base + digit;
+        if (value > 0x10FFFF) {
+          tooLarge = true;
+          value = 0x110000;  // stays out of range without overflowing
+        }
+      }
+      if (j >= n || p[j] != ';') return std::string();
+      if (j == digits)
+        throw XmlResultSet::ParseException("Fehler beim Aufloesen einer XML-Entitaet: Zeichen #" +
+                                           std::to_string(value) + " nicht zulaessig bei ");
+      if (tooLarge || value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return std::string();
+      appendCodePoint(out, static_cast<std::uint32_t>(value));
+      i = j + 1;
+      continue;
+    }
+    static const struct {
+      const char* name;
+      char text;
+    } kEntities[] = {{"amp;", '&'}, {"apos;", '\''}, {"gt;", '>'}, {"lt;", '<'}, {"quot;", '"'}};
+    bool known = false;
+    for (const auto& e : kEntities) {
+      const std::size_t m = std::strlen(e.name);
+      if (i + 1 + m <= n && strncasecmp(p + i + 1, e.name, m) == 0) {
+        out.push_back(e.text);
+        i += 1 + m;
+        known = true;
+        break;
+      }
+    }
+    if (!known) return std::string();
+  }
+  return out;
+}
+
+void stripXmlComments(std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (text.compare(i, 9, "<![CDATA[") == 0) {
+      const std::size_t end = text.find("]]>", i + 9);
+      const std::size_t stop = end == std::string::npos ? n : end + 3;
+      out.append(text, i, stop - i);
+      i = stop;
+      continue;
+    }
+    if (text.compare(i, 4, "<!--") == 0) {
+      // A ">" behind two dashes ends the comment; the opening dashes count, so "<!-->" is whole.
+      std::size_t k = i + 4;
+      while (k < n && !(text[k] == '>' && text[k - 1] == '-' && text[k - 2] == '-')) ++k;
+      i = k < n ? k + 1 : n;
+      continue;
+    }
+    out.push_back(text[i]);
+    ++i;
+  }
+  text.swap(out);
+}
+
+}  // namespace vemo::util::xml

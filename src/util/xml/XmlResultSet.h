@@ -1,0 +1,156 @@
+#pragma once
+// Streaming XML reader that answers a tree of path selections (XmlQuery) in one pass over a text
+// in memory, without a document tree. Values are ranges of the caller's text: the text must outlive
+// every result set built from it.
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <xercesc/framework/XMLPScanToken.hpp>
+#include <xercesc/sax/InputSource.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XercesDefs.hpp>
+
+#include "util/xml/XmlQuery.h"
+#include "util/xml/XmlTranscoding.h"
+
+namespace vemo::util::xml {
+
+class TransformationRegistry;
+
+struct XmlRange {
+  const char* data = nullptr;
+  std::size_t length = 0;
+};
+
+using NamespaceMap = std::map<std::string, std::string>;  // prefix ("" = default) -> URI
+
+struct XmlResultColumn {
+  std::shared_ptr<const std::string> path;  // none until the column receives something
+  std::vector<XmlRange> values;
+  std::vector<NamespaceMap> namespaceDeclarations;
+  std::vector<std::shared_ptr<const std::string>> childPaths;
+  std::vector<std::vector<XmlResultColumn>> subResults;  // one list per match, one column per child
+  std::vector<XmlRange> elementRanges;
+};
+
+class XmlResultSet {
+ public:
+  class ParseException : public std::runtime_error {
+   public:
+    explicit ParseException(const std::string& message) : std::runtime_error(message) {}
+    const std::string& getPath() const { return path; }
+    void setPath(const std::string& p) { path = p; }
+
+   private:
+    std::string path;
+  };
+
+  XmlResultSet() = default;
+  XmlResultSet(std::vector<XmlResultColumn> columns, int statusCode, std::string statusMessage,
+               TranscoderHandle transcoder, bool encodingDeclared);
+
+  bool hasError() const { return statusCode != 0; }
+  int getStatusCode() const { return statusCode; }
+  const std::string& getErrorMessage() const { return statusMessage; }
+  bool isEncodingDeclared() const { return encodingDeclared != 0; }
+  std::size_t getColumnCount() const { return columns.size(); }
+
+  // -1 when no column has that path.
+  int getColumnIndex(const std::string& path) const;
+
+  bool hasValue(unsigned column) const;
+  bool hasValue(const std::string& path) const;
+  std::size_t getValueCount(unsigned column) const;
+  std::size_t getValueCount(const std::string& path) const;
+  bool getRawValue(unsigned column, const char*& data, std::size_t& length) const;
+  bool getRawValue(const std::string& path, const char*& data, std::size_t& length) const;
+  std::vector<XmlRange> getRawValues(unsigned column) const;
+  std::vector<XmlRange> getRawValues(const std::string& path) const;
+  // The first match with comments removed and references resolved; throws ParseException (with
+  // the path set) for a character reference without digits.
+  std::string getValue(unsigned column) const;
+  std::string getValue(const std::string& path) const;
+  // Every match with references resolved (comments stay).
+  std::vector<std::string> getValues(unsigned column) const;
+  std::vector<std::string> getValues(const std::string& path) const;
+  std::vector<NamespaceMap> getNamespaceDeclarations(unsigned column) const;
+  std::vector<NamespaceMap> getNamespaceDeclarations(const std::string& path) const;
+  bool getElementRange(unsigned column, std::size_t n, const char*& data, std::size_t& length) const;
+  bool getElementRange(const std::string& path, std::size_t n, const char*& data, std::size_t& length) const;
+  XmlResultSet getSubResult(unsigned column) const;
+  XmlResultSet getSubResult(const std::string& path) const;
+  std::vector<XmlResultSet> getSubResults(unsigned column) const;
+  std::vector<XmlResultSet> getSubResults(const std::string& path) const;
+
+ private:
+  const XmlResultColumn* column(unsigned index) const;
+  std::string valueOf(const XmlResultColumn* c, const std::string& path) const;
+
+  std::vector<XmlResultColumn> columns;
+  std::string statusMessage;
+  int statusCode = 0;
+  TranscoderHandle transcoder;
+  unsigned char encodingDeclared = 0;
+};
+
+// All state of one read; hand one in to continue a scan that stopped.
+struct ReaderState {
+  struct OpenElement {
+    std::size_t contentStart = 0;
+    long end = -1;
+    std::size_t elementStart = 0;
+  };
+
+  ReaderState();
+  ~ReaderState();
+  ReaderState(const ReaderState&) = delete;
+  ReaderState& operator=(const ReaderState&) = delete;
+
+  TranscoderHandle utf8;
+  std::unique_ptr<xercesc::SecurityManager> securityManager;
+  std::unique_ptr<xercesc::SAX2XMLReader> reader;
+  std::unique_ptr<xercesc::InputSource> input;
+  xercesc::XMLPScanToken token;
+  XMLFilePos lastOffset = 0;
+  std::vector<std::map<std::string, int>> siblingCounters;
+  std::vector<OpenElement> openElements;
+  PathSteps currentPath;
+  std::string detectedEncoding;
+  bool moreToScan = true;
+  std::size_t copyPosition = 0;
+  std::vector<NamespaceMap> namespaceMaps;
+};
+
+// Reads `text` (not copied) and answers the query. A stop path ends the scan at the start of the
+// first element it matches fully; an expected encoding is imposed on the parser and compared with the
+// XML declaration. Status: 0 success, 1 encoding, 2 parser library error, 3 malformed document
+// (values before the break kept), 4 handler error. A document type declaration is refused (status
+// 3): no entity is declared, expanded or fetched.
+XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
+                              const std::string& stopPath = std::string(), ReaderState* state = nullptr,
+                              const std::string& expectedEncoding = std::string());
+// The same, copying the text to `output` while the registry's transformations replace the content
+// of the elements their XPaths select.
+XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
+                              const std::string& stopPath, ReaderState* state, const std::string& expectedEncoding,
+                              TransformationRegistry* registry, std::string* output);
+
+// The decoded (readXmlValue) or raw first match of one XPath; std::runtime_error on a read error
+// without a match.
+std::string readXmlValue(const std::string& document, const std::string& xpath);
+std::string readRawXmlValue(const std::string& document, const std::string& xpath);
+
+// Resolves character references (also above U+FFFF) and the five predefined entities; CDATA
+// sections give their content unchanged, comments and processing instructions stay as written. An
+// unknown entity, a reference that is not closed by ";" or names no valid character makes the
+// result empty; a reference without digits throws ParseException.
+std::string decodeEntities(const char* data, std::size_t length);
+// Removes comments (outside CDATA sections); an unterminated comment drops the rest.
+void stripXmlComments(std::string& text);
+
+}  // namespace vemo::util::xml

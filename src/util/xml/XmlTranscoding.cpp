@@ -1,0 +1,149 @@
+#include "util/xml/XmlTranscoding.h"
+
+#include <vector>
+
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/TranscodingException.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include "util/CharacterTable.h"
+#include "util/xml/XercesInit.h"
+
+namespace vemo::util::xml {
+
+namespace {
+
+std::size_t unitLength(const XMLCh* text) {
+  std::size_t n = 0;
+  while (text[n] != 0) ++n;
+  return n;
+}
+
+std::string asciiFallback(const XMLCh* text, std::size_t length) {
+  std::string out;
+  out.reserve(length);
+  for (std::size_t i = 0; i < length && !(text[i] == 0); ++i)
+    out.push_back(text[i] < 128 ? static_cast<char>(text[i]) : '?');
+  return out;
+}
+
+std::string trimmedLower(const std::string& text) {
+  const char* blanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return std::string();
+  const std::size_t last = text.find_last_not_of(blanks);
+  return vemo::util::utf8ToLower(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+Utf16Buffer& Utf16Buffer::operator=(Utf16Buffer&& other) noexcept {
+  if (this != &other) {
+    if (text_ != nullptr) xercesc::XMLString::release(&text_, xercesc::XMLPlatformUtils::fgMemoryManager);
+    text_ = other.text_;
+    other.text_ = nullptr;
+  }
+  return *this;
+}
+
+Utf16Buffer::~Utf16Buffer() {
+  if (text_ != nullptr) xercesc::XMLString::release(&text_, xercesc::XMLPlatformUtils::fgMemoryManager);
+}
+
+TranscoderHandle makeTranscoder(const std::string& encodingName, std::size_t blockSize) {
+  vemo::util::ensureXercesInitialised();
+  try {
+    xercesc::XMLTransService::Codes result = xercesc::XMLTransService::Ok;
+    xercesc::XMLTranscoder* transcoder =
+        xercesc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encodingName.c_str(), result, blockSize);
+    if (result != xercesc::XMLTransService::Ok) {
+      delete transcoder;
+      return nullptr;
+    }
+    return TranscoderHandle(transcoder);
+  } catch (const xercesc::OutOfMemoryException&) {
+    return nullptr;
+  } catch (const xercesc::XMLException&) {
+    return nullptr;
+  }
+}
+
+std::string transcodeFromUnicode(const XMLCh* text, long length, const TranscoderHandle& transcoder, int errorMode) {
+  if (text == nullptr || length == 0) return std::string();
+  if (length < 0) {
+    if (text[0] == 0) return std::string();
+    length = static_cast<long>(unitLength(text));
+  }
+  const auto units = static_cast<std::size_t>(length);
+  if (!transcoder) return errorMode == 0 ? asciiFallback(text, units) : std::string();
+  try {
+    xercesc::TranscodeToStr converted(text, units, transcoder.get());
+    const auto* bytes = reinterpret_cast<const char*>(converted.str());
+    if (bytes == nullptr) return std::string();
+    std::string out(bytes, converted.length());
+    const std::size_t zero = out.find('\0');
+    if (zero != std::string::npos) out.resize(zero);
+    return out;
+  } catch (const xercesc::OutOfMemoryException&) {
+    return std::string();
+  } catch (const xercesc::XMLException& e) {
+    if (errorMode == 0) return asciiFallback(text, units);
+    if (errorMode == 1)
+      throw std::runtime_error("Fehler beim Transkodieren von Unicode: \"" +
+                               transcodeFromUnicode(e.getMessage(), -1, transcoder, 2) +
+                               "\" Fehlercode: " + std::to_string(static_cast<int>(e.getCode())));
+    return std::string();
+  }
+}
+
+std::string transcodeFromUnicode(const XMLCh* text, const TranscoderHandle& transcoder, int errorMode) {
+  return transcodeFromUnicode(text, -1, transcoder, errorMode);
+}
+
+Utf16Buffer transcodeToUnicode(const char* text, std::size_t length, const TranscoderHandle& transcoder) {
+  vemo::util::ensureXercesInitialised();
+  xercesc::MemoryManager* memory = xercesc::XMLPlatformUtils::fgMemoryManager;
+  auto* out = static_cast<XMLCh*>(memory->allocate((length + 1) * sizeof(XMLCh)));
+  out[0] = 0;
+  Utf16Buffer holder(out);
+  if (text == nullptr || length == 0 || !transcoder) return holder;
+  std::vector<unsigned char> sizes(length + 1);
+  XMLSize_t eaten = 0;
+  try {
+    const XMLSize_t produced = transcoder->transcodeFrom(reinterpret_cast<const XMLByte*>(text), length, out,
+                                                         length + 1, eaten, sizes.data());
+    out[produced <= length ? produced : length] = 0;
+  } catch (const xercesc::XMLException&) {
+    // Bytes that do not form the transcoder's encoding: keep ASCII, "?" for the rest.
+    for (std::size_t i = 0; i < length; ++i)
+      out[i] = static_cast<unsigned char>(text[i]) < 128 ? static_cast<XMLCh>(text[i]) : u'?';
+    out[length] = 0;
+  }
+  return holder;
+}
+
+Utf16Buffer transcodeToUnicode(const std::string& text, const TranscoderHandle& transcoder) {
+  return transcodeToUnicode(text.data(), text.size(), transcoder);
+}
+
+Utf16Buffer transcodeToUnicode(const char* text, const TranscoderHandle& transcoder) {
+  return transcodeToUnicode(text, text != nullptr ? std::char_traits<char>::length(text) : 0, transcoder);
+}
+
+XmlEncodingHandler::XmlEncodingHandler(const std::string& expectedEncoding, TranscoderHandle utf8Transcoder)
+    : utf8Transcoder(std::move(utf8Transcoder)), expectedEncoding(expectedEncoding) {}
+
+void XmlEncodingHandler::XMLDecl(const XMLCh* const, const XMLCh* const encoding, const XMLCh* const,
+                                 const XMLCh* const) {
+  if (encoding == nullptr || encoding[0] == 0) return;
+  encodingDeclared = 1;
+  if (expectedEncoding.empty()) return;
+  detectedEncoding = transcodeFromUnicode(encoding, -1, utf8Transcoder, 0);
+  if (trimmedLower(detectedEncoding) != trimmedLower(expectedEncoding))
+    throw WrongEncodingException("Falsches Encoding der XML-Daten: \"" + detectedEncoding +
+                                 "\". Erwartetes Encoding ist \"" + expectedEncoding + "\"");
+}
+
+}  // namespace vemo::util::xml

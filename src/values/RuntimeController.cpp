@@ -1,0 +1,232 @@
+#include "values/RuntimeController.h"
+
+#include <algorithm>
+
+#include "engine/IMetaDataValidierung.h"
+#include "engine/RuntimeDataModel.h"
+#include "formats/ValidierungsModus.h"
+
+namespace pellorrules_49_0 {
+
+RtInternalIdentifier occurrenceIdentifier(const IterationState& state, const FieldReference& reference) {
+  return makeRtInternalIdentifier(reference, state);
+}
+
+RuntimeController::RuntimeController(IErgebnis* ergebnis, RuntimeDataModel* dataModel, ValidationLogger* logger,
+                                     ValidierungsModus* modus, IMetaDataValidierung* metadata)
+    : metadata(metadata),
+      ergebnis(ergebnis),
+      logger(logger),
+      modus(modus),
+      dataModel(dataModel),
+      activeIndexSet(),
+      referenceTime(modus != nullptr ? modus->referenzZeit : boost::posix_time::ptime()) {}
+
+RuntimeController::~RuntimeController() = default;
+
+// --- timing ------------------------------------------------------------------------------------
+
+ValidationLogger::TimeStamp RuntimeController::startTimer() { return logger->startTimer(); }
+
+void RuntimeController::logElapsedTime(const std::string& ruleName, int count,
+                                       const ValidationLogger::TimeStamp& start) {
+  logger->logElapsedWithCount(ruleName, count, start);
+}
+
+// --- bounds ------------------------------------------------------------------------------------
+
+int RuntimeController::getMaxIndex(int level) const {
+  return level < 0 ? 1 : dataModel->getMaxIndexOfLevel(static_cast<std::size_t>(level));
+}
+
+int RuntimeController::getMaxLastIndex() const { return dataModel->getMaxLastIndex(); }
+
+int RuntimeController::getUsbBound() const { return dataModel->getMaxIndex(0); }
+
+const IFormatDefinition* RuntimeController::formatOf(const std::string& name) const {
+  return metadata != nullptr ? metadata->getFormatDefinition(name) : nullptr;
+}
+
+// --- field states ------------------------------------------------------------------------------
+
+bool RuntimeController::occurrenceCanExist(const RtInternalIdentifier& id, bool consultMetadata) const {
+  bool strict = false;
+  // The strict check applies to declarations whose A12DV flag is on.
+  if (consultMetadata && metadata != nullptr && !metadata->isNichtA12DV()) strict = true;
+  return canOccurrenceExist(id, *dataModel, strict);
+}
+
+int RuntimeController::fieldState(const RtInternalIdentifier& id, bool consultMetadata) const {
+  if (!occurrenceCanExist(id, consultMetadata)) return FIELD_CANNOT_EXIST;
+  return dataModel->hasValue(id) ? FIELD_GIVEN : FIELD_EMPTY;
+}
+
+// --- group tests -------------------------------------------------------------------------------
+
+LogicValue RuntimeController::allGiven(const IterationState& state, const FieldGroup& group) {
+  bool option = false;
+  for (const FieldReference& reference : group) {
+    if (reference.isRepeatable()) {
+      // The option counts even when the reference then yields no occurrence.
+      if (reference.getIterationOption() != nullptr) option = true;
+      IterationLayer layer(reference, state);
+      for (IterationCursor cursor = layer.begin(); cursor.hasNext();)
+        if (fieldState(cursor.next(), false) != FIELD_GIVEN) return LogicValue::False;
+    } else if (fieldState(makeRtInternalIdentifier(reference, state), false) != FIELD_GIVEN) {
+      return LogicValue::False;
+    }
+  }
+  return option ? LogicValue::TrueEmpty : LogicValue::True;
+}
+
+LogicValue RuntimeController::existsAll(const IterationState& state, const FieldGroup& group) {
+  return allGiven(state, group);
+}
+
+LogicValue RuntimeController::anyGiven(const IterationState& state, const FieldGroup& group) {
+  for (const FieldReference& reference : group) {
+    if (reference.isRepeatable()) {
+      IterationLayer layer(reference, state);
+      clipLayerToData(layer, false);
+      layer.setIndexVectorStore(*dataModel);
+      for (IterationCursor cursor = layer.begin(); cursor.hasNext();)
+        if (fieldState(cursor.next(), false) == FIELD_GIVEN)
+          return reference.getIterationOption() != nullptr ? LogicValue::TrueEmpty : LogicValue::True;
+    } else if (fieldState(makeRtInternalIdentifier(reference, state), false) == FIELD_GIVEN) {
+      return LogicValue::True;
+    }
+  }
+  return LogicValue::False;
+}
+
+LogicValue RuntimeController::existsAny(const IterationState& state, const FieldGroup& group) {
+  return anyGiven(state, group);
+}
+
+LogicValue RuntimeController::noneGiven(const IterationState& state, const FieldGroup& group) {
+  for (const FieldReference& reference : group) {
+    if (reference.isRepeatable()) {
+      IterationLayer layer(reference, state);
+      clipLayerToData(layer, true);
+      for (IterationCursor cursor = layer.begin(); cursor.hasNext();)
+        if (fieldState(cursor.next(), true) != FIELD_EMPTY) return LogicValue::False;
+    } else if (fieldState(makeRtInternalIdentifier(reference, state), true) != FIELD_EMPTY) {
+      return LogicValue::False;
+    }
+  }
+  return LogicValue::TrueEmpty;
+}
+
+LogicValue RuntimeController::existsNone(const IterationState& state, const FieldGroup& group) {
+  return noneGiven(state, group);
+}
+
+LogicValue RuntimeController::notAllGiven(const IterationState& state, const FieldGroup& group) {
+  for (const FieldReference& reference : group) {
+    if (reference.isRepeatable()) {
+      IterationLayer layer(reference, state);
+      for (IterationCursor cursor = layer.begin(); cursor.hasNext();)
+        if (fieldState(cursor.next(), true) == FIELD_EMPTY) return LogicValue::TrueEmpty;
+    } else if (fieldState(makeRtInternalIdentifier(reference, state), true) == FIELD_EMPTY) {
+      return LogicValue::TrueEmpty;
+    }
+  }
+  return LogicValue::False;
+}
+
+LogicValue RuntimeController::existsNotAll(const IterationState& state, const FieldGroup& group) {
+  return notAllGiven(state, group);
+}
+
+LogicValue RuntimeController::partiallyGiven(const IterationState& state, const FieldGroup& group) {
+  if (anyGiven(state, group) == LogicValue::False) return LogicValue::False;
+  if (notAllGiven(state, group) == LogicValue::False) return LogicValue::False;
+  return LogicValue::TrueEmpty;
+}
+
+LogicValue RuntimeController::existsPartially(const IterationState& state, const FieldGroup& group) {
+  return partiallyGiven(state, group);
+}
+
+// --- occurrences -------------------------------------------------------------------------------
+
+namespace {
+
+// Whether some index vector of the set stands at root occurrence `index` (its first entry).
+bool holdsRootIndex(const std::set<std::vector<int>>& vectors, int index) {
+  for (const auto& v : vectors)
+    if (!v.empty() && v.front() == index) return true;
+  return false;
+}
+
+}  // namespace
+
+LogicValue RuntimeController::occurrenceExistsUnder(const std::string& name, int index, int usbKey,
+                                                    const IterationState& state,
+                                                    const FieldReference& reference) const {
+  if (!dataModel->hasField(name)) return LogicValue::False;
+  if (index == 0 && usbKey == 0) return LogicValue::True;
+  const RuntimeDataModel::OccurrencesByUsb* occurrences = dataModel->findFieldOccurrences(name);
+  if (occurrences == nullptr) return LogicValue::False;
+  if (index == 0) return occurrences->count(usbKey) != 0 ? LogicValue::True : LogicValue::False;
+  if (usbKey == 0) {
+    for (const auto& entry : *occurrences)
+      if (holdsRootIndex(entry.second, index)) return LogicValue::True;
+    return LogicValue::False;
+  }
+  auto entry = occurrences->find(usbKey);
+  if (entry == occurrences->end()) return LogicValue::False;
+  const int resolved = resolveIndexArgument(name, index, state, reference);
+  return holdsRootIndex(entry->second, resolved) ? LogicValue::True : LogicValue::False;
+}
+
+LogicValue RuntimeController::occurrenceExists(const std::string& name, int index, int usbKey) {
+  const FieldReference reference;
+  const IterationState state;
+  return occurrenceExistsUnder(name, index, usbKey, state, reference);
+}
+
+int RuntimeController::resolveIndexArgument(const std::string& name, int value, const IterationState& state,
+                                            const FieldReference& reference) const {
+  if (value == -6) {
+    if (state.isEmpty()) return -6;
+    return dataModel->lookupByPath(name, state.getName());
+  }
+  if (value == -4) {
+    if (reference.isEmpty()) return -4;
+    const SemanticIndexTemplate* tmpl = reference.getSemanticIndexTemplate();
+    if (tmpl == nullptr) return -4;
+    const SemanticIndexSpec spec = tmpl->resolve(state);
+    if (spec.isNone()) return -4;
+    return dataModel->lookupByPath(name, dataModel->getSemanticName(spec));
+  }
+  return value;
+}
+
+void RuntimeController::initIndexLevelFlags(ActiveIndexSet& bits) const {
+  std::size_t levels = 2;
+  for (const RtInternalIdentifier& id : dataModel->relevantOccurrences()) {
+    std::size_t n = id.getIndices().size();
+    // An identifier that names no field names a group: count one level more.
+    if (metadata == nullptr || !metadata->isFeldEindeutig(id.getName())) n += 1;
+    levels = std::max(levels, n);
+  }
+  bits = ActiveIndexSet(levels + 1, true);
+}
+
+bool RuntimeController::clipLayerToData(IterationLayer& layer, bool activeLevelsOnly) {
+  if (activeLevelsOnly) return layer.clipActiveLevels(*dataModel, activeIndexSet, 0);
+  const std::size_t dimensions = layer.getDimensionCount();
+  if (dimensions == 0) return false;
+  std::size_t n = dimensions;
+  if (layer.isKind1()) n -= 1;
+  bool cut = false;
+  const std::string path = metadata != nullptr ? metadata->getPfadName(layer.getName()) : layer.getName();
+  cut = layer.clipLevel(0, dataModel->getMaxOccurrence({firstPathElement(path)}));
+  for (std::size_t i = 1; i < n; ++i)
+    if (layer.clipLevel(i, dataModel->getMaxIndex(i))) cut = true;
+  if (layer.isKind1() && layer.clipLastLevel(*dataModel)) cut = true;
+  return cut;
+}
+
+}  // namespace pellorrules_49_0

@@ -1,0 +1,311 @@
+#pragma once
+// The context object every generated rule receives. A rule reads field values, tests fields and
+// compares values only through the operations of this class; in a run it is always a
+// MainValidatorController, which adds the finding operations.
+//
+// The operations are spread over several source files:
+//   RuntimeController.cpp            construction, timers, field states and the group tests
+//   RuntimeControllerGetters.cpp     typed value getters and small value functions
+//   RuntimeControllerCompare.cpp     comparisons, pattern test and presence tests
+//   the files named in the block "Aggregates, dates, lists and structure" below.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include "engine/ActiveIndexSet.h"
+#include "engine/FieldReference.h"
+#include "engine/IterationLayer.h"
+#include "engine/RtInternalIdentifier.h"
+#include "engine/ValidationLogger.h"
+#include "platform/Visibility.h"
+#include "values/IterationState.h"
+#include "values/JVDDate.h"
+#include "values/JVDRationalNumber.h"
+#include "values/JVDString.h"
+#include "values/JVDValue.h"
+#include "values/LogicValue.h"
+
+namespace pellorrules_49_0 {
+
+class IMetaDataValidierung;
+class IErgebnis;
+class ValidierungsModus;
+class RuntimeDataModel;
+class FormatDefinitionDatum;
+class IFormatDefinition;
+class RepetitionNotUniqueErrorCache;
+
+// The fields a test looks at, in the rule's order.
+using FieldGroup = std::vector<FieldReference>;
+
+// Order of number sets: by value; invalid numbers after all valid ones and equal among
+// themselves, so that the order stays a strict weak order whatever the data hold.
+struct NumberSetOrder {
+  bool operator()(const JVDRationalNumber& a, const JVDRationalNumber& b) const {
+    const bool ia = a.getRationalNumber().isInvalid();
+    const bool ib = b.getRationalNumber().isInvalid();
+    if (ia || ib) return !ia && ib;
+    return a < b;
+  }
+};
+
+using TextSet = std::set<JVDString>;
+using NumberSet = std::set<JVDRationalNumber, NumberSetOrder>;
+
+// One row of a group for the row tests: text cells and number cells (value and present flag),
+// each in group order.
+struct ValueRow {
+  std::vector<std::pair<std::string, bool>> textCells;
+  std::vector<std::pair<JVDRationalNumber, bool>> numberCells;
+};
+
+// The occurrence a reference names under a state.
+RtInternalIdentifier occurrenceIdentifier(const IterationState& state, const FieldReference& reference);
+
+// Comparison workers by operator code (0 ">", 1 "!=", 2 "<", 3 "==", 4 ">=", 5 "<=", 8 to 11
+// the difference exceeds 10, 5, 2, 1). compareDateValues is declared in values/CompareDateValues.h.
+LogicValue compareNumberValues(const int& op, const JVDRationalNumber& a, const JVDRationalNumber& b);
+bool compareStringValues(const int& op, const std::string& a, const std::string& b);
+
+// Date workers; unit codes 1 year, 2 month, 5 day, 11 hour, 12 minute, anything else second.
+JVDRationalNumber getDatePart(const JVDDate& date, int unit);
+JVDDate addToDate(const JVDDate& date, const JVDRationalNumber& amount, int unit);
+JVDRationalNumber dateDifference(const JVDDate& a, const JVDDate& b, int unit);
+
+class TESK_IFACE RuntimeController {
+ public:
+  // Field states of fieldState.
+  static constexpr int FIELD_GIVEN = 0;
+  static constexpr int FIELD_EMPTY = 1;
+  static constexpr int FIELD_CANNOT_EXIST = 2;
+
+  RuntimeController(IErgebnis* ergebnis, RuntimeDataModel* dataModel, ValidationLogger* logger,
+                    ValidierungsModus* modus, IMetaDataValidierung* metadata);
+  RuntimeController(const RuntimeController&) = delete;
+  RuntimeController& operator=(const RuntimeController&) = delete;
+  virtual ~RuntimeController();
+
+  // Logs that the current rule is not evaluated, with the reason.
+  virtual void ruleNotEvaluated(const std::string& reason) = 0;
+
+  // --- timing of the run lists -----------------------------------------------------------------
+  ValidationLogger::TimeStamp startTimer();
+  void logElapsedTime(const std::string& ruleName, int count, const ValidationLogger::TimeStamp& start);
+
+  // --- accessors ------------------------------------------------------------------------------
+  ValidationLogger* getLogger() const { return logger; }
+  RuntimeDataModel* getDataModel() const { return dataModel; }
+  IMetaDataValidierung* getMetadata() const { return metadata; }
+  ValidierungsModus* getModus() const { return modus; }
+  IErgebnis* getErgebnis() const { return ergebnis; }
+  const ActiveIndexSet& getActiveIndexSet() const { return activeIndexSet; }
+  const boost::posix_time::ptime& getReferenceTime() const { return referenceTime; }
+  int getMaxIndex(int level) const;
+  int getMaxLastIndex() const;
+  int getUsbBound() const;
+
+  // --- field states ---------------------------------------------------------------------------
+  bool occurrenceCanExist(const RtInternalIdentifier& id, bool consultMetadata) const;
+  int fieldState(const RtInternalIdentifier& id, bool consultMetadata) const;
+
+  // --- group tests ----------------------------------------------------------------------------
+  LogicValue allGiven(const IterationState& state, const FieldGroup& group);
+  LogicValue existsAll(const IterationState& state, const FieldGroup& group);
+  LogicValue anyGiven(const IterationState& state, const FieldGroup& group);
+  LogicValue existsAny(const IterationState& state, const FieldGroup& group);
+  LogicValue noneGiven(const IterationState& state, const FieldGroup& group);
+  LogicValue existsNone(const IterationState& state, const FieldGroup& group);
+  LogicValue notAllGiven(const IterationState& state, const FieldGroup& group);
+  LogicValue existsNotAll(const IterationState& state, const FieldGroup& group);
+  LogicValue partiallyGiven(const IterationState& state, const FieldGroup& group);
+  LogicValue existsPartially(const IterationState& state, const FieldGroup& group);
+
+  // --- occurrences and index levels -----------------------------------------------------------
+  LogicValue occurrenceExists(const std::string& name, int index, int usbKey);
+  // Sizes the set to the deepest relevant occurrence of a partial run (at least 3 bits), all set.
+  void initIndexLevelFlags(ActiveIndexSet& bits) const;
+  // Cuts the index ranges of the layer down to the data; answers whether some range was cut.
+  bool clipLayerToData(IterationLayer& layer, bool activeLevelsOnly);
+  // Turns the symbolic index values -6 (named level) and -4 (semantic index) into numbers.
+  int resolveIndexArgument(const std::string& name, int value, const IterationState& state,
+                           const FieldReference& reference) const;
+
+  // --- typed value getters --------------------------------------------------------------------
+  JVDString getString(const IterationState& state, const FieldReference& reference);
+  JVDString getStringValue(const IterationState& state, const FieldReference& reference);
+  JVDString getString(const FieldReference& reference, const IterationState& state);
+  JVDString getStringById(const RtInternalIdentifier& id);
+  std::string getValueText(const RtInternalIdentifier& id);
+  JVDDate getDate(const IterationState& state, const FieldReference& reference);
+  JVDDate getDateById(const RtInternalIdentifier& id);
+  JVDDate toDate(const JVDString& s, const FormatDefinitionDatum* format);
+  JVDDate parseDate(const std::string& text, const std::string& pattern);
+  JVDRationalNumber getRationalNumber(const IterationState& state, const FieldReference& reference);
+  JVDRationalNumber getRationalNumberById(const RtInternalIdentifier& id);
+  JVDRationalNumber getRationalNumberUnchecked(const RtInternalIdentifier& id);
+  JVDString getSubstring(const RtInternalIdentifier& id, int from, int to);
+  JVDString substring(const RtInternalIdentifier& id, int from, int to);
+  JVDRationalNumber getSubstringAsNumber(const RtInternalIdentifier& id, int from, int to);
+  JVDRationalNumber getLength(const IterationState& state, const FieldReference& reference);
+  JVDRationalNumber getLengthById(const RtInternalIdentifier& id);
+  JVDRationalNumber roundDown(const JVDRationalNumber& x, int decimals);
+  JVDRationalNumber roundUp(const JVDRationalNumber& x, int decimals);
+  JVDRationalNumber round(const JVDRationalNumber& x, int decimals);
+  JVDRationalNumber roundDownById(const RtInternalIdentifier& id, int decimals);
+  JVDRationalNumber roundUpById(const RtInternalIdentifier& id, int decimals);
+  JVDRationalNumber roundById(const RtInternalIdentifier& id, int decimals);
+  JVDRationalNumber abs(const JVDRationalNumber& x);
+  JVDRationalNumber absById(const RtInternalIdentifier& id);
+  JVDRationalNumber absOfField(const IterationState& state, const FieldReference& reference);
+  static JVDString stringValue(const std::string& text);
+  // The first day of the declaration's year at 00:00, flags false (implemented with the getters).
+  JVDDate getVeranlagungszeitraum();
+
+  // --- comparisons ----------------------------------------------------------------------------
+  LogicValue compareNumbers(const int& op, const JVDRationalNumber& a, const JVDRationalNumber& b);
+  LogicValue compareDates(const int& op, const JVDDate& a, const JVDDate& b);
+  LogicValue compareString(const int& op, const JVDString& a, const std::string& b);
+  LogicValue compareTextString(const int& op, const std::string& a, const JVDString& b);
+  LogicValue compareStrings(const int& op, const JVDString& a, const JVDString& b);
+  LogicValue compareTexts(const int& op, const std::string& a, const std::string& b);
+  // Code 12: the text does not match; any other code: it matches.
+  LogicValue matchesPattern(const int& op, const JVDString& value, const std::string& pattern);
+  LogicValue valueGiven(const JVDValue& v);
+  LogicValue valueNotGiven(const JVDValue& v);
+
+  // Aggregates, dates, lists and structure
+  // (RuntimeControllerAggregates.cpp, RuntimeControllerDates.cpp, RuntimeControllerLists.cpp,
+  // RuntimeControllerStructure.cpp)
+  // --- aggregates over a group ---
+  JVDRationalNumber sum(const IterationState& state, const FieldGroup& group);
+  JVDRationalNumber maxNumber(const IterationState& state, const FieldGroup& group);
+  JVDRationalNumber minNumber(const IterationState& state, const FieldGroup& group);
+  JVDRationalNumber firstNumber(const IterationState& state, const FieldGroup& group);
+  JVDDate maxDate(const IterationState& state, const FieldGroup& group);
+  JVDDate minDate(const IterationState& state, const FieldGroup& group);
+  JVDDate firstDate(const IterationState& state, const FieldGroup& group);
+  JVDString firstString(const IterationState& state, const FieldGroup& group);
+  JVDRationalNumber numberOfDifferentNumbers(const IterationState& state, const FieldGroup& group);
+  JVDRationalNumber numberOfDifferentDates(const IterationState& state, const FieldGroup& group);
+  JVDRationalNumber numberOfDifferentStrings(const IterationState& state, const FieldGroup& group);
+  // --- aggregates over given values ---
+  JVDRationalNumber maxOfNumbers(const NumberSet& values);
+  JVDRationalNumber minOfNumbers(const NumberSet& values);
+  JVDDate maxOfDates(const std::vector<JVDDate>& values);
+  JVDDate minOfDates(const std::vector<JVDDate>& values);
+  // --- counting aggregates ---
+  JVDRationalNumber countGiven(const IterationState& state, const FieldGroup& group);
+  JVDRationalNumber countGivenValues(const IterationState& state, const FieldGroup& group);
+  JVDRationalNumber countEqualText(const std::string& text, const IterationState& state, const FieldGroup& group);
+  JVDRationalNumber countEqualNumber(const JVDRationalNumber& number, const IterationState& state,
+                                     const FieldGroup& group);
+  JVDRationalNumber countGivenInContexts(const IterationState& state,
+                                         const std::map<FieldReference, FieldGroup>& contexts);
+  JVDRationalNumber sumOfProducts(const IterationState& state, const FieldGroup& group);
+
+  // --- dates ---
+  JVDDate getToday();
+  JVDDate getNow();
+  JVDRationalNumber getYear(const JVDDate& date);
+  JVDRationalNumber getMonth(const JVDDate& date);
+  JVDRationalNumber getDay(const JVDDate& date);
+  JVDRationalNumber getHour(const JVDDate& date);
+  JVDRationalNumber getMinute(const JVDDate& date);
+  JVDRationalNumber getSecond(const JVDDate& date);
+  JVDRationalNumber getQuarter(const JVDDate& date);
+  JVDDate addYears(const JVDDate& date, const JVDRationalNumber& amount);
+  JVDDate addMonths(const JVDDate& date, const JVDRationalNumber& amount);
+  JVDDate addDays(const JVDDate& date, const JVDRationalNumber& amount);
+  JVDDate addHours(const JVDDate& date, const JVDRationalNumber& amount);
+  JVDDate addMinutes(const JVDDate& date, const JVDRationalNumber& amount);
+  JVDDate addSeconds(const JVDDate& date, const JVDRationalNumber& amount);
+  JVDRationalNumber differenceInYears(const JVDDate& a, const JVDDate& b);
+  JVDRationalNumber differenceInMonths(const JVDDate& a, const JVDDate& b);
+  JVDRationalNumber differenceInDays(const JVDDate& a, const JVDDate& b);
+  JVDRationalNumber differenceInHours(const JVDDate& a, const JVDDate& b);
+  JVDRationalNumber differenceInMinutes(const JVDDate& a, const JVDDate& b);
+  JVDRationalNumber differenceInSeconds(const JVDDate& a, const JVDDate& b);
+  JVDDate dateOnly(const JVDDate& d);
+  JVDDate timeOfDay(const JVDDate& d);
+  JVDDate dateTimeOf(const JVDDate& date, const JVDDate& time);
+  JVDDate dateOf(const JVDRationalNumber& day, const JVDRationalNumber& month, const JVDRationalNumber& year);
+  JVDDate dateOfCentury(const JVDRationalNumber& day, const JVDRationalNumber& month,
+                        const JVDRationalNumber& century, const JVDRationalNumber& yearOfCentury);
+  JVDDate timeOf(const JVDRationalNumber& hour, const JVDRationalNumber& minute, const JVDRationalNumber& second);
+  JVDDate getRangeStart(const RtInternalIdentifier& id);
+  JVDDate getRangeEnd(const RtInternalIdentifier& id);
+  JVDDate getDateWithPattern(const RtInternalIdentifier& id, bool startCompletion, const std::string& pattern);
+  LogicValue rangesOverlap(const IterationState& state, const FieldGroup& group);
+  LogicValue rangeOverlapsAny(const IterationState& state, const FieldGroup& first, const FieldGroup& group);
+
+  // --- value lists ---
+  LogicValue notOneOf(const IterationState& state, const FieldReference& reference, const TextSet& set);
+  LogicValue notOneOfById(const RtInternalIdentifier& id, const TextSet& set);
+  LogicValue oneOf(const IterationState& state, const FieldReference& reference, const TextSet& set);
+  LogicValue oneOfById(const RtInternalIdentifier& id, const TextSet& set);
+  LogicValue numberOneOf(const IterationState& state, const FieldReference& reference, const NumberSet& set);
+  LogicValue numberOneOfById(const RtInternalIdentifier& id, const NumberSet& set);
+  LogicValue numberNotOneOf(const IterationState& state, const FieldReference& reference, const NumberSet& set);
+  LogicValue numberNotOneOfById(const RtInternalIdentifier& id, const NumberSet& set);
+  LogicValue allValuesIn(const IterationState& state, const FieldGroup& group, const TextSet& set);
+  LogicValue allValuesInGroup(const IterationState& state, const FieldGroup& group, const FieldGroup& second);
+  LogicValue anyValueIn(const IterationState& state, const FieldGroup& group, const TextSet& set);
+  LogicValue anyValueInGroup(const IterationState& state, const FieldGroup& group, const FieldGroup& second);
+  LogicValue anyValueNotIn(const IterationState& state, const FieldGroup& group, const TextSet& set);
+  LogicValue anyValueNotInGroup(const IterationState& state, const FieldGroup& group, const FieldGroup& second);
+  LogicValue hasDuplicateValues(const IterationState& state, const FieldGroup& group);
+  LogicValue valueInCategories(const IterationState& state, const FieldGroup& group,
+                               const std::vector<JVDString>& categories);
+  LogicValue isValidPredefined(const IterationState& state, const FieldReference& reference,
+                               const std::string& typeName);
+  LogicValue isInvalidPredefined(const IterationState& state, const FieldReference& reference,
+                                 const std::string& typeName);
+  LogicValue rowNotUnique(const IterationState& state, const FieldGroup& group, const std::vector<int>& levels,
+                          RepetitionNotUniqueErrorCache& cache, int intervalValue);
+  LogicValue rowsEqual(const ValueRow& a, const ValueRow& b);
+  NumberSet toNumberSet(const TextSet& texts, bool wanted);
+
+  // --- occurrence counts and structure ---
+  JVDRationalNumber countUsbBlocks();
+  JVDRationalNumber countOccurrences(const std::string& name, int usbKey);
+  LogicValue moreThanOneGiven(const IterationState& state, const FieldGroup& group);
+  LogicValue notExactlyOneGiven(const IterationState& state, const FieldGroup& group);
+  JVDRationalNumber highestGivenOccurrence(const IterationState& state, const FieldGroup& group);
+  LogicValue occurrenceNumbersConsecutive(const IterationState& state, const FieldGroup& group);
+  LogicValue occurrenceNumbersHaveGap(const std::string& name, int unused1, int usbKey, int unused2, int unused3);
+  LogicValue usbNumbersHaveGap(const std::string& name, int unused1, int unused2, int unused3, int unused4,
+                               int unused5);
+  LogicValue rowsNotAscending(const IterationState& state, const FieldGroup& group);
+  bool previousRowEmpty(const std::vector<int>& tuple, const FieldGroup& group);
+  JVDRationalNumber getFirstIndex(const IterationState& state, const FieldReference& reference);
+  JVDRationalNumber getFirstIndexById(const RtInternalIdentifier& id);
+  JVDRationalNumber getLastIndex(const IterationState& state, const FieldReference& reference);
+  JVDRationalNumber getLastIndexById(const RtInternalIdentifier& id);
+  bool usbIndexFieldsValid();
+  LogicValue occurrenceMissing(const std::string& name, int index, int usbKey, const FieldReference& reference);
+  LogicValue occurrenceMissing(const std::string& name, int index, int usbKey, const IterationState& state,
+                               const FieldReference& reference);
+  // End of block "Aggregates, dates, lists and structure"
+
+ protected:
+  // The steps of occurrenceExists under a given state and reference (shared with occurrenceMissing).
+  LogicValue occurrenceExistsUnder(const std::string& name, int index, int usbKey, const IterationState& state,
+                                   const FieldReference& reference) const;
+  // The format definition of a field name from the metadata; null when there is none.
+  const IFormatDefinition* formatOf(const std::string& name) const;
+
+  IMetaDataValidierung* metadata;
+  IErgebnis* ergebnis;
+  ValidationLogger* logger;
+  ValidierungsModus* modus;
+  RuntimeDataModel* dataModel;
+  ActiveIndexSet activeIndexSet;
+  boost::posix_time::ptime referenceTime;
+};
+
+}  // namespace pellorrules_49_0

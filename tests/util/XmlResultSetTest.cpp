@@ -1,0 +1,325 @@
+#include "util/xml/XmlResultSet.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <boost/lexical_cast.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vemo::util::xml;
+
+// The document must outlive the result: its values point into it.
+XmlResultSet read(const std::string& doc, const XmlQuery& q, const std::string& encoding = "",
+                  const std::string& stopPath = "") {
+  return readXmlResultSet(doc.data(), doc.size(), q, stopPath, nullptr, encoding);
+}
+
+XmlQuery query(std::initializer_list<std::pair<const char*, int>> children) {
+  XmlQuery q;
+  for (const auto& [path, max] : children) q.addChild(XmlQuery(path, max));
+  return q;
+}
+
+std::string raw(const XmlResultSet& r, unsigned column, std::size_t n = 0) {
+  const auto values = r.getRawValues(column);
+  return n < values.size() ? std::string(values[n].data, values[n].length) : "<none>";
+}
+
+TEST(XmlResultSetTest, ColumnsValuesAndRanges) {
+  const std::string doc =
+      "<?xml version=\"1.0\"?>\n<r>\n <a x=\"1\">t&amp;x</a>\n <a/><a></a>"
+      "<b  y\t=\r\n'2&gt;>\"' z=\"3\"><c>1</c> <c>2</c></b>\n</r>";
+  const XmlResultSet r = read(doc, query({{"r/a", -1}, {"/r/b/@y", -1}, {"r/b/@z", -1}, {"r/b/c", -1}, {"r/x", -1}}));
+  ASSERT_EQ(r.getStatusCode(), 0);
+  EXPECT_EQ(r.getValueCount(0u), 3u);  // three siblings in document order
+  EXPECT_EQ(raw(r, 0, 0), "t&amp;x");
+  EXPECT_EQ(raw(r, 0, 1), "");  // empty-element tag
+  EXPECT_EQ(raw(r, 0, 2), "");  // start tag directly followed by the end tag
+  EXPECT_EQ(r.getValue(0u), "t&x");
+  EXPECT_EQ(r.getValues(0u), (std::vector<std::string>{"t&x", "", ""}));
+  // Attribute values between the quotes, references as written, TAB/CR/LF around "=".
+  EXPECT_EQ(raw(r, 1), "2&gt;>\"");
+  EXPECT_EQ(raw(r, 2), "3");
+  EXPECT_EQ(r.getValue("/r/b/@y"), "2>>\"");
+  EXPECT_EQ(r.getValues(3u), (std::vector<std::string>{"1", "2"}));
+  const char* data = nullptr;
+  std::size_t length = 0;
+  ASSERT_TRUE(r.getElementRange(0u, 0, data, length));
+  EXPECT_EQ(std::string(data, length), "<a x=\"1\">t&amp;x</a>");
+  ASSERT_TRUE(r.getElementRange(0u, 1, data, length));
+  EXPECT_EQ(std::string(data, length), "<a/>");
+  ASSERT_TRUE(r.getElementRange(1u, 0, data, length));
+  EXPECT_EQ(length, 0u);  // attributes have no element range
+  EXPECT_FALSE(r.getElementRange(0u, 3, data, length));
+  // Lookups: unknown paths and columns that received nothing are out of range.
+  EXPECT_EQ(r.getColumnIndex("r/b/c"), 3);
+  EXPECT_EQ(r.getColumnIndex("r/x"), -1);
+  EXPECT_FALSE(r.hasValue(4u));
+  EXPECT_FALSE(r.hasValue("nothing"));
+  EXPECT_EQ(r.getValue(99u), "");
+  EXPECT_FALSE(r.getRawValue("nothing", data, length));
+}
+
+TEST(XmlResultSetTest, NothingMatches) {
+  const XmlResultSet r = read("<r><a>1</a></r>", query({{"a", -1}, {"x/y", -1}}));
+  EXPECT_EQ(r.getStatusCode(), 0);
+  EXPECT_EQ(r.getColumnCount(), 0u);
+  EXPECT_EQ(r.getValueCount(0u), 0u);
+  const XmlResultSet sub = r.getSubResult(0u);
+  EXPECT_EQ(sub.getStatusCode(), 5);
+  EXPECT_EQ(sub.getErrorMessage(), "No results");
+}
+
+TEST(XmlResultSetTest, SelectionsByIndexDescendantAndAttribute) {
+  const std::string doc = "<r><a id=\"1\">x</a><a id=\"2\">y<id>e</id></a><d><e><a>z</a></e></d></r>";
+  const XmlResultSet r = read(doc, query({{"r/a[2]", -1}, {"r//a", -1}, {"r/a/@id", -1}, {"r/a/id", -1}, {"r/d//", -1}}));
+  EXPECT_EQ(r.getValueCount(0u), 1u);
+  EXPECT_EQ(raw(r, 0), "y<id>e</id>");
+  EXPECT_EQ(r.getValues(1u), (std::vector<std::string>{"x", "y<id>e</id>", "z"}));
+  EXPECT_EQ(r.getValues(2u), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(r.getValues(3u), (std::vector<std::string>{"e"}));  // the element, not the attribute
+  EXPECT_EQ(r.getValueCount(4u), 2u);                            // e and a below d, not d
+  EXPECT_THROW(read(doc, query({{"r/a[x]", -1}})), boost::bad_lexical_cast);
+}
+
+TEST(XmlResultSetTest, SubResultsStayAligned) {
+  const std::string doc =
+      "<P><D><B><H><T>t1</T></H><N>n1</N></B><B><N>n2</N></B><B><H><T>t3</T><T>t3b</T></H></B></D></P>";
+  XmlQuery block("/P[1]/D[1]/B", -1);
+  block.addChild(XmlQuery("H/T", -1));
+  block.addChild(XmlQuery("N", 1));
+  XmlQuery root;
+  root.addChild(block);
+  const XmlResultSet r = read(doc, root);
+  ASSERT_EQ(r.getStatusCode(), 0);
+  ASSERT_EQ(r.getValueCount(0u), 3u);
+  const std::vector<XmlResultSet> subs = r.getSubResults(0u);
+  ASSERT_EQ(subs.size(), 3u);
+  EXPECT_EQ(subs[0].getValues(0u), (std::vector<std::string>{"t1"}));
+  EXPECT_EQ(subs[0].getValue(1u), "n1");
+  EXPECT_FALSE(subs[1].hasValue(0u));  // an empty column for the block without H
+  EXPECT_EQ(subs[1].getValue("N"), "n2");
+  EXPECT_EQ(subs[2].getValues("H/T"), (std::vector<std::string>{"t3", "t3b"}));
+  EXPECT_FALSE(subs[2].hasValue(1u));
+  EXPECT_EQ(r.getSubResult(0u).getValue(1u), "n1");
+}
+
+TEST(XmlResultSetTest, LimitedParentKeepsChildrenOfLaterOccurrencesOut) {
+  const std::string doc = "<r><b><c>1</c></b><b><c>2</c><c>3</c></b></r>";
+  XmlQuery b("r/b", 1);
+  b.addChild(XmlQuery("c", -1));
+  XmlQuery root;
+  root.addChild(b);
+  const XmlResultSet r = read(doc, root);
+  ASSERT_EQ(r.getValueCount(0u), 1u);
+  EXPECT_EQ(r.getSubResult(0u).getValues(0u), (std::vector<std::string>{"1"}));
+}
+
+TEST(XmlResultSetTest, EarlyStopAndStopPath) {
+  // Satisfied after the first match: the broken rest is never read.
+  const std::string doc = "<r><a>1</a><a>2</a><broken></r>";
+  const XmlResultSet once = read(doc, query({{"r/a", 1}}));
+  EXPECT_EQ(once.getStatusCode(), 0);
+  EXPECT_EQ(once.getValues(0u), (std::vector<std::string>{"1"}));
+  const XmlResultSet all = read(doc, query({{"r/a", -1}}));
+  EXPECT_EQ(all.getStatusCode(), 3);
+  EXPECT_EQ(all.getValues(0u), (std::vector<std::string>{"1", "2"}));  // kept up to the break
+  // The stop path's element and everything behind it stay unread.
+  const std::string withStop = "<r><a>1</a><s><a>x</a></s><a>2</a></r>";
+  const XmlResultSet stopped = read(withStop, query({{"//a", -1}, {"r", -1}}), "", "r/s");
+  EXPECT_EQ(stopped.getStatusCode(), 0);
+  EXPECT_EQ(stopped.getValues(0u), (std::vector<std::string>{"1"}));
+  EXPECT_FALSE(stopped.hasValue(1u));
+}
+
+TEST(XmlResultSetTest, DecodingCommentsAndCData) {
+  const std::string doc =
+      "<r><a>x&lt;!-- c --&gt;y</a><b>x<!-- c -->y</b><c><![CDATA[a<b&c;<!--n-->]]>&#x1F600;</c>"
+      "<d>&#65;&#x41;&amp;&quot;&apos;</d></r>";
+  const XmlResultSet r = read(doc, query({{"r/a", -1}, {"r/b", -1}, {"r/c", -1}, {"r/d", -1}}));
+  ASSERT_EQ(r.getStatusCode(), 0);
+  EXPECT_EQ(r.getValue(0u), "x<!-- c -->y");  // escaped comment text is text
+  EXPECT_EQ(r.getValue(1u), "xy");            // a comment is removed
+  EXPECT_EQ(r.getValues(1u).front(), "x<!-- c -->y");
+  EXPECT_EQ(r.getValue(2u), "a<b&c;<!--n-->\xF0\x9F\x98\x80");  // CDATA as written, U+1F600 in 4 bytes
+  EXPECT_EQ(r.getValue(3u), "AA&\"'");
+}
+
+TEST(XmlResultSetTest, DecodeEntitiesTable) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"&#65;", "A"},       {"&#x41;", "A"},     {"&#X41;", ""},         {"a&unknown;b", ""},
+      {"&amp", ""},         {"&#65", ""},        {"&#6a;", ""},          {"&#65x;", ""},
+      {"&#x110000;", ""},   {"&#xD800;", ""},    {"&#0;", ""},           {"&#99999999999999999999999;", ""},
+      {"&#228;", "\xC3\xA4"}, {"&LT;&Gt;", "<>"}, {"<![CDATA[&]]>", "&"}, {"<?pi &?>&amp;", "<?pi &?>&"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(decodeEntities(in, std::strlen(in)), out) << in;
+  EXPECT_THROW(decodeEntities("&#;", 3), XmlResultSet::ParseException);
+  std::string text = "a<!-->b<!-- x -- y -->c<![CDATA[<!--k-->]]><!-- open";
+  stripXmlComments(text);
+  EXPECT_EQ(text, "abc<![CDATA[<!--k-->]]>");
+}
+
+TEST(XmlResultSetTest, ParseExceptionCarriesPath) {
+  const std::string doc = "<r><a x=\"&amp;#;\">&amp;#;</a></r>";
+  const XmlResultSet r = read(doc, query({{"r/a/@x", -1}}));
+  ASSERT_EQ(raw(r, 0), "&amp;#;");
+  // The raw attribute holds an escaped reference; a raw "&#;" can only come from a range that the
+  // parser did not check, so feed one through the decoder directly.
+  try {
+    decodeEntities("&#x;", 4);
+    FAIL();
+  } catch (const XmlResultSet::ParseException& e) {
+    EXPECT_STREQ(e.what(), "Fehler beim Aufloesen einer XML-Entitaet: Zeichen #0 nicht zulaessig bei ");
+    EXPECT_EQ(e.getPath(), "");
+  }
+}
+
+TEST(XmlResultSetTest, EncodingCheck) {
+  const std::string body = "<r>x</r>";
+  const XmlResultSet none = read(body, query({{"r", -1}}), "UTF-8");
+  EXPECT_EQ(none.getStatusCode(), 0);
+  EXPECT_FALSE(none.isEncodingDeclared());
+  EXPECT_FALSE(read("<?xml version=\"1.0\"?>" + body, query({{"r", -1}}), "UTF-8").isEncodingDeclared());
+  const XmlResultSet lower = read("<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body, query({{"r", -1}}), " UTF-8\t");
+  EXPECT_EQ(lower.getStatusCode(), 0);
+  EXPECT_TRUE(lower.isEncodingDeclared());
+  const XmlResultSet wrong =
+      read("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>" + body, query({{"r", -1}}), "UTF-8");
+  EXPECT_EQ(wrong.getStatusCode(), 1);
+  EXPECT_EQ(wrong.getErrorMessage(),
+            "Falsches Encoding der XML-Daten: \"ISO-8859-15\". Erwartetes Encoding ist \"UTF-8\"");
+  EXPECT_EQ(wrong.getColumnCount(), 0u);
+  const std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>" + body;
+  const XmlResultSet unchecked = read(latin, query({{"r", -1}}));
+  EXPECT_EQ(unchecked.getStatusCode(), 0);
+  EXPECT_TRUE(unchecked.isEncodingDeclared());
+  EXPECT_EQ(unchecked.getValue(0u), "x");
+}
+
+TEST(XmlResultSetTest, MalformedInputStatus) {
+  const std::string cutDoc = "<r>\n<a>1</a>\n<a>2";
+  const XmlResultSet cut = read(cutDoc, query({{"r/a", -1}}));
+  EXPECT_EQ(cut.getStatusCode(), 3);
+  EXPECT_EQ(cut.getErrorMessage().rfind("Fehler beim Einlesen der XML-Daten in Zeile 3 Spalte ", 0), 0u);
+  EXPECT_EQ(cut.getValues(0u), (std::vector<std::string>{"1"}));
+  const char* broken[] = {"", "x", "<r>", "<r></s>", "<r a=\"1\" a=\"2\"/>", "<r>&foo;</r>", "<a/><b/>",
+                          "<r>\xFF</r>", "<r><![CDATA[x</r>"};
+  for (const char* doc : broken) {
+    const XmlResultSet r = read(doc, query({{"r", -1}}));
+    EXPECT_EQ(r.getStatusCode(), 3) << doc;
+    EXPECT_TRUE(r.hasError());
+  }
+}
+
+TEST(XmlResultSetTest, DoctypeAndEntityBombsRefused) {
+  const std::string laughs =
+      "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+      "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+      "<!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">"
+      "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">"
+      "<!ENTITY lol4 \"&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;\">"
+      "<!ENTITY lol5 \"&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;\">"
+      "<!ENTITY lol6 \"&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;\">"
+      "<!ENTITY lol7 \"&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;\">"
+      "<!ENTITY lol8 \"&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;\">"
+      "<!ENTITY lol9 \"&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;\">"
+      "]><lolz>&lol9;</lolz>";
+  const XmlResultSet bomb = read(laughs, query({{"lolz", -1}}));
+  EXPECT_EQ(bomb.getStatusCode(), 3);
+  EXPECT_NE(bomb.getErrorMessage().find("DOCTYPE"), std::string::npos);
+  EXPECT_EQ(bomb.getColumnCount(), 0u);
+  const XmlResultSet external =
+      read("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>", query({{"r", -1}}));
+  EXPECT_EQ(external.getStatusCode(), 3);
+  EXPECT_EQ(read("<!DOCTYPE r SYSTEM \"http://127.0.0.1:1/x.dtd\"><r/>", query({{"r", -1}})).getStatusCode(), 3);
+}
+
+TEST(XmlResultSetTest, NamespaceDeclarations) {
+  const std::string doc = "<r xmlns=\"urn:d\" xmlns:p=\"urn:p\"><p:a xmlns:q=\"urn:q\" q:x=\"1\">v</p:a><a/></r>";
+  const XmlResultSet r = read(doc, query({{"r", -1}, {"r/a", -1}, {"r/a/@x", -1}}));
+  ASSERT_EQ(r.getStatusCode(), 0);
+  EXPECT_EQ(r.getNamespaceDeclarations(0u).front(), (NamespaceMap{{"", "urn:d"}, {"p", "urn:p"}}));
+  const auto a = r.getNamespaceDeclarations(1u);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0], (NamespaceMap{{"q", "urn:q"}}));
+  EXPECT_EQ(a[1], NamespaceMap());
+  EXPECT_EQ(r.getValue(2u), "1");
+  EXPECT_EQ(r.getNamespaceDeclarations(2u).front(), (NamespaceMap{{"q", "urn:q"}}));
+}
+
+TEST(XmlResultSetTest, SingleValueEntries) {
+  EXPECT_EQ(readXmlValue("<r><a>x&amp;y</a><a>2</a></r>", "r/a"), "x&y");
+  EXPECT_EQ(readRawXmlValue("<r><a>x&amp;y</a></r>", "r/a"), "x&amp;y");
+  EXPECT_EQ(readXmlValue("<r/>", "r/a"), "");
+  EXPECT_EQ(readXmlValue("<r><a>1</a><broken>", "r/a"), "1");  // stopped before the break
+  try {
+    readXmlValue("<r><a>1</a", "r/a");
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Fehler beim Lesen der XML-Daten (XPath: r/a): Fehler beim Einlesen", 0), 0u);
+  }
+}
+
+// Runs xmllint over the document and gives the text of the XPath expression, or "ERROR".
+std::string xmllint(const std::string& document, const std::string& expression) {
+  char name[] = "/tmp/xmlreader.XXXXXX";
+  const int fd = ::mkstemp(name);
+  if (fd < 0) return "ERROR";
+  ::close(fd);
+  std::ofstream(name, std::ios::binary) << document;
+  const std::string command = "xmllint --xpath '" + expression + "' " + name + " 2>/dev/null";
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[256];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    if (::pclose(p) != 0) out = "ERROR";
+  }
+  std::remove(name);
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+TEST(XmlResultSetTest, AgreesWithXmllint) {
+  if (std::system("xmllint --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint not installed";
+  struct Case {
+    std::string doc;
+    std::string path;   // our selection
+    std::string xpath;  // the same for xmllint
+  };
+  const std::vector<Case> cases = {
+      {"<r><a>1</a><a>x&#x1F600;&#228;</a></r>", "r/a", "/r/a"},
+      {"<r><a>t<!-- c -->u<![CDATA[<&>]]>v&lt;w</a></r>", "r/a", "/r/a"},
+      {"<r><s><a>deep</a></s><a>top</a></r>", "r//a", "/r//a"},
+      {"<r><a id='&quot;1&amp;'/><a id=\"&apos;2\"/></r>", "r/a/@id", "/r/a/@id"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<P><D><B><N>\r\n x\ty </N></B><B><N>2</N></B></D></P>", "P/D/B[2]/N",
+       "/P/D/B[2]/N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doc);
+    const XmlResultSet r = read(c.doc, query({{c.path.c_str(), -1}}));
+    ASSERT_EQ(r.getStatusCode(), 0);
+    const std::string count = xmllint(c.doc, "count(" + c.xpath + ")");
+    ASSERT_EQ(std::to_string(r.getValueCount(0u)), count);
+    const std::vector<XmlRange> values = r.getRawValues(0u);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      // As getValue decodes the first match: comments removed, references resolved.
+      std::string ours(values[i].data, values[i].length);
+      stripXmlComments(ours);
+      ours = decodeEntities(ours.data(), ours.size());
+      // Raw ranges keep a CR of the source, which a parser turns into LF.
+      std::string got;
+      for (char ch : ours)
+        if (ch != '\r') got.push_back(ch);
+      EXPECT_EQ(got, xmllint(c.doc, "string((" + c.xpath + ")[" + std::to_string(i + 1) + "])")) << i;
+    }
+  }
+}
+
+}  // namespace
