@@ -33,7 +33,8 @@ void erwarte(const char* typ, const std::string& wert, IDefdatenSteuernummer* d,
   bool bekannt = id == 0;
   for (int i : ids) bekannt = bekannt || id == i;
   if (!bekannt) std::abort();
-  if (v.konvertiereNachIntern(wert, d).wert != wert || v.konvertiereNachOberflaeche(wert, d).wert != wert) std::abort();
+  if (v.konvertiereNachIntern(wert, d).wert != wert) std::abort();
+  if (v.konvertiereNachOberflaeche(wert, d).wert != wert) std::abort();
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ void erwarte(const char* typ, const std::string& wert, IDefdatenSteuernummer* d,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string wert(reinterpret_cast<const char*>(data), size);
   static Defdaten defdaten;
-  for (IDefdatenSteuernummer* d : {static_cast<IDefdatenSteuernummer*>(&defdaten), static_cast<IDefdatenSteuernummer*>(nullptr)}) {
+  IDefdatenSteuernummer* const mitDaten = &defdaten;
+  for (IDefdatenSteuernummer* d : {mitDaten, static_cast<IDefdatenSteuernummer*>(nullptr)}) {
     erwarte("IDNr", wert, d, {701, 702, 703, 704, 705});
     erwarte("WirtschaftsIdentifikationsnummer", wert, d, {1701, 1702});
     erwarte("Bundesfinanzamtsnummer", wert, d, {201, 202});

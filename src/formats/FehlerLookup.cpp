@@ -43,7 +43,7 @@ ErrorTextState& state() {
   return s;
 }
 
-const std::string kErrorPrefix = "Fehler beim Initialisieren der Fehlertexte: ";
+constexpr const char* kErrorPrefix = "Fehler beim Initialisieren der Fehlertexte: ";
 
 // A whole decimal integer that fits 32 bits; anything else counts as absent.
 boost::optional<std::int32_t> readInteger(const boost::property_tree::ptree& row, const char* name) {
@@ -72,7 +72,7 @@ std::string decimal(std::int64_t n) {
   return out.str();
 }
 
-[[noreturn]] void fail(const std::string& message) { throw std::runtime_error(kErrorPrefix + message); }
+[[noreturn]] void fail(const std::string& message) { throw std::runtime_error(std::string(kErrorPrefix) + message); }
 
 ErrorTexts parseDocument(const std::string& document) {
   ErrorTexts result;

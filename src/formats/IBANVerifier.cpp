@@ -58,8 +58,8 @@ constexpr std::array<IbanLand, 37> IBAN_LAENDER = {{
 }};
 
 const IbanLand* findeLand(const std::string& code) {
-  const auto it = std::lower_bound(IBAN_LAENDER.begin(), IBAN_LAENDER.end(), code,
-                                   [](const IbanLand& l, const std::string& c) { return std::strcmp(l.code, c.c_str()) < 0; });
+  const auto vor = [](const IbanLand& l, const std::string& c) { return std::strcmp(l.code, c.c_str()) < 0; };
+  const auto it = std::lower_bound(IBAN_LAENDER.begin(), IBAN_LAENDER.end(), code, vor);
   if (it == IBAN_LAENDER.end() || code != it->code) return nullptr;
   return &*it;
 }

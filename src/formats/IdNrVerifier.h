@@ -10,7 +10,8 @@ class IdNrVerifier : public IFeldtypVordefiniert {
  public:
   static IdNrVerifier& instance();
 
-  // 0; 703 not 11 characters; 701 not 11 digits; 702 digit rule broken; 704 check digit wrong; 705 otherwise valid test number (first digit 0).
+  // 0; 703 not 11 characters; 701 not 11 digits; 702 digit rule broken; 704 check digit wrong;
+  // 705 otherwise valid test number (first digit 0).
   int pruefe(const std::string& wert, IDefdatenSteuernummer* defdaten) override;
   KonvertierungsErgebnis konvertiereNachIntern(const std::string& wert, IDefdatenSteuernummer*) override {
     return {wert, ""};

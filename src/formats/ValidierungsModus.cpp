@@ -6,6 +6,4 @@ namespace pellorrules_49_0 {
 
 ValidierungsModus::ValidierungsModus() : referenzZeit(localNow()) {}
 
-ValidierungsModus::~ValidierungsModus() = default;
-
 }  // namespace pellorrules_49_0

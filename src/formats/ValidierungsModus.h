@@ -28,9 +28,12 @@ class TESK_IFACE ValidierungsModus {
   // Defaults: no reference data, empty display information, scope 2, rule kind 3 and the
   // current local time (from the settable clock) as reference time.
   ValidierungsModus();
+  // The same defaults with a reference time of the caller's choosing. Inline, like the
+  // destructor, so that a host outside the runtime can build a mode from this header alone.
+  explicit ValidierungsModus(const boost::posix_time::ptime& zeit) : referenzZeit(zeit) {}
   ValidierungsModus(const ValidierungsModus&) = default;
   ValidierungsModus& operator=(const ValidierungsModus&) = default;
-  virtual ~ValidierungsModus();
+  virtual ~ValidierungsModus() = default;
 
   // The caller's tax-office reference data; not owned, may be null.
   IDefdatenSteuernummer* defdatenSteuernummer = nullptr;

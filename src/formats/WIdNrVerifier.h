@@ -1,5 +1,6 @@
 #pragma once
-// Economic identification numbers ("WirtschaftsIdentifikationsnummer"): "DE" and nine digits that the German VAT rules (leading zero allowed) accept.
+// Economic identification numbers ("WirtschaftsIdentifikationsnummer"): "DE" and nine digits that
+// the German VAT rules (leading zero allowed) accept.
 #include <string>
 
 #include "formats/IFeldtypVordefiniert.h"

@@ -75,7 +75,7 @@ T parseSignedStrict(const std::string& text, std::int64_t minValue, std::int64_t
 }
 
 std::uint32_t parseUnsignedStrict(const std::string& text) {
-  const std::size_t firstNonBlank = text.find_first_not_of(' ');
+  const std::size_t firstNonBlank = text.find_first_not_of(" \t");
   if (firstNonBlank != std::string::npos && text[firstNonBlank] == '-') {
     failConversion<std::uint32_t>();
   }

@@ -558,8 +558,8 @@ std::string normalizeNumberText(const std::string& text) {
   const bool negative = startsWith(trimmed, "-");
   std::string rest = stripSignOrZero(trimmed);
   if (startsWith(rest, "0")) {
-    rest.erase(0, rest.find_first_not_of('0') == std::string::npos ? rest.size()
-                                                                     : rest.find_first_not_of('0'));
+    const std::size_t firstNonZero = rest.find_first_not_of('0');
+    rest.erase(0, firstNonZero == std::string::npos ? rest.size() : firstNonZero);
     if (rest.empty() || rest[0] == ',') rest.insert(0, "0");
   }
   return negative ? "-" + rest : rest;

@@ -77,7 +77,7 @@ JVDRationalNumber getDatePart(const JVDDate& date, int unit);
 JVDDate addToDate(const JVDDate& date, const JVDRationalNumber& amount, int unit);
 JVDRationalNumber dateDifference(const JVDDate& a, const JVDDate& b, int unit);
 
-class TESK_IFACE RuntimeController {
+class RuntimeController {
  public:
   // Field states of fieldState.
   static constexpr int FIELD_GIVEN = 0;

@@ -167,4 +167,13 @@ TEST(FormatDefinitionDatum, ConversionBetweenForms) {
   EXPECT_EQ(b.konvertiere("20240101-20241231", &tmj, true, nullptr), "01.01.2024-31.12.2024");
   EXPECT_EQ(b.konvertiere("01.01.2024-31.12.2024", &tmj, false, nullptr), "20240101-20241231");
   EXPECT_EQ(b.konvertiere("", &tmj, false, nullptr), "");
+
+  // A range without years across the year end, and a partially known date shown without zeros.
+  const auto jahreswechsel = bereich("ddMM", "-", 1);
+  EXPECT_EQ(jahreswechsel.konvertiere("0112-3101", &tmj, true, nullptr), "01.12-31.01");
+  EXPECT_EQ(jahreswechsel.konvertiere("01.12.-31.01.", &tmj, false, nullptr), "0112-3101");
+  const DarstellungsEinstellungen optional('.', kTMJOptional, 2024);
+  EXPECT_EQ(teil.konvertiere("00012024", &optional, true, nullptr), "00.01.2024");
+  EXPECT_EQ(teil.konvertiere("00.1.2024", &optional, false, nullptr), "00012024");
+  EXPECT_EQ(d.konvertiere("1.2.2024", &optional, false, nullptr), "20240201");
 }

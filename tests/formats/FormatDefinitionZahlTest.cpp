@@ -29,7 +29,9 @@ void pruefeFaelle(const IFormatDefinition& f, const DarstellungsInformation& i, 
     const Pruefung p = pruefe(f, fall.wert, i);
     EXPECT_EQ(p.schluessel, fall.schluessel) << fall.wert;
     EXPECT_EQ(p.ergebnis, *fall.schluessel ? 1 : 0) << fall.wert;
-    if (fall.text != nullptr) EXPECT_EQ(p.text, fall.text) << fall.wert;
+    if (fall.text != nullptr) {
+      EXPECT_EQ(p.text, fall.text) << fall.wert;
+    }
   }
 }
 

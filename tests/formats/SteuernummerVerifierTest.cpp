@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "VerifierTestDoubles.h"
 #include "formats/SteuernummerVerifier.h"
@@ -196,6 +198,24 @@ TEST(SteuernummerVerifier, DisplayPatternsAreCompiledOncePerLayout) {
   auto& b = stnr().anzeigeMuster("([0-9]{2})/x");
   EXPECT_EQ(&a, &b);
   EXPECT_THROW(stnr().anzeigeMuster("([0-9]{2}"), std::runtime_error);
+}
+
+// The verifier is shared: conversions of all layouts from several threads at once agree.
+TEST(SteuernummerVerifier, ConcurrentConversionsShareThePatternCache) {
+  auto& daten = referenzdaten();
+  std::vector<std::thread> threads;
+  std::vector<int> fehler(8, 0);
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      // Each thread has reference data of its own: their layout objects are valid until the next call.
+      tesk::host::SteuernummerReferenzdaten eigene;
+      for (int runde = 0; runde < 20; ++runde)
+        for (const auto& b : daten.gueltigeBeispiele())
+          if (stnr().konvertiereNachIntern(b.oberflaeche, &eigene).wert != b.intern) ++fehler[t];
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int f : fehler) EXPECT_EQ(f, 0);
 }
 
 TEST(BundessteuernummerVerifier, ChecksWithTheDataOfState91) {

@@ -74,8 +74,9 @@ TEST(IBANVerifier, Mod97IgnoresCase) {
 }
 
 TEST(IBANVerifier, ConversionsLeaveTheValue) {
-  for (IFeldtypVordefiniert* v :
-       {static_cast<IFeldtypVordefiniert*>(&IBANVerifier::instance()), static_cast<IFeldtypVordefiniert*>(&BICVerifier::instance())}) {
+  IFeldtypVordefiniert& iban = IBANVerifier::instance();
+  IFeldtypVordefiniert& bic = BICVerifier::instance();
+  for (IFeldtypVordefiniert* v : {&iban, &bic}) {
     EXPECT_EQ(v->konvertiereNachIntern("de 89", nullptr).wert, "de 89");
     EXPECT_EQ(v->konvertiereNachOberflaeche("de 89", nullptr).fehlertext, "");
   }

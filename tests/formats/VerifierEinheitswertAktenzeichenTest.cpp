@@ -90,7 +90,8 @@ TEST(EWAzVerifier, RoundTripOfValidValues) {
   EXPECT_EQ(ewaz().konvertiereNachOberflaeche("1127081550005", &daten).wert, "2781550005@BE");
   const auto falsch = ewaz().konvertiereNachOberflaeche("2801412345678901237", &daten);
   EXPECT_EQ(falsch.wert, "2801412345678901237");
-  EXPECT_EQ(falsch.fehlertext, "Konvertiere nur gültige Aktenzeichen. Sie haben ein ungültiges Aktenzeichen angegeben.");
+  EXPECT_EQ(falsch.fehlertext,
+            "Konvertiere nur gültige Aktenzeichen. Sie haben ein ungültiges Aktenzeichen angegeben.");
 }
 
 TEST(EWAzVerifier, NullReferenceDataAndBrokenTables) {

@@ -35,7 +35,10 @@ TEST(UStIdNrVerifier, AChangedCheckCharacterGives905) {
   for (const std::string wert : GUELTIGE) {
     std::string falsch = wert;
     char& c = falsch.back();
-    c = (c >= '0' && c <= '9') ? static_cast<char>('0' + (c - '0' + 1) % 10) : static_cast<char>(c == 'Z' ? 'A' : c + 1);
+    if (c >= '0' && c <= '9')
+      c = static_cast<char>('0' + (c - '0' + 1) % 10);
+    else
+      c = static_cast<char>(c == 'Z' ? 'A' : c + 1);
     // No check digit: the GD and HA numbers, and the Latvian personal codes, which a valid date
     // at their start already makes valid.
     if (wert == "GBGD001" || wert == "GBHA500" || wert == "LV16117519997") continue;
@@ -52,7 +55,8 @@ TEST(UStIdNrVerifier, StructureErrors) {
   } faelle[] = {
       {"de136695976", 901},   {"D136695976", 901},     {"DE 136695976", 901},  {"DE136-695976", 901},
       {"", 901},              {"DE13669597", 902},     {"DE1366959761", 902},  {"FR4030", 903},
-      {"AT", 903},            {"ATU135856271234", 904}, {"ATU13585627123", 905},  {"DE036695976", 905},   {"CH123456789", 905},
+      {"AT", 903},            {"ATU135856271234", 904}, {"ATU13585627123", 905},
+      {"DE036695976", 905},   {"CH123456789", 905},
       {"ATU1358+627", 905},   {"XX12345", 905},        {"NL004070479B+1", 905},
   };
   for (const auto& f : faelle) EXPECT_EQ(ustid(f.wert), f.erwartet) << f.wert;

@@ -93,7 +93,7 @@ TEST(TextToNumber, StrictIntegers) {
 TEST(TextToNumber, StrictUnsigned) {
   EXPECT_EQ(toUnsigned("+5"), 5u);
   EXPECT_EQ(toUnsigned("4294967295"), 4294967295u);
-  for (const char* bad : {"-0", "  -5", " 5", "4294967296", "", "+", "-1"}) {
+  for (const char* bad : {"-0", "  -5", "\t-5", " 5", "4294967296", "", "+", "-1"}) {
     EXPECT_THROW(toUnsigned(bad), bad_lexical_cast) << bad;
   }
   EXPECT_EQ(toUnsignedLong("42"), 42u);

@@ -240,6 +240,22 @@ TEST(XmlResultSetTest, DoctypeAndEntityBombsRefused) {
   EXPECT_EQ(read("<!DOCTYPE r SYSTEM \"http://127.0.0.1:1/x.dtd\"><r/>", query({{"r", -1}})).getStatusCode(), 3);
 }
 
+TEST(XmlResultSetTest, NestingDepthLimit) {
+  auto nested = [](int depth) {
+    std::string doc;
+    for (int i = 0; i < depth; ++i) doc += "<a>";
+    for (int i = 0; i < depth; ++i) doc += "</a>";
+    return doc;
+  };
+  const std::string ok = nested(256);
+  EXPECT_EQ(read(ok, query({{"//", -1}})).getValueCount(0u), 256u);
+  const std::string deep = nested(257);
+  const XmlResultSet r = read(deep, query({{"//", -1}}));
+  EXPECT_EQ(r.getStatusCode(), 4);
+  EXPECT_EQ(r.getErrorMessage(), "Fehler beim Einlesen der XML-Daten: Die Elemente sind tiefer als 256 Ebenen verschachtelt");
+  EXPECT_EQ(r.getColumnCount(), 0u);
+}
+
 TEST(XmlResultSetTest, NamespaceDeclarations) {
   const std::string doc = "<r xmlns=\"urn:d\" xmlns:p=\"urn:p\"><p:a xmlns:q=\"urn:q\" q:x=\"1\">v</p:a><a/></r>";
   const XmlResultSet r = read(doc, query({{"r", -1}, {"r/a", -1}, {"r/a/@x", -1}}));

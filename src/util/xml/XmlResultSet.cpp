@@ -25,7 +25,7 @@ namespace vemo::util::xml {
 
 namespace {
 
-// The handler's own failure; no operation of the reader raises it today.
+// The handler's own failure (status 4): raised for nesting beyond the depth limit.
 class XmlReaderHandlerException : public std::exception {
  public:
   explicit XmlReaderHandlerException(std::string text) : text(std::move(text)) {}
@@ -38,6 +38,10 @@ class XmlReaderHandlerException : public std::exception {
 // Entity expansions allowed before the parser gives up (defence in depth: document type
 // declarations are refused before any entity can be declared).
 constexpr XMLSize_t kEntityExpansionLimit = 1000;
+
+// Deepest element nesting read. The parser's and the matcher's work per element grow with the depth,
+// so absurd nesting is refused rather than read in quadratic time (the same limit as libxml2's).
+constexpr std::size_t kMaxElementDepth = 256;
 
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -123,6 +127,9 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
                     const xercesc::Attributes& attributes) override {
     if (stop) return;
+    if (state.openElements.size() >= kMaxElementDepth)
+      throw XmlReaderHandlerException("Fehler beim Einlesen der XML-Daten: Die Elemente sind tiefer als " +
+                                      std::to_string(kMaxElementDepth) + " Ebenen verschachtelt");
     const std::string name = utf8(localName);
     if (state.siblingCounters.empty()) state.siblingCounters.emplace_back();
     const int occurrence = ++state.siblingCounters.back()[name];

@@ -1,0 +1,105 @@
+#pragma once
+// Shared pieces of the check benchmarks and the cold-start helper: the payload files, the payload
+// read into the runtime's own data set, a result sink that only counts, and the check itself
+// through the declaration validator.
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include "engine/Facades.h"
+#include "engine/ISteuerungsInformation.h"
+#include "engine/Interfaces.h"
+#include "engine/ZXMLReader.h"
+#include "formats/ValidierungsModus.h"
+
+namespace tesk_bench {
+
+using namespace pellorrules_49_0;
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline bool fileExists(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return static_cast<bool>(in);
+}
+
+// The payload files of the benchmarks, below the source tree.
+inline std::string benchDataPath(const std::string& name) {
+  return std::string(TESK_SOURCE_DIR) + "/bench/data/" + name;
+}
+
+// A payload without findings and one on which many rules fire.
+inline const char* const kGueltig = "tesk_2024_gueltig.xml";
+inline const char* const kVieleBefunde = "tesk_2024_viele_befunde.xml";
+
+// The control information of one payload block.
+class Steuerung : public ISteuerungsInformation {
+ public:
+  std::string getArt() const override { return art_; }
+  std::string getVersion() const override { return version_; }
+  void setArt(const std::string& a) override { art_ = a; }
+  void setVersion(const std::string& v) override { version_ = v; }
+  const std::string& getAnhaengeVersion() const override { return anhaengeVersion_; }
+  void setAnhaengeVersion(const std::string& v) override { anhaengeVersion_ = v; }
+
+ private:
+  std::string art_, version_, anhaengeVersion_;
+};
+
+// Reads one payload block the way the data-processing service does (model root in the paths).
+inline void readPayload(const IXMLReader& reader, const std::string& xml, DatenImpl& daten) {
+  Steuerung steuerung;
+  ZXMLReadTargets targets;
+  targets.steuerungsInformation = &steuerung;
+  targets.daten = &daten;
+  ZXMLErrorList fehler;
+  LoggerImpl log;
+  reader.read(xml, targets, &log, fehler);
+  if (!fehler.empty()) throw std::runtime_error("payload has structural errors: " + fehler.front().first);
+}
+
+// Counts findings by kind; like a host sink it copies what it keeps (here only the last id).
+class ZaehlErgebnis : public IErgebnis {
+ public:
+  int fehler = 0, hinweise = 0, infos = 0;
+  std::string letzteMeldung;
+
+  void addInfo(const std::string&, const std::string& id, const IIdentifier&, const std::string&) override {
+    ++infos;
+    letzteMeldung = id;
+  }
+  void addHinweis(const std::string&, const std::string& id, const IIdentifier&, const std::string&) override {
+    ++hinweise;
+    letzteMeldung = id;
+  }
+  void addFehler(const std::string&, const std::string& id, const IIdentifier&, const std::string&) override {
+    ++fehler;
+    letzteMeldung = id;
+  }
+  int getAnzahlFehler() override { return fehler; }
+  int gesamt() const { return fehler + hinweise + infos; }
+};
+
+// The mode of a benchmark check: all rule kinds, a fixed reference time inside the payloads'
+// period year so that the period hints do not depend on the day the benchmark runs.
+inline ValidierungsModus benchModus(int pruefUmfang) {
+  ValidierungsModus modus;
+  modus.pruefUmfang = pruefUmfang;
+  modus.regelArt = ValidierungsModus::REGELART_ALLE;
+  modus.referenzZeit = boost::posix_time::ptime(boost::gregorian::date(2024, 5, 15),
+                                                boost::posix_time::hours(10));
+  return modus;
+}
+
+}  // namespace tesk_bench

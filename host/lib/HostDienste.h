@@ -1,0 +1,30 @@
+#pragma once
+// Facilities of the stand-in host: its tax-office reference data, the XML parser library's
+// start and end, and the text form of a finding.
+#include <memory>
+#include <string>
+
+#include "HostErgebnis.h"
+#include "formats/IDefdatenSteuernummer.h"
+
+namespace tesk::host {
+
+// The host's tax-office reference data, built from the data compiled into the host library.
+std::unique_ptr<pellorrules_49_0::IDefdatenSteuernummer> erzeugeReferenzdaten();
+
+// Starts the XML parser library for the life of the object (the module reads through it).
+class XmlBibliothek {
+ public:
+  // Throws std::runtime_error when the library cannot start.
+  XmlBibliothek();
+  ~XmlBibliothek();
+  XmlBibliothek(const XmlBibliothek&) = delete;
+  XmlBibliothek& operator=(const XmlBibliothek&) = delete;
+};
+
+// One finding as one tab-separated line (without line break): kind, message id, rule path,
+// display path of the field, text. Tabs and line breaks inside the texts are written as the
+// two characters "\t", "\n" and "\r", so that every finding stays one line of five columns.
+std::string befundZeile(const Befund& befund);
+
+}  // namespace tesk::host

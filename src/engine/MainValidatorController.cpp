@@ -1,0 +1,301 @@
+#include "engine/MainValidatorController.h"
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/split.hpp>
+
+#include "engine/Exceptions.h"
+#include "engine/FormalUngueltigException.h"
+#include "engine/IMetaDataValidierung.h"
+#include "engine/IMetaFeld.h"
+#include "engine/Interfaces.h"
+#include "engine/RuntimeDataModel.h"
+#include "formats/CheckCommand.h"
+#include "formats/FehlerLookup.h"
+#include "formats/FormatDefinitionString.h"
+#include "formats/IFormatDefinition.h"
+#include "formats/ValidierungsModus.h"
+#include "values/Regex.h"
+#include "values/StringUtil.h"
+
+
+namespace pellorrules_49_0 {
+
+const char* const MainValidatorController::EVALUATION_ERROR_PREFIX =
+    "Es trat ein Fehler beim Auswerten der Datenprüfung auf: ";
+
+namespace {
+
+// Person labels by the occurrence index of level 1.
+const char* const kPersonLabels[] = {"steuerpflichtige Person/Ehemann/Person A", "Ehefrau/Person B"};
+
+const std::string kMarkerLabel = "#LfdNr.AnlageNBez";
+const std::string kMarkerUsb = "#Usb";
+const std::string kMarkerIndex = "index(";
+const std::string kSuffixWert = ".Wert";
+const std::string kMarkerColumn = "->";
+
+const RegexPattern& relativeIndexPattern() {
+  static const RegexPattern pattern("#\\d+[+-]\\d+");
+  return pattern;
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool isDecimal(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The state's index at a level; a level outside the tuple is a runtime error (caught by the
+// rule's handler), never an escaping logic error.
+int stateIndexAt(const IterationState& state, std::int64_t level, const std::string& token) {
+  if (level < 0 || static_cast<std::uint64_t>(level) >= state.getIndices().size())
+    throw std::runtime_error("Fehlerhafter Aufruf: Platzhalter <" + token + "> verweist auf die Indexebene " +
+                             std::to_string(level) + ", die der Zustand nicht hat");
+  return state.getIndices()[static_cast<std::size_t>(level)];
+}
+
+}  // namespace
+
+MainValidatorController::MainValidatorController(IErgebnis& ergebnis, RuntimeDataModel& dataModel,
+                                                 ValidationLogger& logger, ValidierungsModus& modus,
+                                                 IMetaDataValidierung& metadata, CheckCommand& kommando)
+    : RuntimeController(&ergebnis, &dataModel, &logger, &modus, &metadata),
+      regelPfad(),
+      usbNichtAusZustand(false),
+      regelArt(0),
+      kommando(&kommando) {}
+
+MainValidatorController::~MainValidatorController() = default;
+
+void MainValidatorController::ruleNotEvaluated(const std::string& reason) {
+  logger->ruleNotEvaluated(regelPfad, reason);
+}
+
+void MainValidatorController::setCurrentRule(const std::string& ruleName, const int& kind, bool usbNotFromState) {
+  regelPfad = ruleName;
+  regelArt = kind;
+  usbNichtAusZustand = usbNotFromState;
+}
+
+RtExternalIdentifier MainValidatorController::findingOccurrence(const std::string& fieldName,
+                                                                const IterationState& state) const {
+  const RtInternalIdentifier internal = makeIdentifierFromStateSimple(fieldName, state);
+  RtExternalIdentifier external = dataModel->externalIdentifier(internal);
+  if (!usbNichtAusZustand) external.setUsb(state.getIndex(0));
+  return external;
+}
+
+void MainValidatorController::reportFinding(const std::string& fieldName, const IterationState& state,
+                                            const std::string& messageId, const std::string& messageText) {
+  const std::string text = resolvePlaceholders(state, messageText);
+  const RtExternalIdentifier occurrence = findingOccurrence(fieldName, state);
+  addFinding(messageId, text, occurrence);
+}
+
+void MainValidatorController::reportEvaluationError(const std::string& fieldName, const IterationState& state,
+                                                    const std::string& messageId, const std::exception& error) {
+  const std::string quoted = StringUtil::replaceAll(error.what(), "$", "$$");
+  reportFinding(fieldName, state, messageId, std::string(EVALUATION_ERROR_PREFIX) + quoted);
+}
+
+void MainValidatorController::addFinding(const std::string& messageId, const std::string& text,
+                                         const RtExternalIdentifier& occurrence) {
+  if (regelArt == 0) {
+    if (logger->isDebugEnabled()) logger->debug("Fuege Fehler ein");
+    ergebnis->addFehler(regelPfad, messageId, occurrence, text);
+  } else if (regelArt == 1) {
+    if (logger->isDebugEnabled()) logger->debug("Fuege Hinweis ein");
+    ergebnis->addHinweis(regelPfad, messageId, occurrence, text);
+  } else {
+    if (logger->isDebugEnabled()) logger->debug("Fuege Info ein");
+    ergebnis->addInfo(regelPfad, messageId, occurrence, text);
+  }
+  if (IDaten* daten = dataModel->getDaten()) logger->ruleFires(regelPfad, occurrence, *daten);
+}
+
+// --- placeholders ------------------------------------------------------------------------------
+
+std::string MainValidatorController::resolvePlaceholders(const IterationState& state, const std::string& text) {
+  std::vector<std::string> pieces;
+  StringUtil::split(text, '$', pieces);
+  for (std::size_t i = 1; i < pieces.size(); i += 2) pieces[i] = resolveToken(state, pieces[i]);
+  return StringUtil::join(pieces, std::string());
+}
+
+std::string MainValidatorController::resolveToken(const IterationState& state, const std::string& piece) {
+  if (piece.empty()) return "$";
+  const std::string token = StringUtil::trim(piece, " ");
+
+  if (token == kMarkerLabel) {
+    const int person = stateIndexAt(state, 1, token);
+    if (person < 1 || person > 2)
+      throw std::runtime_error("Fehlerhafter Aufruf: Platzhalter <" + token + "> fuer die Person " +
+                               std::to_string(person) + " nicht definiert");
+    return kPersonLabels[person - 1];
+  }
+  if (token == kMarkerUsb) return dataModel->getUsbMapping().usbText(stateIndexAt(state, 0, token));
+
+  if (!token.empty() && token[0] == '#') {
+    RegexMatcher matcher(relativeIndexPattern(), token);
+    if (matcher.matches()) {
+      std::vector<std::string> parts;
+      boost::split(parts, token, boost::is_any_of("-+"));
+      if (parts.size() < 2) return token;
+      const std::int64_t amount = StringUtil::toInt(parts[1]);
+      if (state.getIndices().empty())
+        throw std::runtime_error("Fehlerhafter Aufruf: Platzhalter <" + token + "> ohne Indexebene");
+      const std::int64_t last = state.getIndices().back();
+      const std::int64_t result = token.find('-') == std::string::npos ? last + amount : last - amount;
+      return result < 0 ? std::string("0") : std::to_string(result);
+    }
+    return resolveIndexToken(state, token);
+  }
+  if (StringUtil::startsWith(token, kMarkerIndex)) {
+    const std::size_t close = token.find(')');
+    const std::string referenceText =
+        token.substr(kMarkerIndex.size(), close == std::string::npos ? std::string::npos : close - kMarkerIndex.size());
+    const std::string fieldName =
+        referenceText.find('@') != std::string::npos ? parseFieldReference(referenceText).getName() : referenceText;
+    std::string indexValue = state.getName();
+    if (indexValue.empty()) {
+      const std::size_t levels = metadata->getMaxIndicesFeld(fieldName).size();
+      const std::vector<int>& all = state.getIndices();
+      std::vector<int> indices;
+      for (std::size_t k = 0; k < levels; ++k) indices.push_back(k + 1 < all.size() ? all[k + 1] : 1);
+      if (!indices.empty()) indices.back() = 1;
+      indexValue = dataModel->getWert(RtInternalIdentifier(fieldName, indices, kNoUsb));
+    }
+    if (indexValue.empty()) return std::string();
+    if (endsWith(token, kSuffixWert)) {
+      const IMetaFeld* feld = metadata->getMetaFeld(fieldName);
+      try {
+        return feld->convert(indexValue, &modus->darstellungsInformation, true, modus->defdatenSteuernummer);
+      } catch (const FormalUngueltigException&) {
+        return std::string();
+      }
+    }
+    const std::size_t arrow = token.find(kMarkerColumn);
+    const std::string column = arrow == std::string::npos ? std::string() : token.substr(arrow + kMarkerColumn.size());
+    const auto* format = dynamic_cast<const FormatDefinitionString*>(metadata->getFormatDefinition(fieldName));
+    return format != nullptr ? format->getOberflaechenwert(indexValue, column) : std::string();
+  }
+  return resolveReferenceToken(state, token);
+}
+
+std::string MainValidatorController::resolveIndexToken(const IterationState& state, const std::string& token) {
+  const std::string rest = token.substr(1);
+  if (isDecimal(rest)) {
+    // More than nine digits can never name a level of a tuple.
+    const std::int64_t n = rest.size() > 9 ? std::numeric_limits<std::int32_t>::max() : std::stoll(rest);
+    return std::to_string(stateIndexAt(state, n + 1, token));
+  }
+  const FieldReference reference = parseFieldReference(rest);
+  const IterationLayer layer(reference, state);
+  const RtInternalIdentifier resolved = dataModel->resolveIdentifier(layer.currentIdentifier());
+  if (resolved.getIndices().empty())
+    throw std::runtime_error("Fehlerhafter Aufruf: Platzhalter <" + token + "> ohne Index");
+  const int last = resolved.getIndices().back();
+  return last == kNoSuchSemanticIndex ? std::string("?") : std::to_string(last);
+}
+
+std::string MainValidatorController::resolveReferenceToken(const IterationState& state, const std::string& token) {
+  const bool wantValue = endsWith(token, kSuffixWert);
+  const std::string referenceText = wantValue ? token.substr(0, token.size() - kSuffixWert.size()) : token;
+  const FieldReference reference = parseFieldReference(referenceText);
+  const IterationLayer layer(reference, state);
+  const RtInternalIdentifier id = layer.currentIdentifier();
+  if (wantValue) {
+    const std::string& original = dataModel->getOriginalWert(id);
+    if (!original.empty()) return original;
+    const IFormatDefinition* format = metadata->getFormatDefinition(id.getName());
+    return format != nullptr ? format->getNullwert(metadata, &modus->darstellungsInformation) : std::string();
+  }
+  if (token.find(kMarkerColumn) != std::string::npos) return dataModel->getWert(id);
+  RtExternalIdentifier external = dataModel->externalIdentifier(id);
+  if (!usbNichtAusZustand) external.setUsb(id.getUsb());
+  IDaten* daten = dataModel->getDaten();
+  return "$" + (daten != nullptr ? daten->getPfad(external) : external.getName()) + "$";
+}
+
+// --- partial runs ------------------------------------------------------------------------------
+
+void MainValidatorController::initActiveIndexLevels() {
+  ActiveIndexSet bits;
+  initIndexLevelFlags(bits);
+  const std::size_t lastBit = bits.size() - 1;
+  for (const RtInternalIdentifier& o : dataModel->relevantOccurrences()) {
+    const bool field = metadata->isFeldEindeutig(o.getName());
+    const std::vector<int>& ix = o.getIndices();
+    const std::size_t k = field && !ix.empty() ? ix.size() - 1 : ix.size();
+    // A group's limits are read from the group; a field's from the field.
+    const std::vector<long>& maxima =
+        field ? metadata->getMaxIndicesFeld(o.getName()) : metadata->getMaxIndicesContainer(o.getName());
+    for (std::size_t j = 1; j <= k; ++j) {
+      if (bits.test(j) && j - 1 < maxima.size() && maxima[j - 1] > 1 && ix[j - 1] != 0) bits.set(j, false);
+    }
+    if (field && metadata->getMaxZeile(o.getName()) > 1 && !ix.empty() && ix.back() != 0) bits.set(lastBit, false);
+    if (o.getUsb() != 0 && metadata->getMaxUSB(o.getName()) != -2) bits.set(0, false);
+  }
+  activeIndexSet = bits;
+  dataModel->setRestrictedToRelevant();
+}
+
+// --- application conditions --------------------------------------------------------------------
+
+LogicValue MainValidatorController::evaluateApplikationsBedingung(const std::string& name,
+                                                                 const RtInternalIdentifier& occurrence) {
+  const RtExternalIdentifier external = dataModel->externalIdentifier(occurrence);
+  IApplikationsBed* bedingung = dataModel->getApplikationsBedingung(name);
+  auto raise = [&](const std::string& text) {
+    throw ValidatorException(metadata->getAnwendung(), metadata->getAppVersion(), metadata->getDatenart(), text);
+  };
+  if (bedingung == nullptr) raise("Applikationsbedingung '" + name + "' für Regel '" + regelPfad + "' fehlt");
+  IDaten* daten = dataModel->getDaten();
+  if (daten == nullptr) raise("Applikationsbedingung '" + name + "' für Regel '" + regelPfad + "' ohne Daten");
+
+  const IdentifierSelection none;
+  const IdentifierSelection& auswahl = activeIndexSet.notEmpty() ? dataModel->getSelection() : none;
+  IdentifierSelection ausgelassen;
+  for (const RtExternalIdentifier& id : dataModel->getExcludedExternal()) ausgelassen.insert(&id);
+
+  bool result = false;
+  try {
+    result = bedingung->evaluate(*daten, external, auswahl, ausgelassen, logger->getLogger());
+  } catch (const std::exception& e) {
+    const std::string text = "Applikationsbedingung '" + name + "' in Regel '" + regelPfad +
+                             "' wirft Exception: '" + e.what() + "'.";
+    if (logger->isErrorEnabled()) logger->error(text);
+    raise(text);
+  } catch (...) {
+    const std::string text =
+        "Applikationsbedingung '" + name + "' in Regel '" + regelPfad + "' wirft unbekannte Exception";
+    if (logger->isErrorEnabled()) logger->error(text);
+    raise(text);
+  }
+  return result ? LogicValue::True : LogicValue::False;
+}
+
+// --- formal errors found by rules ----------------------------------------------------------------
+
+void MainValidatorController::reportFormalValueError(const std::string& fieldName, const IterationState& state,
+                                                     const std::string& errorKey, int formalErrorNumber) {
+  const RtInternalIdentifier internal = makeIdentifierFromStateSimple(fieldName, state);
+  RtExternalIdentifier external = dataModel->externalIdentifier(internal);
+  if (!usbNichtAusZustand) external.setUsb(state.getIndex(0));
+  std::string text = formalErrorText(formalErrorNumber);
+  text = StringUtil::replaceAll(text, "$<fieldName>.Value$", dataModel->getOriginalWert(internal));
+  kommando->reportFormalError(*ergebnis, external, errorKey, text);
+  dataModel->excludeInternal(internal);
+}
+
+}  // namespace pellorrules_49_0

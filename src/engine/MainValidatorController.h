@@ -1,0 +1,64 @@
+#pragma once
+// The rule execution context of one run of the rule set: the value and test operations of
+// RuntimeController plus what a rule needs to report. It knows the rule that is running, turns a
+// finding into a call of the result sink with the occurrence and a text whose placeholders are
+// resolved, turns an exception inside a rule into a finding of that rule and consults named
+// application conditions.
+#include <exception>
+#include <string>
+
+#include "engine/RtExternalIdentifier.h"
+#include "values/RuntimeController.h"
+
+namespace pellorrules_49_0 {
+
+class CheckCommand;
+
+class MainValidatorController : public RuntimeController {
+ public:
+  MainValidatorController(IErgebnis& ergebnis, RuntimeDataModel& dataModel, ValidationLogger& logger,
+                          ValidierungsModus& modus, IMetaDataValidierung& metadata, CheckCommand& kommando);
+  ~MainValidatorController() override;
+
+  // Logs that the current rule is not evaluated, with the reason.
+  void ruleNotEvaluated(const std::string& reason) override;
+
+  // Every rule calls this first: rule path, kind (0 error, 1 hint, else information) and whether
+  // a finding keeps the usb the run data gives it.
+  void setCurrentRule(const std::string& ruleName, const int& kind, bool usbNotFromState);
+
+  void reportFinding(const std::string& fieldName, const IterationState& state, const std::string& messageId,
+                     const std::string& messageText);
+  // The finding of a rule whose evaluation failed: the fixed text followed by the exception's
+  // text, in which every "$" is doubled so that nothing of it is read as a placeholder.
+  void reportEvaluationError(const std::string& fieldName, const IterationState& state,
+                             const std::string& messageId, const std::exception& error);
+  void addFinding(const std::string& messageId, const std::string& text, const RtExternalIdentifier& occurrence);
+  // Resolves the "$...$" placeholders of a message text against the state.
+  std::string resolvePlaceholders(const IterationState& state, const std::string& text);
+  // The active index levels of a partial check, computed from the run data's relevant occurrences.
+  void initActiveIndexLevels();
+  LogicValue evaluateApplikationsBedingung(const std::string& name, const RtInternalIdentifier& occurrence);
+  void reportFormalValueError(const std::string& fieldName, const IterationState& state, const std::string& errorKey,
+                              int formalErrorNumber);
+
+  const std::string& getRegelPfad() const { return regelPfad; }
+  int getRegelArt() const { return regelArt; }
+  bool isUsbNichtAusZustand() const { return usbNichtAusZustand; }
+
+  // The prefix of an evaluation-error finding.
+  static const char* const EVALUATION_ERROR_PREFIX;
+
+ private:
+  std::string resolveToken(const IterationState& state, const std::string& piece);
+  std::string resolveIndexToken(const IterationState& state, const std::string& token);
+  std::string resolveReferenceToken(const IterationState& state, const std::string& token);
+  RtExternalIdentifier findingOccurrence(const std::string& fieldName, const IterationState& state) const;
+
+  std::string regelPfad;
+  bool usbNichtAusZustand;
+  int regelArt;
+  CheckCommand* kommando;
+};
+
+}  // namespace pellorrules_49_0

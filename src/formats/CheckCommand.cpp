@@ -1,0 +1,425 @@
+#include "formats/CheckCommand.h"
+
+#include <algorithm>
+#include <locale>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include <boost/any.hpp>
+
+#include "engine/RtExternalIdentifier.h"
+#include "formats/FehlerLookup.h"
+#include "formats/FeldWertKontext.h"
+#include "formats/FormatDefinitionString.h"
+#include "formats/IFormatDefinition.h"
+#include "values/StringUtil.h"
+
+namespace pellorrules_49_0 {
+
+const char* const CheckCommand::REGELPFAD_FORMALE_PRUEFUNG = "formalePruefung";
+
+namespace {
+
+// Numbers of the formal error texts used here.
+constexpr int kTextZuKleineLfdNummer = 66;
+constexpr int kTextZuGrosseLfdNummer = 67;
+constexpr int kTextZuKleineZeile = 68;
+constexpr int kTextZuGrosseZeile = 69;
+constexpr int kTextZuKleinerUsb = 70;
+constexpr int kTextZuGrosserUsb = 71;
+constexpr int kTextKeinUsbAngegeben = 72;
+constexpr int kTextUsbAngegebenBeiMaxUsbNull = 73;
+constexpr int kTextFeldLeer = 74;
+constexpr int kTextWertZuLang = 75;
+constexpr int kTextFuehrendesBlank = 76;
+constexpr int kTextNachfolgendesBlank = 77;
+constexpr int kTextFeldUnbekannt = 78;
+constexpr int kTextZeichenNichtImZeichensatz = 79;
+constexpr int kTextFalscheAnzahlIndices = 80;
+constexpr int kTextZuKleineKontextnummer = 81;
+constexpr int kTextZuGrosseKontextnummer = 82;
+
+// Values of 100000 code points or more are not checked further.
+constexpr std::size_t kMaxWertLaenge = 99999;
+
+const char* const kMarker = "X";
+
+std::string decimal(long long n) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << n;
+  return out.str();
+}
+
+IMetaDataValidierung* requireMetaDaten(IMetaDataValidierung* metaDaten) {
+  if (metaDaten == nullptr) throw std::invalid_argument("Fehlerhafter Aufruf: CheckCommand ohne Metadaten");
+  return metaDaten;
+}
+
+bool endsWithBlank(const std::string& text) {
+  return !text.empty() && (text.back() == ' ' || text.back() == '\t');
+}
+
+bool isEnumerationFormat(const IFormatDefinition* format) {
+  if (format == nullptr) return false;
+  const boost::any* feldtyp = format->getWert("Feldtyp");
+  if (feldtyp == nullptr) return false;
+  const std::string* text = boost::any_cast<std::string>(feldtyp);
+  return text != nullptr && *text == "Enumeration";
+}
+
+}  // namespace
+
+// --- LegalCharTester ---------------------------------------------------------------------------
+
+LegalCharTester::~LegalCharTester() = default;
+
+bool LegalCharTester::test(const std::string& text) const {
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const std::uint16_t unit = StringUtil::utf8NextCodePoint(position, text);
+    // A bad sequence leaves the position where it is; it fails the test in any case.
+    if (unit == StringUtil::BAD_SEQUENCE) return false;
+    if (zeichen == nullptr || zeichen->count(unit) == 0) return false;
+  }
+  return true;
+}
+
+// --- FeldWerteIteratorWrapper ------------------------------------------------------------------
+
+FeldWerteIteratorWrapper::FeldWerteIteratorWrapper(ILogger* log, IDatenIterator* iterator)
+    : log(log), iterator(iterator) {
+  if (log != nullptr && log->isTraceEnabled())
+    log->trace("Neuer FeldWerteIteratorWrapper fuer iterator @" + address());
+}
+
+FeldWerteIteratorWrapper::~FeldWerteIteratorWrapper() { delete iterator; }
+
+std::string FeldWerteIteratorWrapper::address() const {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << static_cast<const void*>(iterator);
+  return out.str();
+}
+
+bool FeldWerteIteratorWrapper::isValid() { return iterator != nullptr && iterator->isValid(); }
+
+const IIdentifier& FeldWerteIteratorWrapper::current() {
+  if (isValid()) {
+    const IIdentifier& id = iterator->getIdentifier();
+    if (log != nullptr && log->isTraceEnabled()) {
+      std::ostringstream out;
+      out.imbue(std::locale::classic());
+      out << static_cast<const void*>(&id);
+      log->trace("Aktuelles Element des FeldWerteIterators @" + address() + " liefert <" + out.str() + ">.");
+    }
+    return id;
+  }
+  const std::string text = "Es wird versucht das aktuelle Element fuer den FeldWerteIterator @" + address() +
+                           " abzufragen, aber dieser iterator ist nicht gueltig.";
+  if (log != nullptr && log->isErrorEnabled()) log->error(text);
+  throw std::runtime_error(text);
+}
+
+void FeldWerteIteratorWrapper::next() {
+  if (log != nullptr && log->isTraceEnabled()) log->trace("FeldWerteIterator @" + address() + " wird weitergeschaltet.");
+  if (iterator != nullptr) iterator->next();
+}
+
+// --- CheckCommand ------------------------------------------------------------------------------
+
+CheckCommand::CheckCommand(IValidatorIntern* regelwerk, const ValidierungsModus& modus,
+                           IMetaDataValidierung* metaDaten, ILogger& log)
+    : logger(log),
+      modus(modus),
+      darstellung(requireMetaDaten(metaDaten)->getDezimaltrenner(), this->modus.darstellungsInformation,
+                  metaDaten->getJahr()),
+      regelwerk(regelwerk),
+      metaDaten(metaDaten),
+      daten(metaDaten, &this->modus, &darstellung),
+      zeichenTester(&metaDaten->getErlaubteZeichen()),
+      meldeFormaleFehler(this->modus.regelArt == ValidierungsModus::REGELART_FEHLER ||
+                         this->modus.regelArt == ValidierungsModus::REGELART_ALLE),
+      defdatenSteuernummer(this->modus.defdatenSteuernummer) {}
+
+CheckCommand::CheckCommand(IValidatorIntern* regelwerk, IMetaDataValidierung* metaDaten, ILogger& log, IDaten& daten)
+    : CheckCommand(regelwerk, ValidierungsModus(), metaDaten, log) {
+  this->daten.setDaten(&daten);
+}
+
+CheckCommand::~CheckCommand() = default;
+
+std::string CheckCommand::pfadVon(const IIdentifier& vorkommen) {
+  IDaten* payload = daten.getDaten();
+  return payload != nullptr ? payload->getPfad(vorkommen) : vorkommen.getName();
+}
+
+void CheckCommand::report(IErgebnis& ergebnis, const IIdentifier& vorkommen, const std::string& fehlerSchluessel,
+                          const std::string& text, bool mitLog) {
+  if (!meldeFormaleFehler) return;
+  const std::string pfad = pfadVon(vorkommen);
+  if (mitLog && logger.isInfoEnabled())
+    logger.info("Feld <" + pfad + "> hat formalen Fehler " + fehlerSchluessel + ": " + text);
+  const std::string meldung = StringUtil::replaceAll(text, "<fieldName>", pfad);
+  ergebnis.addFehler(REGELPFAD_FORMALE_PRUEFUNG, fehlerSchluessel, vorkommen, meldung);
+  ++gemeldeteFormaleFehler;
+}
+
+void CheckCommand::reportFormalError(IErgebnis& ergebnis, const IIdentifier& vorkommen,
+                                     const std::string& fehlerSchluessel, const std::string& text) {
+  report(ergebnis, vorkommen, fehlerSchluessel, text, true);
+}
+
+void CheckCommand::reportFormalErrorWithoutLog(IErgebnis& ergebnis, const IIdentifier& vorkommen,
+                                               const std::string& fehlerSchluessel, const std::string& text) {
+  report(ergebnis, vorkommen, fehlerSchluessel, text, false);
+}
+
+void CheckCommand::formalCheck(const RelevantSet* relevant, IErgebnis& ergebnis) {
+  if (logger.isDebugEnabled()) logger.debug("Starte die formale Pruefung");
+  const ValidationLogger::TimeStamp start = logger.startTimer();
+
+  IDaten* payload = daten.getDaten();
+  if (payload == nullptr) throw std::logic_error("Fehlerhafter Aufruf: formale Pruefung ohne Daten");
+
+  // The scope: the relevant occurrences and, for an A12 declaration, their enclosing groups,
+  // grouped by name. Without a relevant set every value is in scope; an empty relevant set (a
+  // selection of unknown fields only) brings no value of the payload into the check.
+  RuntimeDataModel::IdentifierSetsByName grouping;
+  if (relevant != nullptr) {
+    RelevantSet scope = *relevant;
+    if (!metaDaten->isNichtA12DV()) {
+      for (const RtInternalIdentifier& id : *relevant) {
+        RtInternalIdentifier current = id;
+        std::string pfad = daten.pfadName(id.getName());
+        while (true) {
+          OptionalRtInternalIdentifier group = makeContainerIdentifier(current, pfad);
+          if (!group || !scope.insert(*group).second) break;
+          pfad = group->getName();
+          current = *group;
+        }
+      }
+    }
+    for (const RtInternalIdentifier& id : scope) grouping[id.getName()].insert(id);
+  }
+  const RuntimeDataModel::IdentifierSetsByName* scopeByName = relevant == nullptr ? nullptr : &grouping;
+
+  PendingValues pending;
+  {
+    FeldWerteIteratorWrapper werte(&logger.getLogger(), payload->iterator());
+    while (werte.isValid()) {
+      checkOccurrence(werte.current(), scopeByName, pending, ergebnis);
+      werte.next();
+    }
+  }
+
+  storePendingValues(pending, scopeByName);
+  daten.indexValues();
+
+  for (const auto& [name, vorkommen] : daten.getUnknownIdentifiers()) {
+    for (const RtExternalIdentifier& unbekannt : vorkommen) {
+      const RtExternalIdentifier gemeldet(unbekannt.getName(), unbekannt.getIndices(),
+                                          unbekannt.getUsb() == kNoUsb ? kNoUsb : 0);
+      reportFormalError(ergebnis, gemeldet, "feldUnbekannt", formalErrorText(kTextFeldUnbekannt));
+    }
+  }
+
+  if (logger.isTraceEnabled()) logger.logElapsed("Die formale Pruefung benoetigt ", start);
+}
+
+void CheckCommand::checkOccurrence(const IIdentifier& vorkommen,
+                                   const RuntimeDataModel::IdentifierSetsByName* relevant, PendingValues& pending,
+                                   IErgebnis& ergebnis) {
+  const std::string& name = vorkommen.getName();
+  const bool feld = metaDaten->isFeld(name);
+  if (!feld) {
+    if (metaDaten->isContainer(name) && !metaDaten->isNichtA12DV())
+      checkGroupValue(vorkommen, relevant, pending, ergebnis);
+    else
+      daten.addUnknownIdentifier(vorkommen);
+    return;
+  }
+
+  const std::string uniqueName = toUniqueFieldName(*metaDaten, name);
+  const std::vector<long>& maxIndices = metaDaten->getMaxIndicesFeld(uniqueName);
+  if (!checkIndices(vorkommen, daten.pfadName(uniqueName), maxIndices, ergebnis)) return;
+  const int usbLimit = getFieldMappingValue(*metaDaten, uniqueName);
+  if (!checkUsb(vorkommen, usbLimit, ergebnis)) return;
+
+  if (logger.isTraceEnabled()) logger.trace("Field == " + pfadVon(vorkommen));
+
+  const RtInternalIdentifier id = toRtInternalIdentifier(vorkommen, metaDaten);
+  if (!isRelevantIdentifier(id, relevant)) return;
+
+  const IFormatDefinition* format = metaDaten->getFormatDefinition(uniqueName);
+  if (const auto* text = dynamic_cast<const FormatDefinitionString*>(format); text != nullptr && text->isOhneKonvertierung()) {
+    pending.emplace(id, PendingValue{kMarker, kMarker, false});
+    return;
+  }
+
+  std::string wert = daten.getDaten()->getWert(vorkommen);
+  if (StringUtil::utf8Length(wert) > kMaxWertLaenge) {
+    reportFormalError(ergebnis, vorkommen, "wertZuLang", formalErrorText(kTextWertZuLang));
+    daten.excludeIdentifier(vorkommen);
+    return;
+  }
+  wert = StringUtil::replaceAll(wert, "\r\n", "\n");
+
+  const int ergebnisPruefung = checkValue(vorkommen, wert, format, ergebnis);
+  if (ergebnisPruefung == 1) {
+    daten.excludeIdentifier(vorkommen);
+    return;
+  }
+  if (ergebnisPruefung == 2) ++formaleFehlerAnzahl;
+  std::string intern =
+      format != nullptr ? format->konvertiere(wert, &darstellung, false, defdatenSteuernummer) : wert;
+  pending.emplace(id, PendingValue{std::move(wert), std::move(intern), usbLimit != kNoUsb});
+}
+
+void CheckCommand::checkGroupValue(const IIdentifier& vorkommen,
+                                   const RuntimeDataModel::IdentifierSetsByName* relevant, PendingValues& pending,
+                                   IErgebnis& ergebnis) {
+  const std::string& pfad = vorkommen.getName();
+  if (!checkIndices(vorkommen, pfad, metaDaten->getMaxIndicesContainer(pfad), ergebnis)) return;
+  const RtInternalIdentifier id(pfad, vorkommen.getIndices(), vorkommen.getUsb());
+  if (!isRelevantIdentifier(id, relevant)) return;
+  std::string wert = daten.getDaten()->getWert(vorkommen);
+  if (!wert.empty()) pending.emplace(id, PendingValue{wert, wert, false});
+}
+
+bool CheckCommand::checkIndices(const IIdentifier& vorkommen, const std::string& pfad,
+                                const std::vector<long>& maxIndices, IErgebnis& ergebnis) {
+  const std::vector<int>& indices = vorkommen.getIndices();
+  if (indices.size() != maxIndices.size()) {
+    std::string text = formalErrorText(kTextFalscheAnzahlIndices);
+    text = StringUtil::replaceAll(text, "<fieldPathName>", vorkommen.getName());
+    text = StringUtil::replaceAll(text, "<numberOfIndicesSpecified>", decimal(static_cast<long long>(indices.size())));
+    text = StringUtil::replaceAll(text, "<numberOfIndicesExpected>", decimal(static_cast<long long>(maxIndices.size())));
+    reportFormalError(ergebnis, vorkommen, "falscheAnzahlIndices", text);
+    return false;
+  }
+  if (indices.empty()) return true;
+  const std::size_t last = indices.size() - 1;
+
+  // Lower bounds (reported without the log line).
+  if (indices[0] < 1) {
+    reportFormalErrorWithoutLog(ergebnis, vorkommen, "zuKleineLfdNummer", formalErrorText(kTextZuKleineLfdNummer));
+    return false;
+  }
+  for (std::size_t p = 1; p < indices.size(); ++p) {
+    if (indices[p] >= 1) continue;
+    if (p == last) {
+      reportFormalErrorWithoutLog(ergebnis, vorkommen, "zuKleineZeile", formalErrorText(kTextZuKleineZeile));
+    } else {
+      std::string text = formalErrorText(kTextZuKleineKontextnummer);
+      text = StringUtil::replaceAll(text, "<groupName>", pathPrefix(pfad, p));
+      text = StringUtil::replaceAll(text, "<groupIndexSpecified>", decimal(indices[p]));
+      reportFormalErrorWithoutLog(ergebnis, vorkommen, "zuKleineKontextnummer", text);
+    }
+    return false;
+  }
+
+  // Upper bounds (reported with the log line).
+  if (indices[0] > maxIndices[0]) {
+    reportFormalError(ergebnis, vorkommen, "zuGrosseLfdNummer", formalErrorText(kTextZuGrosseLfdNummer));
+    return false;
+  }
+  for (std::size_t p = 1; p < indices.size(); ++p) {
+    if (indices[p] <= maxIndices[p]) continue;
+    if (p == last) {
+      reportFormalError(ergebnis, vorkommen, "zuGrosseZeile", formalErrorText(kTextZuGrosseZeile));
+    } else {
+      std::string text = formalErrorText(kTextZuGrosseKontextnummer);
+      text = StringUtil::replaceAll(text, "<groupName>", pathPrefix(pfad, p));
+      text = StringUtil::replaceAll(text, "<groupIndexSpecified>", decimal(indices[p]));
+      text = StringUtil::replaceAll(text, "<maxGroupIndex>", decimal(maxIndices[p]));
+      reportFormalError(ergebnis, vorkommen, "zuGrosseKontextnummer", text);
+    }
+    return false;
+  }
+  return true;
+}
+
+bool CheckCommand::checkUsb(const IIdentifier& vorkommen, int usbLimit, IErgebnis& ergebnis) {
+  if (usbLimit > maxUsb) maxUsb = usbLimit;
+  const int usb = vorkommen.getUsb();
+  if (usbLimit == kNoUsb) {
+    if (usb == kNoUsb) return true;
+    reportFormalError(ergebnis, vorkommen, "usbAngegebenBeiMaxUsbNull", formalErrorText(kTextUsbAngegebenBeiMaxUsbNull));
+    return false;
+  }
+  if (usb == kNoUsb) {
+    reportFormalError(ergebnis, vorkommen, "keinUsbAngegeben", formalErrorText(kTextKeinUsbAngegeben));
+    return false;
+  }
+  if (usb < 1) {
+    reportFormalErrorWithoutLog(ergebnis, vorkommen, "zuKleinerUsb", formalErrorText(kTextZuKleinerUsb));
+    return false;
+  }
+  if (usb > usbLimit) {
+    reportFormalError(ergebnis, vorkommen, "zuGrosserUsb", formalErrorText(kTextZuGrosserUsb));
+    return false;
+  }
+  return true;
+}
+
+int CheckCommand::checkValue(const IIdentifier& vorkommen, const std::string& wert, const IFormatDefinition* format,
+                             IErgebnis& ergebnis) {
+  if (wert.empty()) {
+    reportFormalError(ergebnis, vorkommen, "feldLeer", formalErrorText(kTextFeldLeer));
+    return 1;
+  }
+  const bool zeichenFrei = isEnumerationFormat(format) && darstellung.isKonvertiereEnumerationen();
+  if (!zeichenFrei && !zeichenTester.test(wert)) {
+    reportFormalError(ergebnis, vorkommen, "ZeichenNichtImZeichensatz", formalErrorText(kTextZeichenNichtImZeichensatz));
+    return 1;
+  }
+  if (StringUtil::startsWithBlank(wert)) {
+    reportFormalError(ergebnis, vorkommen, "fuehrendesBlank", formalErrorText(kTextFuehrendesBlank));
+    return 1;
+  }
+  if (endsWithBlank(wert)) {
+    reportFormalError(ergebnis, vorkommen, "nachfolgendesBlank", formalErrorText(kTextNachfolgendesBlank));
+    return 1;
+  }
+  if (format == nullptr) return 0;
+  FeldWertKontext kontext(wert, &vorkommen, &ergebnis, !meldeFormaleFehler, &darstellung, defdatenSteuernummer,
+                          &logger, daten.getDaten());
+  return format->validate(kontext, metaDaten);
+}
+
+void CheckCommand::storePendingValues(PendingValues& pending,
+                                      const RuntimeDataModel::IdentifierSetsByName* relevant) {
+  UsbMapping& usbMapping = daten.getUsbMapping();
+  for (const auto& [id, wert] : pending)
+    if (wert.usbRegistrieren) usbMapping.registerUsb(id, wert.internerWert);
+
+  // Presence markers of the enclosing groups of every relevant value.
+  if (!metaDaten->isNichtA12DV()) {
+    std::vector<RtInternalIdentifier> vorhanden;
+    vorhanden.reserve(pending.size());
+    for (const auto& entry : pending)
+      if (isRelevantIdentifier(entry.first, relevant)) vorhanden.push_back(entry.first);
+    for (const RtInternalIdentifier& id : vorhanden) {
+      RtInternalIdentifier current = id;
+      std::string pfad = daten.pfadName(id.getName());
+      while (true) {
+        OptionalRtInternalIdentifier group = makeContainerIdentifier(current, pfad);
+        if (!group || !pending.emplace(*group, PendingValue{kMarker, kMarker, false}).second) break;
+        pfad = group->getName();
+        current = *group;
+      }
+    }
+  }
+
+  for (const auto& [id, wert] : pending) {
+    RtInternalIdentifier gespeichert = id;
+    gespeichert.setUsb(usbMapping.mapUsb(id));
+    daten.setValue(gespeichert, wert.wert, wert.internerWert);
+  }
+  daten.convertValues();
+}
+
+}  // namespace pellorrules_49_0

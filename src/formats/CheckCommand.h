@@ -1,0 +1,154 @@
+#pragma once
+// The formal check of one payload and the base of a validation run. Before any rule runs, every
+// value must fit its field's metadata (index count and bounds, usb), must not be empty, too long,
+// hold characters outside the declaration's permitted set or begin or end with a blank, and must
+// pass its field's format definition. Values that pass are converted into internal form and
+// stored in the run data together with a presence marker for every enclosing group; values that
+// fail become formal errors and, by the kind of error, are left out of the run data.
+//
+// A CheckCommand owns everything a check needs: the logger wrapper, its own copy of the check
+// mode, the display settings, the run data and the permitted-character tester.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/IMetaDataValidierung.h"
+#include "engine/Interfaces.h"
+#include "engine/RtInternalIdentifier.h"
+#include "engine/RuntimeDataModel.h"
+#include "engine/ValidationLogger.h"
+#include "formats/DarstellungsEinstellungen.h"
+#include "formats/ValidierungsModus.h"
+
+namespace pellorrules_49_0 {
+
+class IFormatDefinition;
+class IDefdatenSteuernummer;
+
+// Tests a text against the declaration's permitted characters (UTF-16 code units).
+class LegalCharTester {
+ public:
+  // The set is not owned and must outlive the tester.
+  explicit LegalCharTester(const ErlaubteZeichen* zeichen) : zeichen(zeichen) {}
+  virtual ~LegalCharTester();
+
+  // True when every code unit of the text is permitted; an empty text passes. A malformed or
+  // four-byte UTF-8 sequence never passes.
+  bool test(const std::string& text) const;
+
+ private:
+  const ErlaubteZeichen* zeichen;
+};
+
+// Owns an iterator over the payload data and writes trace lines while the check walks it.
+class FeldWerteIteratorWrapper {
+ public:
+  // Takes ownership of the iterator; the log may be null.
+  FeldWerteIteratorWrapper(ILogger* log, IDatenIterator* iterator);
+  FeldWerteIteratorWrapper(const FeldWerteIteratorWrapper&) = delete;
+  FeldWerteIteratorWrapper& operator=(const FeldWerteIteratorWrapper&) = delete;
+  virtual ~FeldWerteIteratorWrapper();
+
+  bool isValid();
+  // The current identifier; throws std::runtime_error when the iterator is exhausted.
+  const IIdentifier& current();
+  void next();
+
+ private:
+  std::string address() const;
+
+  ILogger* log;
+  IDatenIterator* iterator;
+};
+
+class CheckCommand {
+ public:
+  // The occurrences a partial check is restricted to.
+  using RelevantSet = std::set<RtInternalIdentifier>;
+
+  // The rule set and the metadata are not owned; the command takes its own copy of the mode.
+  // Throws std::invalid_argument without metadata, and what the display settings throw for an
+  // invalid display information.
+  CheckCommand(IValidatorIntern* regelwerk, const ValidierungsModus& modus, IMetaDataValidierung* metaDaten,
+               ILogger& log);
+  // With a default mode; the data go to the run data at once.
+  CheckCommand(IValidatorIntern* regelwerk, IMetaDataValidierung* metaDaten, ILogger& log, IDaten& daten);
+  CheckCommand(const CheckCommand&) = delete;
+  CheckCommand& operator=(const CheckCommand&) = delete;
+  virtual ~CheckCommand();
+
+  // The formal check of every value of the run data's payload, or, with a relevant set, of the
+  // relevant occurrences and their enclosing groups only. The payload must have been given to
+  // the run data (RuntimeDataModel::setDaten) before.
+  void formalCheck(const RelevantSet* relevant, IErgebnis& ergebnis);
+
+  // Records one formal error (only when the mode's rule kind reports formal errors): writes the
+  // information line, replaces "<fieldName>" in the text by the occurrence's display path and
+  // calls IErgebnis::addFehler with the rule path "formalePruefung" and the key as message id.
+  void reportFormalError(IErgebnis& ergebnis, const IIdentifier& vorkommen, const std::string& fehlerSchluessel,
+                         const std::string& text);
+  // The same without the information line.
+  void reportFormalErrorWithoutLog(IErgebnis& ergebnis, const IIdentifier& vorkommen,
+                                   const std::string& fehlerSchluessel, const std::string& text);
+
+  ValidationLogger& getLogger() { return logger; }
+  ValidierungsModus& getModus() { return modus; }
+  const DarstellungsEinstellungen& getDarstellung() const { return darstellung; }
+  IValidatorIntern* getRegelwerk() const { return regelwerk; }
+  IMetaDataValidierung* getMetaDaten() const { return metaDaten; }
+  RuntimeDataModel& getDaten() { return daten; }
+  const RuntimeDataModel& getDaten() const { return daten; }
+  bool isMeldeFormaleFehler() const { return meldeFormaleFehler; }
+  // Values whose format check answered 2 (error counted, value kept).
+  int getFormaleFehlerAnzahl() const { return formaleFehlerAnzahl; }
+  // The largest usb limit of the fields checked so far; -1 before any field, -2 for none.
+  int getMaxUsb() const { return maxUsb; }
+  // Formal errors handed to the result sink by this command.
+  int getGemeldeteFormaleFehler() const { return gemeldeteFormaleFehler; }
+
+  // The rule path of formal errors.
+  static const char* const REGELPFAD_FORMALE_PRUEFUNG;
+
+ protected:
+  ValidationLogger logger;
+  ValidierungsModus modus;
+  DarstellungsEinstellungen darstellung;
+  IValidatorIntern* regelwerk;
+  IMetaDataValidierung* metaDaten;
+  RuntimeDataModel daten;
+  LegalCharTester zeichenTester;
+  bool meldeFormaleFehler;
+  int formaleFehlerAnzahl = 0;
+  int maxUsb = -1;
+  IDefdatenSteuernummer* defdatenSteuernummer;
+  int gemeldeteFormaleFehler = 0;
+
+ private:
+  // One value waiting to be stored: the value as given (line breaks normalised) and its internal
+  // form; "X"/"X" for presence markers of groups and fields without conversion.
+  struct PendingValue {
+    std::string wert;
+    std::string internerWert;
+    bool usbRegistrieren = false;
+  };
+  using PendingValues = std::map<RtInternalIdentifier, PendingValue>;
+
+  void checkOccurrence(const IIdentifier& vorkommen, const RuntimeDataModel::IdentifierSetsByName* relevant,
+                       PendingValues& pending, IErgebnis& ergebnis);
+  void checkGroupValue(const IIdentifier& vorkommen, const RuntimeDataModel::IdentifierSetsByName* relevant,
+                       PendingValues& pending, IErgebnis& ergebnis);
+  // Index count, lower and upper index checks; false (after reporting) when one fails.
+  bool checkIndices(const IIdentifier& vorkommen, const std::string& pfad, const std::vector<long>& maxIndices,
+                    IErgebnis& ergebnis);
+  bool checkUsb(const IIdentifier& vorkommen, int usbLimit, IErgebnis& ergebnis);
+  // 0 valid, 1 error (value left out), 2 error counted (value kept).
+  int checkValue(const IIdentifier& vorkommen, const std::string& wert, const IFormatDefinition* format,
+                 IErgebnis& ergebnis);
+  void storePendingValues(PendingValues& pending, const RuntimeDataModel::IdentifierSetsByName* relevant);
+  void report(IErgebnis& ergebnis, const IIdentifier& vorkommen, const std::string& fehlerSchluessel,
+              const std::string& text, bool mitLog);
+  std::string pfadVon(const IIdentifier& vorkommen);
+};
+
+}  // namespace pellorrules_49_0

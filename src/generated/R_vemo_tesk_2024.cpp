@@ -1,0 +1,377 @@
+#include "generated/R_vemo_tesk_2024.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "engine/IMetaDataValidierung.h"
+#include "engine/RtInternalIdentifier.h"
+#include "formats/ValidierungsModus.h"
+#include "generated/Meta_vemo_tesk_2024.h"
+#include "values/LogicValue.h"
+#include "values/RuntimeController.h"
+
+namespace vemo_tesk_2024 {
+
+using pellorrules_49_0::LogicValue;
+using pellorrules_49_0::RuntimeController;
+using pellorrules_49_0::ValidierungsModus;
+using Regel = R_vemo_tesk_2024::Regel;
+
+namespace {
+
+constexpr const char* kNamen[] = {
+#define TESK_NAME(name) #name,
+    TESK_ALLE_REGELN(TESK_NAME)
+#undef TESK_NAME
+};
+static_assert(sizeof(kNamen) / sizeof(kNamen[0]) == R_vemo_tesk_2024::kAnzahlRegeln);
+
+constexpr R_vemo_tesk_2024::Regelfunktion kFunktionen[] = {
+#define TESK_FUNKTION(name) &R_vemo_tesk_2024::name,
+    TESK_ALLE_REGELN(TESK_FUNKTION)
+#undef TESK_FUNKTION
+};
+
+std::size_t nummer(Regel r) { return static_cast<std::size_t>(r); }
+
+[[noreturn]] void codeFault(const std::string& what) {
+  throw std::logic_error("Fehlerhafte Codeerzeugung: " + what);
+}
+
+// The definition of every rule, by the rule's position, matched by name.
+const std::vector<const RuleDefinition*>& definitionen() {
+  static const std::vector<const RuleDefinition*> table = [] {
+    const auto& alle = allRuleDefinitions();
+    std::unordered_map<std::string, const RuleDefinition*> byName;
+    for (const auto& d : alle) {
+      if (!byName.emplace(d.name, &d).second) codeFault("Regel " + d.name + " ist mehrfach definiert");
+    }
+    std::vector<const RuleDefinition*> t(R_vemo_tesk_2024::kAnzahlRegeln, nullptr);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      auto it = byName.find(kNamen[i]);
+      if (it == byName.end()) codeFault(std::string("Regel ") + kNamen[i] + " hat keine Definition");
+      t[i] = it->second;
+      byName.erase(it);
+    }
+    if (!byName.empty()) codeFault("Regel " + byName.begin()->first + " steht in keiner Laufliste");
+    return t;
+  }();
+  return table;
+}
+
+std::vector<Regel> liste(std::initializer_list<Regel> regeln) { return std::vector<Regel>(regeln); }
+
+struct TabellenEintrag {
+  int feldnummer;
+  std::vector<Regel> regeln;
+};
+
+const std::vector<TabellenEintrag>& fehlerTabelle() {
+  static const std::vector<TabellenEintrag> t = {
+      {0, {Regel::Erstellungsdatum_Pflichtfeld}},  // Erstellungsdatum
+      {1, {Regel::Name_Pflichtfeld}},  // Name_0
+      {2, {Regel::Strasse_Pflichtfeld}},  // Strasse
+      {3, {Regel::PLZ_Pflichtfeld}},  // PLZ_0
+      {4, {Regel::Ort_Pflichtfeld}},  // Ort_0
+      {8, {Regel::Berater_Name}},  // Name_1
+      {12, {Regel::Berater_Adresse, Regel::Berater_Anschrift}},  // Str_0
+      {14, {Regel::Berater_Hausnummerzusatz}},  // HNrZusatz_0
+      {16, {Regel::Berater_Ort}},  // Ort_1
+      {17, {Regel::Berater_PLZ}},  // PLZ_1
+      {19, {Regel::Berater_Land, Regel::Berater_Land_Ausland}},  // Land_0
+      {20, {Regel::Berater_PostfachOrt}},  // PostfachOrt_0
+      {21, {Regel::Berater_Postfachanschrift}},  // Postfach_0
+      {31, {Regel::Unternehmer_Name}},  // Name_3
+      {35, {Regel::Unternehmer_Adresse, Regel::Unternehmer_Anschrift}},  // Str_1
+      {37, {Regel::Unternehmer_Hausnummerzusatz}},  // HNrZusatz_1
+      {39, {Regel::Unternehmer_Ort}},  // Ort_2
+      {40, {Regel::Unternehmer_PLZ}},  // PLZ_2
+      {42, {Regel::Unternehmer_Land, Regel::Unternehmer_Land_Ausland}},  // Land_1
+      {43, {Regel::Unternehmer_PostfachOrt}},  // PostfachOrt_1
+      {44, {Regel::Unternehmer_Postfachanschrift}},  // Postfach_1
+      {49, {Regel::Tesk_Jahr_Pflichtfeld, Regel::Tesk_Jahr_gleich_VZ}},  // Jahr
+      {50, {Regel::Tesk_Zeitraum_Pflichtfeld, Regel::Tesk_Vorjahrangabe_unzulaessig, Regel::Tesk_Folgejahrangabe_unzulaessig}},  // Zeitraum
+      {51, {Regel::Tesk_Steuernummer_Pflichtfeld}},  // Steuernummer
+      {52, {Regel::Tesk_Laenge_Kz09, Regel::Tesk_Kz09_Pflichtfeld}},  // Kz09
+      {56, {Regel::Tesk_Kz23_Begr_Gemeinsam}},  // Kz23_Begruendung
+      {58, {Regel::Tesk_KZ29_bei_positiver_Kz83}},  // Kz29
+      {64, {Regel::Tesk_LoSt_Pflichtfeld, Regel::Tesk_Kz42_EinzelwertOhneSumme, Regel::Tesk_Kz42_SummeOhneEinzelwert, Regel::Tesk_Kz42_Summenwert}},  // Kz42
+      {68, {Regel::Tesk_Kz48_Summenplausi, Regel::Tesk_Kz48_BedingtesPflichtfeld}},  // Kz48
+      {72, {Regel::Tesk_Kz49_Soli_Pflichtfeld, Regel::Tesk_Kz49_EinzelwertOhneSumme, Regel::Tesk_Kz49_SummeOhneEinzelwert, Regel::Tesk_Kz49_Summenwert}},  // Kz49
+      {76, {Regel::Tesk_Kz61_EinzelwertOhneSumme, Regel::Tesk_Kz61_SummeOhneEinzelwert, Regel::Tesk_Kz61_Summenwert}},  // Kz61
+      {80, {Regel::Tesk_Kz62_EinzelwertOhneSumme, Regel::Tesk_Kz62_SummeOhneEinzelwert, Regel::Tesk_Kz62_Summenwert}},  // Kz62
+      {84, {Regel::Tesk_Kz63_EinzelwertOhneSumme, Regel::Tesk_Kz63_SummeOhneEinzelwert, Regel::Tesk_Kz63_Summenwert}},  // Kz63
+      {88, {Regel::Tesk_Kz64_EinzelwertOhneSumme, Regel::Tesk_Kz64_SummeOhneEinzelwert, Regel::Tesk_Kz64_Summenwert, Regel::Tesk_LoKi_BW}},  // Kz64
+      {92, {Regel::Tesk_Kz65_EinzelwertOhneSumme, Regel::Tesk_Kz65_SummeOhneEinzelwert, Regel::Tesk_Kz65_Summenwert, Regel::Tesk_LoKi_BE, Regel::Tesk_LoKi_BY, Regel::Tesk_LoKi_HB, Regel::Tesk_LoKi_HH, Regel::Tesk_LoKi_MV, Regel::Tesk_LoKi_ND, Regel::Tesk_LoKi_NW, Regel::Tesk_LoKi_SH, Regel::Tesk_LoKi_SL, Regel::Tesk_LoKi_SN, Regel::Tesk_LoKi_ST, Regel::Tesk_LoKi_TH}},  // Kz65
+      {96, {Regel::Tesk_Kz66_EinzelwertOhneSumme, Regel::Tesk_Kz66_SummeOhneEinzelwert, Regel::Tesk_Kz66_Summenwert, Regel::Tesk_LoKi_BB, Regel::Tesk_LoKi_RP}},  // Kz66
+      {100, {Regel::Tesk_Kz67_EinzelwertOhneSumme, Regel::Tesk_Kz67_SummeOhneEinzelwert, Regel::Tesk_Kz67_Summenwert, Regel::Tesk_LoKi_HE}},  // Kz67
+      {104, {Regel::Tesk_Kz68_EinzelwertOhneSumme, Regel::Tesk_Kz68_SummeOhneEinzelwert_vemo, Regel::Tesk_Kz68_Summenwert, Regel::Kz68_Jahreszuordnung_Arbeitnehmerkammer_nicht_gewuenscht_vemo}},  // Kz68
+      {109, {Regel::Tesk_Kz72_EinzelwertOhneSumme, Regel::Tesk_Kz72_SummeOhneEinzelwert, Regel::Tesk_Kz72_Summenwert}},  // Kz72
+      {113, {Regel::Tesk_Kz73_EinzelwertOhneSumme, Regel::Tesk_Kz73_SummeOhneEinzelwert, Regel::Tesk_Kz73_Summenwert}},  // Kz73
+      {117, {Regel::Tesk_Kz74_EinzelwertOhneSumme, Regel::Tesk_Kz74_SummeOhneEinzelwert, Regel::Tesk_Kz74_Summenwert}},  // Kz74
+      {121, {Regel::Tesk_Kz78_EinzelwertOhneSumme, Regel::Tesk_Kz78_SummeOhneEinzelwert, Regel::Tesk_Kz78_Summenwert}},  // Kz78
+      {122, {Regel::Tesk_Kz83_Gesamtbetrag_Pflichtfeld, Regel::Tesk_Kz83_Summenplausi}},  // Kz83
+      {123, {Regel::Tesk_Kz86_AnzahlAN_Pflichtfeld}},  // Kz86
+      {124, {Regel::Tesk_Kz90_Gemeinsam}},  // Kz90
+  };
+  return t;
+}
+
+const std::vector<TabellenEintrag>& hinweisTabelle() {
+  static const std::vector<TabellenEintrag> t = {
+      {12, {Regel::Berater_Str_Hausnummer}},  // Str_0
+      {35, {Regel::Unternehmer_Str_Hausnummer}},  // Str_1
+      {50, {Regel::Tesk_Zeitraum_Zukunft, Regel::Tesk_Zeitraum_nicht_beendet}},  // Zeitraum
+      {55, {Regel::Tesk_Kz23_Hinweis}},  // Kz23
+      {59, {Regel::Tesk_Kz33_Nullwertangabe_Hinweis}},  // Kz33
+      {66, {Regel::Tesk_Kz45_Plausibilitaets_Pruefung, Regel::Tesk_Kz45_Nullwertangabe_Hinweis}},  // Kz45
+      {67, {Regel::Tesk_Kz47_Nullwertangabe_Hinweis}},  // Kz47
+      {76, {Regel::Tesk_Kz61_Nullwertangabe_Hinweis}},  // Kz61
+      {80, {Regel::Tesk_Kz62_Nullwertangabe_Hinweis}},  // Kz62
+      {84, {Regel::Tesk_Kz63_Nullwertangabe_Hinweis}},  // Kz63
+      {88, {Regel::Tesk_Kz64_Nullwertangabe_Hinweis}},  // Kz64
+      {92, {Regel::Tesk_Kz65_Nullwertangabe_Hinweis}},  // Kz65
+      {96, {Regel::Tesk_Kz66_Nullwertangabe_Hinweis}},  // Kz66
+      {100, {Regel::Tesk_Kz67_Nullwertangabe_Hinweis}},  // Kz67
+      {104, {Regel::Tesk_Kz68_Nullwertangabe_Hinweis}},  // Kz68
+      {105, {Regel::Tesk_Kz70_Nullwertangabe_Hinweis}},  // Kz70
+      {109, {Regel::Tesk_Kz72_Nullwertangabe_Hinweis}},  // Kz72
+      {113, {Regel::Tesk_Kz73_Nullwertangabe_Hinweis}},  // Kz73
+      {117, {Regel::Tesk_Kz74_Nullwertangabe_Hinweis}},  // Kz74
+      {121, {Regel::Tesk_Kz78_Nullwertangabe_Hinweis}},  // Kz78
+      {123, {Regel::Tesk_Kz86_Nullwertangabe_HW}},  // Kz86
+      {124, {Regel::Tesk_Kz90_Nullwertangabe_Hinweis}},  // Kz90
+  };
+  return t;
+}
+
+using Feldtabelle = std::vector<std::vector<Regel>>;
+
+Feldtabelle nachFeldnummer(const std::vector<TabellenEintrag>& eintraege) {
+  Feldtabelle t(R_vemo_tesk_2024::kHoechsteFeldnummer + 1);
+  for (const auto& e : eintraege) t.at(static_cast<std::size_t>(e.feldnummer)) = e.regeln;
+  return t;
+}
+
+const std::vector<Regel>& regelnFuer(const Feldtabelle& t, int nr) {
+  static const std::vector<Regel> keine;
+  if (nr < 0 || nr >= static_cast<int>(t.size())) return keine;
+  return t[static_cast<std::size_t>(nr)];
+}
+
+R_vemo_tesk_2024* requireOwner(R_vemo_tesk_2024* owner) {
+  if (owner == nullptr) throw std::logic_error("Fehlerhafter Aufruf: Teilpruefung ohne Regelsatz");
+  return owner;
+}
+
+void runChecker(R_vemo_tesk_2024* owner, const std::vector<Regel>& regeln, RuntimeController& context,
+                const std::vector<int>& indices) {
+  if (regeln.empty()) return;
+  R_vemo_tesk_2024* r = requireOwner(owner);
+  for (Regel regel : regeln) r->runTimed(regel, context, indices);
+}
+
+[[noreturn]] void regelartNichtUnterstuetzt(int art) {
+  throw std::runtime_error("Regelart " + std::to_string(art) + " wird nicht unterstuetzt.");
+}
+
+}  // namespace
+
+// --- tables --------------------------------------------------------------------------------------
+
+const char* R_vemo_tesk_2024::name(Regel regel) { return kNamen[nummer(regel)]; }
+
+const RuleDefinition& R_vemo_tesk_2024::definition(Regel regel) { return *definitionen()[nummer(regel)]; }
+
+const std::vector<Regel>& R_vemo_tesk_2024::pflichtfeldListe() {
+  static const std::vector<Regel> l = liste({
+#define TESK_EINTRAG(name) Regel::name,
+      TESK_PFLICHTFELD_REGELN(TESK_EINTRAG)});
+  return l;
+}
+
+const std::vector<Regel>& R_vemo_tesk_2024::fehlerListe() {
+  static const std::vector<Regel> l = liste({TESK_FEHLER_REGELN(TESK_EINTRAG)});
+  return l;
+}
+
+const std::vector<Regel>& R_vemo_tesk_2024::hinweisListe() {
+  static const std::vector<Regel> l = liste({TESK_HINWEIS_REGELN(TESK_EINTRAG)
+#undef TESK_EINTRAG
+  });
+  return l;
+}
+
+const std::vector<Regel>& R_vemo_tesk_2024::fehlerRegelnFuer(int interneFeldnummer) {
+  static const Feldtabelle t = nachFeldnummer(fehlerTabelle());
+  return regelnFuer(t, interneFeldnummer);
+}
+
+const std::vector<Regel>& R_vemo_tesk_2024::hinweisRegelnFuer(int interneFeldnummer) {
+  static const Feldtabelle t = nachFeldnummer(hinweisTabelle());
+  return regelnFuer(t, interneFeldnummer);
+}
+
+// --- the rule set --------------------------------------------------------------------------------
+
+R_vemo_tesk_2024::R_vemo_tesk_2024(Meta_vemo_tesk_2024* m) : meta(m) {
+  alleChecker.setOwner(this);
+  fehlerChecker.setOwner(this);
+  hinweisChecker.setOwner(this);
+  // Builds and checks the rule definitions once; a faulty table fails the construction.
+  definitionen();
+}
+
+R_vemo_tesk_2024::~R_vemo_tesk_2024() { meta = nullptr; }
+
+void R_vemo_tesk_2024::prepare(RuntimeController&) {}
+
+void R_vemo_tesk_2024::runAll(RuntimeController& context, const ValidierungsModus& modus) {
+  switch (modus.regelArt) {
+    case ValidierungsModus::REGELART_FEHLER:
+      runPflichtfeldRegeln(context);
+      forEachWurzelVorkommen(context, &R_vemo_tesk_2024::runFehlerRegeln);
+      return;
+    case ValidierungsModus::REGELART_HINWEIS:
+      forEachWurzelVorkommen(context, &R_vemo_tesk_2024::runHinweisRegeln);
+      return;
+    case ValidierungsModus::REGELART_INFO:
+      return;  // the declaration has no information rules
+    case ValidierungsModus::REGELART_ALLE:
+      runPflichtfeldRegeln(context);
+      forEachWurzelVorkommen(context, &R_vemo_tesk_2024::runFehlerUndHinweisRegeln);
+      return;
+    default:
+      regelartNichtUnterstuetzt(modus.regelArt);
+  }
+}
+
+void R_vemo_tesk_2024::runPflichtfeldRegeln(RuntimeController& context) {
+  static const std::vector<int> kIndex{0};
+  runListe(pflichtfeldListe(), context, kIndex);
+}
+
+void R_vemo_tesk_2024::forEachWurzelVorkommen(RuntimeController& context, Liste list) {
+  if (context.occurrenceExists("Anmeldungssteuern", 0, 0) == LogicValue::False) return;
+  // The lists run for the first root occurrence only, whatever the data hold.
+  const int bound = std::min(context.getMaxIndex(0), 1);
+  for (int i = 1; i <= bound; ++i) {
+    if (context.occurrenceExists("Anmeldungssteuern", i, 0) != LogicValue::False) {
+      const std::vector<int> index{i};
+      (this->*list)(context, index);
+    }
+  }
+}
+
+void R_vemo_tesk_2024::runFehlerRegeln(RuntimeController& context, const std::vector<int>& index) {
+  runListe(fehlerListe(), context, index);
+}
+
+void R_vemo_tesk_2024::runHinweisRegeln(RuntimeController& context, const std::vector<int>& index) {
+  runListe(hinweisListe(), context, index);
+}
+
+void R_vemo_tesk_2024::runFehlerUndHinweisRegeln(RuntimeController& context, const std::vector<int>& index) {
+  runListe(fehlerListe(), context, index);
+  runListe(hinweisListe(), context, index);
+}
+
+void R_vemo_tesk_2024::runListe(const std::vector<Regel>& l, RuntimeController& context,
+                                const std::vector<int>& index) {
+  for (Regel regel : l) runTimed(regel, context, index);
+}
+
+void R_vemo_tesk_2024::runTimed(Regel regel, RuntimeController& context, const std::vector<int>& index) {
+  const auto stamp = context.startTimer();
+  (this->*kFunktionen[nummer(regel)])(context, index);
+  context.logElapsedTime(definition(regel).logName, index.empty() ? 0 : index.front(), stamp);
+}
+
+void R_vemo_tesk_2024::runPartial(RuntimeController& context, const ValidierungsModus& modus,
+                                  const pellorrules_49_0::PartialSelection& auswahl) {
+  std::unique_ptr<pellorrules_49_0::ITeilValidierungChecker> checker;
+  switch (modus.regelArt) {
+    case ValidierungsModus::REGELART_FEHLER: {
+      auto c = std::make_unique<TVCheckFehler_vemo_tesk_2024>();
+      c->setOwner(this);
+      checker = std::move(c);
+      break;
+    }
+    case ValidierungsModus::REGELART_HINWEIS: {
+      auto c = std::make_unique<TVCheckHinweis_vemo_tesk_2024>();
+      c->setOwner(this);
+      checker = std::move(c);
+      break;
+    }
+    case ValidierungsModus::REGELART_INFO: {
+      auto c = std::make_unique<TVCheckInfo_vemo_tesk_2024>();
+      c->setOwner(this);
+      checker = std::move(c);
+      break;
+    }
+    case ValidierungsModus::REGELART_ALLE: {
+      auto c = std::make_unique<TVCheckAlle_vemo_tesk_2024>();
+      c->setOwner(this);
+      checker = std::move(c);
+      break;
+    }
+    default:
+      regelartNichtUnterstuetzt(modus.regelArt);
+  }
+
+  TVCheckPreliminary_vemo_tesk_2024 preliminary;
+  preliminary.setRuleSet(this);
+
+  const pellorrules_49_0::IMetaDataValidierung* md =
+      meta != nullptr ? meta->getMetaDataValidierung() : context.getMetadata();
+  if (md == nullptr) throw std::logic_error("Fehlerhafter Aufruf: Teilpruefung ohne Metadaten");
+
+  for (const auto& entry : auswahl) {
+    preliminary.check(context, md->getInterneFeldnummer(entry.second.getName()), entry.second.getIndices());
+  }
+  for (const auto& entry : auswahl) {
+    checker->check(context, md->getInterneFeldnummer(entry.second.getName()), entry.second.getIndices());
+  }
+}
+
+// --- rule operations -----------------------------------------------------------------------------
+
+#define TESK_DEFINE(name)                                                                 \
+  void R_vemo_tesk_2024::name(RuntimeController& context, const std::vector<int>&) {     \
+    runRule(context, definition(Regel::name));                                            \
+  }
+TESK_ALLE_REGELN(TESK_DEFINE)
+#undef TESK_DEFINE
+
+// --- checkers ------------------------------------------------------------------------------------
+
+void TVCheckFehler_vemo_tesk_2024::check(RuntimeController& context, int nr, const std::vector<int>& indices) {
+  if (nr > R_vemo_tesk_2024::kHoechsteFeldnummer) return;
+  runChecker(owner, R_vemo_tesk_2024::fehlerRegelnFuer(nr), context, indices);
+}
+
+void TVCheckHinweis_vemo_tesk_2024::check(RuntimeController& context, int nr, const std::vector<int>& indices) {
+  if (nr > R_vemo_tesk_2024::kHoechsteFeldnummer) return;
+  runChecker(owner, R_vemo_tesk_2024::hinweisRegelnFuer(nr), context, indices);
+}
+
+void TVCheckInfo_vemo_tesk_2024::check(RuntimeController&, int, const std::vector<int>&) {}
+
+void TVCheckAlle_vemo_tesk_2024::check(RuntimeController& context, int nr, const std::vector<int>& indices) {
+  fehler.check(context, nr, indices);
+  hinweis.check(context, nr, indices);
+  info.check(context, nr, indices);
+}
+
+void TVCheckAlle_vemo_tesk_2024::setOwner(R_vemo_tesk_2024* r) {
+  fehler.setOwner(r);
+  hinweis.setOwner(r);
+  info.setOwner(r);
+}
+
+void TVCheckPreliminary_vemo_tesk_2024::check(RuntimeController&, int, const std::vector<int>&) {}
+
+}  // namespace vemo_tesk_2024

@@ -1,0 +1,410 @@
+#include "generated/RuleRunner.h"
+
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/MainValidatorController.h"
+#include "generated/FeldMetaTabelle_vemo_tesk_2024.h"
+#include "values/IterationInterval.h"
+
+namespace vemo_tesk_2024 {
+
+using pellorrules_49_0::FieldReferenceBuilder;
+using pellorrules_49_0::IterationInterval;
+using pellorrules_49_0::IterationIntervalIterator;
+using pellorrules_49_0::MainValidatorController;
+
+namespace {
+
+[[noreturn]] void codeFault(const std::string& what) {
+  throw std::logic_error("Fehlerhafte Codeerzeugung: " + what);
+}
+
+// Number of steps of an XPath ("/a/b/c" has three).
+int pathSteps(std::string_view path) {
+  int steps = 0;
+  for (char c : path) {
+    if (c == '/') ++steps;
+  }
+  return steps;
+}
+
+// Path steps of every field of the field-meta table, by unique name.
+const std::unordered_map<std::string, int>& fieldSteps() {
+  static const std::unordered_map<std::string, int> table = [] {
+    std::unordered_map<std::string, int> m;
+    for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
+      const auto& e = kFeldMetaTabelle[i];
+      if (e.uniqueName != nullptr && e.xpath != nullptr) m.emplace(e.uniqueName, pathSteps(e.xpath));
+    }
+    return m;
+  }();
+  return table;
+}
+
+int stepsOf(const std::string& name) {
+  if (!name.empty() && name.front() == '/') return pathSteps(name);
+  const auto& t = fieldSteps();
+  auto it = t.find(name);
+  if (it == t.end()) codeFault("unbekanntes Feld '" + name + "'");
+  return it->second;
+}
+
+using Kind = Operand::Kind;
+
+JVDRationalNumber evalNumber(RuntimeController& rc, const IterationState& st, const Operand& o);
+JVDDate evalDate(RuntimeController& rc, const IterationState& st, const Operand& o);
+
+JVDRationalNumber evalNumber(RuntimeController& rc, const IterationState& st, const Operand& o) {
+  switch (o.kind) {
+    case Kind::Literal:
+      return o.literal;
+    case Kind::Number:
+      return rc.getRationalNumber(st, o.field);
+    case Kind::Sum:
+      return rc.sum(st, o.group);
+    case Kind::SubstringAsNumber:
+      return rc.getSubstringAsNumber(pellorrules_49_0::occurrenceIdentifier(st, o.field), o.from, o.to);
+    case Kind::Length:
+      return rc.getLength(st, o.field);
+    case Kind::Year:
+      return rc.getYear(evalDate(rc, st, o.args.at(0)));
+    case Kind::Month:
+      return rc.getMonth(evalDate(rc, st, o.args.at(0)));
+    case Kind::Quarter:
+      return rc.getQuarter(evalDate(rc, st, o.args.at(0)));
+    case Kind::Multiply: {
+      const JVDRationalNumber right = evalNumber(rc, st, o.args.at(1));
+      return evalNumber(rc, st, o.args.at(0)).multiply(right);
+    }
+    case Kind::Subtract: {
+      const JVDRationalNumber right = evalNumber(rc, st, o.args.at(1));
+      return evalNumber(rc, st, o.args.at(0)).subtract(right);
+    }
+    default:
+      break;
+  }
+  throw std::runtime_error("Fehlerhafte Codeerzeugung: Operand ist keine Zahl");
+}
+
+JVDDate evalDate(RuntimeController& rc, const IterationState& st, const Operand& o) {
+  switch (o.kind) {
+    case Kind::Date:
+      return rc.getDate(st, o.field);
+    case Kind::Veranlagungszeitraum:
+      return rc.getVeranlagungszeitraum();
+    case Kind::Today:
+      return rc.getToday();
+    default:
+      break;
+  }
+  throw std::runtime_error("Fehlerhafte Codeerzeugung: Operand ist kein Datum");
+}
+
+JVDString evalText(RuntimeController& rc, const IterationState& st, const Operand& o) {
+  if (o.kind == Kind::Text) return rc.getString(st, o.field);
+  throw std::runtime_error("Fehlerhafte Codeerzeugung: Operand ist kein Text");
+}
+
+LogicValue evaluate(RuntimeController& rc, const IterationState& st, const Condition& c) {
+  using CK = Condition::Kind;
+  switch (c.kind) {
+    case CK::AllGiven:
+      return rc.allGiven(st, c.group);
+    case CK::ExistsAll:
+      return rc.existsAll(st, c.group);
+    case CK::AnyGiven:
+      return rc.anyGiven(st, c.group);
+    case CK::ExistsAny:
+      return rc.existsAny(st, c.group);
+    case CK::NoneGiven:
+      return rc.noneGiven(st, c.group);
+    case CK::PartiallyGiven:
+      return rc.partiallyGiven(st, c.group);
+    case CK::NotAllGiven:
+      return rc.notAllGiven(st, c.group);
+    case CK::CompareNumbers: {
+      // The right operand is computed first.
+      const JVDRationalNumber right = evalNumber(rc, st, c.operands.at(1));
+      const JVDRationalNumber left = evalNumber(rc, st, c.operands.at(0));
+      return rc.compareNumbers(c.op, left, right);
+    }
+    case CK::CompareDates: {
+      const JVDDate right = evalDate(rc, st, c.operands.at(1));
+      const JVDDate left = evalDate(rc, st, c.operands.at(0));
+      return rc.compareDates(c.op, left, right);
+    }
+    case CK::CompareString: {
+      const JVDString left = evalText(rc, st, c.operands.at(0));
+      return rc.compareString(c.op, left, c.text);
+    }
+    case CK::NotOneOf:
+      return rc.notOneOf(st, c.field, c.texts);
+    case CK::All:
+      for (const auto& child : c.children) {
+        if (evaluate(rc, st, child) == LogicValue::False) return LogicValue::False;
+      }
+      return LogicValue::True;
+    case CK::Any:
+      for (const auto& child : c.children) {
+        if (evaluate(rc, st, child) != LogicValue::False) return LogicValue::True;
+      }
+      return LogicValue::False;
+  }
+  throw std::runtime_error("Fehlerhafte Codeerzeugung: unbekannte Bedingung");
+}
+
+}  // namespace
+
+Operand::Type Operand::type() const {
+  switch (kind) {
+    case Kind::Date:
+    case Kind::Veranlagungszeitraum:
+    case Kind::Today:
+      return Type::Date;
+    case Kind::Text:
+      return Type::Text;
+    default:
+      return Type::Number;
+  }
+}
+
+bool conditionHolds(RuntimeController& context, const IterationState& state, const Condition& condition) {
+  return evaluate(context, state, condition) != LogicValue::False;
+}
+
+void runRule(RuntimeController& context, const RuleDefinition& rule) {
+  auto* controller = dynamic_cast<MainValidatorController*>(&context);
+  if (controller == nullptr) {
+    throw std::invalid_argument("Fehlerhafter Aufruf: Regel " + rule.name + " ohne MainValidatorController");
+  }
+  int kind = rule.kind;
+  controller->setCurrentRule(rule.path, kind, false);
+
+  const IterationInterval interval(rule.box, rule.box);
+  IterationIntervalIterator it = interval.begin();
+  try {
+    while (it.hasNext()) {
+      IterationState state;
+      it.next(state);
+      if (evaluate(context, state, rule.condition) != LogicValue::False) {
+        controller->reportFinding(rule.reportedField, state, rule.messageId, rule.text);
+      }
+    }
+  } catch (const std::runtime_error& error) {
+    const IterationState first = interval.firstState();
+    controller->reportEvaluationError(rule.reportedField, first, rule.messageId, error);
+  }
+}
+
+const std::vector<RuleDefinition>& allRuleDefinitions() {
+  static const std::vector<RuleDefinition> rules = [] {
+    std::vector<RuleDefinition> out;
+    out.reserve(126);
+    appendDatenLieferantRegeln(out);
+    appendAnschriftRegeln(out);
+    appendEinzelRegeln(out);
+    appendKz42bisKz48Regeln(out);
+    appendAufteilungsRegeln(out);
+    appendQuivelbogenRegeln(out);
+    appendKirchensteuerRegeln(out);
+    return out;
+  }();
+  return rules;
+}
+
+namespace regel {
+
+FieldReference ref(const std::string& name) {
+  const int steps = stepsOf(name);
+  const bool element = !name.empty() && name.front() == '/';
+  FieldReferenceBuilder b;
+  b.setName(name).setKind(element ? 0 : 1).setUsb(-2);
+  for (int i = 0; i < steps; ++i) b.addIndex(1);
+  return b.build();
+}
+
+FieldGroup group(std::initializer_list<const char*> names) {
+  FieldGroup g;
+  g.reserve(names.size());
+  for (const char* n : names) g.push_back(ref(n));
+  return g;
+}
+
+FieldGroup group(const std::vector<std::string>& names) {
+  FieldGroup g;
+  g.reserve(names.size());
+  for (const auto& n : names) g.push_back(ref(n));
+  return g;
+}
+
+namespace {
+Condition groupTest(Condition::Kind kind, const FieldGroup& g) {
+  Condition c;
+  c.kind = kind;
+  c.group = g;
+  return c;
+}
+
+Condition comparison(Condition::Kind kind, int op, Operand left, Operand right, Operand::Type type) {
+  if (left.type() != type || right.type() != type) codeFault("Operandentyp passt nicht zum Vergleich");
+  Condition c;
+  c.kind = kind;
+  c.op = op;
+  c.operands.push_back(std::move(left));
+  c.operands.push_back(std::move(right));
+  return c;
+}
+
+Operand fieldOperand(Operand::Kind kind, const std::string& field) {
+  Operand o;
+  o.kind = kind;
+  o.field = ref(field);
+  return o;
+}
+
+Operand unary(Operand::Kind kind, Operand arg, Operand::Type argType) {
+  if (arg.type() != argType) codeFault("Operandentyp passt nicht");
+  Operand o;
+  o.kind = kind;
+  o.args.push_back(std::move(arg));
+  return o;
+}
+
+Operand binary(Operand::Kind kind, Operand left, Operand right) {
+  if (left.type() != Operand::Type::Number || right.type() != Operand::Type::Number) {
+    codeFault("Rechenoperation ohne Zahlen");
+  }
+  Operand o;
+  o.kind = kind;
+  o.args.push_back(std::move(left));
+  o.args.push_back(std::move(right));
+  return o;
+}
+}  // namespace
+
+Condition allGiven(const FieldGroup& g) { return groupTest(Condition::Kind::AllGiven, g); }
+Condition existsAll(const FieldGroup& g) { return groupTest(Condition::Kind::ExistsAll, g); }
+Condition anyGiven(const FieldGroup& g) { return groupTest(Condition::Kind::AnyGiven, g); }
+Condition existsAny(const FieldGroup& g) { return groupTest(Condition::Kind::ExistsAny, g); }
+Condition noneGiven(const FieldGroup& g) { return groupTest(Condition::Kind::NoneGiven, g); }
+Condition partiallyGiven(const FieldGroup& g) { return groupTest(Condition::Kind::PartiallyGiven, g); }
+Condition notAllGiven(const FieldGroup& g) { return groupTest(Condition::Kind::NotAllGiven, g); }
+
+Condition compareNumbers(int op, Operand left, Operand right) {
+  return comparison(Condition::Kind::CompareNumbers, op, std::move(left), std::move(right), Operand::Type::Number);
+}
+
+Condition compareDates(int op, Operand left, Operand right) {
+  return comparison(Condition::Kind::CompareDates, op, std::move(left), std::move(right), Operand::Type::Date);
+}
+
+Condition compareString(int op, Operand left, std::string right) {
+  if (left.type() != Operand::Type::Text) codeFault("Textvergleich ohne Text");
+  Condition c;
+  c.kind = Condition::Kind::CompareString;
+  c.op = op;
+  c.operands.push_back(std::move(left));
+  c.text = std::move(right);
+  return c;
+}
+
+Condition notOneOf(const std::string& field, std::initializer_list<const char*> texts) {
+  Condition c;
+  c.kind = Condition::Kind::NotOneOf;
+  c.field = ref(field);
+  for (const char* t : texts) c.texts.insert(JVDString(t, false, false));
+  return c;
+}
+
+Condition all(std::vector<Condition> tests) {
+  Condition c;
+  c.kind = Condition::Kind::All;
+  c.children = std::move(tests);
+  return c;
+}
+
+Condition any(std::vector<Condition> alternatives) {
+  Condition c;
+  c.kind = Condition::Kind::Any;
+  c.children = std::move(alternatives);
+  return c;
+}
+
+Operand literal(const std::string& decimal) {
+  Operand o;
+  o.kind = Operand::Kind::Literal;
+  o.literal = JVDRationalNumber(decimal);
+  return o;
+}
+
+Operand number(const std::string& field) { return fieldOperand(Operand::Kind::Number, field); }
+
+Operand sum(const FieldGroup& g) {
+  Operand o;
+  o.kind = Operand::Kind::Sum;
+  o.group = g;
+  return o;
+}
+
+Operand substringAsNumber(const std::string& field, int from, int to) {
+  Operand o = fieldOperand(Operand::Kind::SubstringAsNumber, field);
+  o.from = from;
+  o.to = to;
+  return o;
+}
+
+Operand length(const std::string& field) { return fieldOperand(Operand::Kind::Length, field); }
+Operand year(Operand d) { return unary(Operand::Kind::Year, std::move(d), Operand::Type::Date); }
+Operand month(Operand d) { return unary(Operand::Kind::Month, std::move(d), Operand::Type::Date); }
+Operand quarter(Operand d) { return unary(Operand::Kind::Quarter, std::move(d), Operand::Type::Date); }
+Operand multiply(Operand l, Operand r) { return binary(Operand::Kind::Multiply, std::move(l), std::move(r)); }
+Operand subtract(Operand l, Operand r) { return binary(Operand::Kind::Subtract, std::move(l), std::move(r)); }
+Operand date(const std::string& field) { return fieldOperand(Operand::Kind::Date, field); }
+
+Operand veranlagungszeitraum() {
+  Operand o;
+  o.kind = Operand::Kind::Veranlagungszeitraum;
+  return o;
+}
+
+Operand today() {
+  Operand o;
+  o.kind = Operand::Kind::Today;
+  return o;
+}
+
+Operand text(const std::string& field) { return fieldOperand(Operand::Kind::Text, field); }
+
+RuleDefinition rule(std::string name, std::string context, int kind, std::string reportedField,
+                    std::string messageId, std::string text, Condition condition) {
+  if (kind != kFehler && kind != kHinweis) codeFault("Regelart " + std::to_string(kind) + " bei " + name);
+  RuleDefinition r;
+  const int steps = stepsOf(reportedField);
+  r.path = context + "/" + name;
+  r.logName = "mvk_" + name;
+  r.box.assign(static_cast<std::size_t>(steps) + 1, 1);
+  r.box[0] = -2;
+  r.name = std::move(name);
+  r.context = std::move(context);
+  r.kind = kind;
+  r.reportedField = std::move(reportedField);
+  r.messageId = std::move(messageId);
+  r.text = std::move(text);
+  r.condition = std::move(condition);
+  return r;
+}
+
+RuleDefinition pflichtfeld(std::string name, std::string context, std::string field, std::string messageId,
+                           std::string text) {
+  Condition test = noneGiven(group(std::vector<std::string>{field}));
+  return rule(std::move(name), std::move(context), kFehler, std::move(field), std::move(messageId), std::move(text),
+              std::move(test));
+}
+
+}  // namespace regel
+
+}  // namespace vemo_tesk_2024

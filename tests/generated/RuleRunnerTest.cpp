@@ -1,0 +1,81 @@
+// The one rule runner: lazy tests in order, alternatives, TrueEmpty passing, evaluation errors
+// becoming one finding, placeholders, and the ignored root index.
+
+#include <gtest/gtest.h>
+
+#include "generated/RuleRunner.h"
+#include "generated/RuleTestFixture.h"
+
+using namespace vemo_tesk_2024;
+using namespace vemo_tesk_2024::regel;
+using rule_test::Pruefung;
+
+namespace {
+
+// A comparison with an operator code the runtime does not know: it throws a runtime error when
+// it is evaluated.
+Condition throwing() { return compareNumbers(99, literal("1"), literal("1")); }
+
+RuleDefinition probe(Condition c, int kind = kFehler) {
+  return rule("Probe", kQuivelbogen, kind, "Kz42", "150085999", "Probe $Kz42@-2@1@1@1@1$", std::move(c));
+}
+
+}  // namespace
+
+TEST(RuleRunner, FirstFailingTestEndsTheEvaluation) {
+  Pruefung run;
+  run.set("Kz42", "100.00");
+  auto& c = run.start();
+  // noneGiven fails: the throwing comparison behind it is never evaluated.
+  runRule(c, probe(all({noneGiven({"Kz42"}), throwing()})));
+  EXPECT_TRUE(run.sink.findings.empty());
+  // The first alternative that passes decides; the throwing one after it is not tried.
+  runRule(c, probe(any({allGiven({"Kz42"}), throwing()})));
+  ASSERT_EQ(run.sink.findings.size(), 1u);
+  EXPECT_EQ(run.sink.findings[0].text, "Probe $/Anmeldungssteuern[1]/Steuerfall[1]/Quivelbogen[1]/Kz42[1]$");
+  EXPECT_EQ(run.sink.findings[0].rule, "/Anmeldungssteuern/Steuerfall/Quivelbogen/Probe");
+  // No alternative passes: no finding.
+  runRule(c, probe(any({noneGiven({"Kz42"}), allGiven({"Kz41"})})));
+  EXPECT_EQ(run.sink.findings.size(), 1u);
+}
+
+TEST(RuleRunner, RuntimeErrorBecomesOneFindingOfTheRule) {
+  Pruefung run;
+  run.set("Kz42", "100.00");
+  auto& c = run.start();
+  runRule(c, probe(all({allGiven({"Kz42"}), throwing(), noneGiven({"Kz41"})}), kHinweis));
+  ASSERT_EQ(run.sink.findings.size(), 1u);
+  const auto& f = run.sink.findings[0];
+  EXPECT_EQ(f.kind, "hint");
+  EXPECT_EQ(f.id, "150085999");
+  EXPECT_EQ(f.field, "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz42");
+  EXPECT_EQ(f.indices, (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(f.text.rfind("Es trat ein Fehler beim Auswerten der Datenprüfung auf: ", 0), 0u) << f.text;
+  EXPECT_GT(f.text.size(), std::string("Es trat ein Fehler beim Auswerten der Datenprüfung auf: ").size());
+}
+
+TEST(RuleRunner, TrueEmptyPassesAndRootIndexIsIgnored) {
+  Pruefung run;
+  auto& c = run.start();
+  auto& r = rule_test::ruleSet();
+  // noneGiven over a missing field is TrueEmpty: the mandatory-field rule reports.
+  r.Tesk_Kz09_Pflichtfeld(c, {0});
+  r.Tesk_Kz09_Pflichtfeld(c, {2});
+  ASSERT_EQ(run.sink.findings.size(), 2u);
+  for (const auto& f : run.sink.findings) {
+    EXPECT_EQ(f.id, "150085045");
+    EXPECT_EQ(f.kind, "error");
+    EXPECT_EQ(f.indices, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(f.text, "Die Kennziffer 09 ist ein Pflichtfeld.");
+  }
+}
+
+TEST(RuleRunner, UnknownFieldInARowIsACodeFault) {
+  EXPECT_THROW(ref("KeinFeld"), std::logic_error);
+  EXPECT_THROW(pflichtfeld("X", kQuivelbogen, "KeinFeld", "1", "t"), std::logic_error);
+  EXPECT_THROW(compareNumbers(1, date("Jahr"), literal("1")), std::logic_error);
+  // An element path gives a reference of kind 0 with one index per path step.
+  const FieldReference e = ref("/Anmeldungssteuern/Steuerfall/Berater");
+  EXPECT_EQ(e.getIndexSpecs().size(), 3u);
+  EXPECT_EQ(ref("Erstellungsdatum").getIndexSpecs().size(), 2u);
+}
