@@ -2,10 +2,13 @@
 //   bench_cold_check_helper leer <payload.xml>   process start, payload read, validator created
 //   bench_cold_check_helper pruefe <payload.xml> the same, then the process's first (cold) check
 //   bench_cold_check_helper liste <payload.xml>  the check, then every finding on stdout
+//   bench_cold_check_helper pruefe <payload.xml> <n>  n checks in a row (for profiling the warm
+//                                                     path, e.g. under valgrind --tool=callgrind)
 // The difference between "pruefe" and "leer" is the cost of the first check: building the
 // declaration's metadata and rule set, loading the error texts and running the check once.
 // Exit code 0 on success, 1 on a failure (text on stderr), 2 on bad arguments.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -40,12 +43,12 @@ class ListenErgebnis : public ZaehlErgebnis {
   }
 };
 
-int run(const std::string& modus, const std::string& pfad) {
+int run(const std::string& modus, const std::string& pfad, int anzahl) {
   const std::string xml = readFile(pfad);
   DatenImpl daten;
   readPayload(ZXMLReader(true), xml, daten);
   const vemo_tesk_2024::KqValidator_vemo_tesk_2024* validator = vemo_tesk_2024::ErzeugeKqValidator_vemo_tesk_2024();
-  if (modus != "leer") {
+  for (int i = 0; i < anzahl && modus != "leer"; ++i) {
     ListenErgebnis liste;
     ZaehlErgebnis zaehler;
     ZaehlErgebnis& ergebnis = modus == "liste" ? liste : zaehler;
@@ -63,13 +66,14 @@ int run(const std::string& modus, const std::string& pfad) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "leer") != 0 && std::strcmp(argv[1], "pruefe") != 0 &&
+  const int anzahl = argc == 4 ? std::atoi(argv[3]) : 1;
+  if (argc < 3 || argc > 4 || anzahl < 1 || (std::strcmp(argv[1], "leer") != 0 && std::strcmp(argv[1], "pruefe") != 0 &&
                     std::strcmp(argv[1], "liste") != 0)) {
-    std::fprintf(stderr, "usage: %s leer|pruefe|liste <payload.xml>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s leer|pruefe|liste <payload.xml> [checks]\n", argv[0]);
     return 2;
   }
   try {
-    return run(argv[1], argv[2]);
+    return run(argv[1], argv[2], anzahl);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -23,7 +23,9 @@ std::string dlFehler() {
 
 ValidatorModul::ValidatorModul(const std::string& pfad) {
   ::dlerror();
-  handle_ = ::dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  // A bare file name would make the loader search the library path; the host means the file.
+  const std::string datei = pfad.find('/') == std::string::npos ? "./" + pfad : pfad;
+  handle_ = ::dlopen(datei.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle_ == nullptr) throw ModulFehler("cannot load module " + pfad + ": " + dlFehler());
   auto* erzeuge = reinterpret_cast<Erzeuge>(::dlsym(handle_, kErzeugeSymbol));
   freigabe_ = reinterpret_cast<Freigabe>(::dlsym(handle_, kFreigabeSymbol));

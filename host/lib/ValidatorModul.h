@@ -2,6 +2,7 @@
 // Loading the declaration module at run time and creating its stand-alone validator through the
 // module's two exports. Everything the host uses of the module goes through the exported
 // interfaces; the host links none of the module's code.
+#include <stdexcept>
 #include <string>
 
 #include "HostSteuerung.h"
@@ -25,8 +26,9 @@ class ValidatorModul {
   static const char* const kErzeugeSymbol;
   static const char* const kFreigabeSymbol;
 
-  // Loads the module and creates one validator; throws ModulFehler when the file cannot be
-  // loaded, an export is missing or the creation answers null.
+  // Loads the module file (a bare name means the file in the working directory) and creates one
+  // validator; throws ModulFehler when the file cannot be loaded, an export is missing or the
+  // creation answers null.
   explicit ValidatorModul(const std::string& pfad);
   // Releases the validator through the module. The module stays mapped until the process ends,
   // so that nothing of it (static objects, exception texts) is used after an unload.

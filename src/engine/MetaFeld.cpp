@@ -85,6 +85,23 @@ MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row,
     store_.setWert(FeldKey::SbKzRepetition1, std::move(liste));
   }
   if (!annotationen.empty()) store_.setWert(FeldKey::Annotation, annotationen);
+  merkeSchnellenWert(FeldKey::PfadName);
+  merkeSchnellenWert(FeldKey::UniqueName);
+  merkeSchnellenWert(FeldKey::Validierung);
+  merkeSchnellenWert(FeldKey::IndexField);
+  merkeSchnellenWert(FeldKey::ExplicitlyMandatory);
+  merkeSchnellenWert(FeldKey::MaxZeile);
+  merkeSchnellenWert(FeldKey::HierarchyLevel4UsbMapping);
+}
+
+void MetaFeld::merkeSchnellenWert(const std::string& key) {
+  for (SchnellerWert& eintrag : schnelleWerte_) {
+    if (eintrag.key == nullptr || eintrag.key == &key) {
+      eintrag.key = &key;
+      eintrag.wert = &store_.getWert(key);
+      return;
+    }
+  }
 }
 
 MetaFeld::~MetaFeld() = default;
@@ -124,6 +141,10 @@ int MetaFeld::getJahr() const {
 }
 
 const boost::any& MetaFeld::getWert(const std::string& key) const {
+  for (const SchnellerWert& eintrag : schnelleWerte_) {
+    if (eintrag.key == &key) return *eintrag.wert;
+    if (eintrag.key == nullptr) break;
+  }
   if (key == FeldKey::DezimalTrenner.text()) return app_->getWert(AppKey::Dezimaltrenner);
   if (key == FeldKey::Name.text()) {
     boost::call_once(nameFlag_, [this] { name_ = store_.getWert(FeldKey::Name); });
@@ -345,6 +366,7 @@ void MetaFeld::initialisiereIndices(MetaDatenartVZApp* app) {
   SbKzTabelle tabelle = baueSbKzTabelle(maxIndices);
   store_.setWert(FeldKey::MaxIndices, std::move(maxIndices));
   store_.setWert(FeldKey::SbKz, std::move(tabelle));
+  merkeSchnellenWert(FeldKey::MaxIndices);
 }
 
 bool MetaFeld::isGueltigeSbKzAnfrage(const std::vector<int>& indices, const std::string& text,

@@ -82,11 +82,22 @@ class MetaFeld : public IMetaFeld {
   mutable boost::once_flag indexFeldFlag_ = BOOST_ONCE_INIT;
   mutable boost::any indexFeld_;
 
+  // The store's values of the keys a check asks most, found by the identity of the vocabulary's
+  // key text (callers pass FeldKey::...text()), so that these lookups need no text comparison.
+  // Each entry points into the store and is recorded once its key is stored; the store is not
+  // changed after the metadata is built.
+  struct SchnellerWert {
+    const std::string* key = nullptr;
+    const boost::any* wert = nullptr;
+  };
+  void merkeSchnellenWert(const std::string& key);
+
   MetaDatenartVZApp* app_;
   std::unique_ptr<IFormatDefinition> format_;
   MetaEntity store_;
   int sbKzAnzahl_;
   const SbKzEintrag* sbKz_;
+  SchnellerWert schnelleWerte_[8];
 };
 
 }  // namespace pellorrules_49_0

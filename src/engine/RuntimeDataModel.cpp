@@ -60,11 +60,31 @@ std::string pathPrefix(const std::string& path, std::size_t n) {
     return prefix;
 }
 
-std::size_t pathDepth(const std::string& path) { return pathSteps(path).size(); }
+// The steps of pathSteps, counted without building them.
+std::size_t pathDepth(const std::string& path) {
+    std::size_t depth = 0;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::size_t end = slash == std::string::npos ? path.size() : slash;
+        if (end > start) ++depth;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return depth;
+}
 
+// The first step of pathSteps, found without building the others.
 std::string firstPathElement(const std::string& path) {
-    const std::vector<std::string> steps = pathSteps(path);
-    return steps.empty() ? std::string() : steps.front();
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::size_t end = slash == std::string::npos ? path.size() : slash;
+        if (end > start) return path.substr(start, end - start);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return std::string();
 }
 
 std::string lastPathElement(const std::string& path) {
@@ -446,7 +466,9 @@ std::string RuntimeDataModel::getSemanticName(const SemanticIndexSpec& spec) con
 }
 
 std::string RuntimeDataModel::getWert(const RtInternalIdentifier& identifier) const {
-    auto it = values_.find(resolveIdentifier(identifier));
+    // Without a semantic index the identifier resolves to itself: no copy needed.
+    auto it = identifier.getSemanticIndexSpec().isNone() ? values_.find(identifier)
+                                                         : values_.find(resolveIdentifier(identifier));
     if (it == values_.end()) return sharedEmptyText();
     // A reference with a second text asks for a display variant of the value (a column of the
     // field's display table).
@@ -456,11 +478,13 @@ std::string RuntimeDataModel::getWert(const RtInternalIdentifier& identifier) co
 }
 
 const std::string& RuntimeDataModel::getOriginalWert(const RtInternalIdentifier& identifier) const {
-    auto it = values_.find(resolveIdentifier(identifier));
+    auto it = identifier.getSemanticIndexSpec().isNone() ? values_.find(identifier)
+                                                         : values_.find(resolveIdentifier(identifier));
     return it == values_.end() ? sharedEmptyText() : it->second.wert;
 }
 
 bool RuntimeDataModel::hasValue(const RtInternalIdentifier& identifier) const {
+    if (identifier.getSemanticIndexSpec().isNone()) return values_.count(identifier) != 0;
     return values_.count(resolveIdentifier(identifier)) != 0;
 }
 

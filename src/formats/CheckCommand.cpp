@@ -218,11 +218,15 @@ void CheckCommand::formalCheck(const RelevantSet* relevant, IErgebnis& ergebnis)
   storePendingValues(pending, scopeByName);
   daten.indexValues();
 
+  // An unknown occurrence that is both selected and in the payload is recorded twice; it is
+  // reported once.
+  std::set<RtExternalIdentifier> gemeldet;
   for (const auto& [name, vorkommen] : daten.getUnknownIdentifiers()) {
     for (const RtExternalIdentifier& unbekannt : vorkommen) {
-      const RtExternalIdentifier gemeldet(unbekannt.getName(), unbekannt.getIndices(),
-                                          unbekannt.getUsb() == kNoUsb ? kNoUsb : 0);
-      reportFormalError(ergebnis, gemeldet, "feldUnbekannt", formalErrorText(kTextFeldUnbekannt));
+      const RtExternalIdentifier id(unbekannt.getName(), unbekannt.getIndices(),
+                                    unbekannt.getUsb() == kNoUsb ? kNoUsb : 0);
+      if (!gemeldet.insert(id).second) continue;
+      reportFormalError(ergebnis, id, "feldUnbekannt", formalErrorText(kTextFeldUnbekannt));
     }
   }
 

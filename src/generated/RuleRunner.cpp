@@ -1,7 +1,6 @@
 #include "generated/RuleRunner.h"
 
-#include <cstring>
-#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -45,8 +44,21 @@ const std::unordered_map<std::string, int>& fieldSteps() {
   return table;
 }
 
+// The element paths of the group table.
+const std::set<std::string>& groupPaths() {
+  static const std::set<std::string> paths = [] {
+    std::set<std::string> s;
+    for (std::size_t i = 0; i < kGruppenAnzahl && kGruppenTabelle[i].pfad != nullptr; ++i) s.insert(kGruppenTabelle[i].pfad);
+    return s;
+  }();
+  return paths;
+}
+
 int stepsOf(const std::string& name) {
-  if (!name.empty() && name.front() == '/') return pathSteps(name);
+  if (!name.empty() && name.front() == '/') {
+    if (groupPaths().count(name) == 0) codeFault("unbekanntes Element '" + name + "'");
+    return pathSteps(name);
+  }
   const auto& t = fieldSteps();
   auto it = t.find(name);
   if (it == t.end()) codeFault("unbekanntes Feld '" + name + "'");

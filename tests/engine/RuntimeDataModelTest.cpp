@@ -107,8 +107,8 @@ TEST_F(ModelFixture, PartialRunRestrictsToRelevantOccurrences) {
     EXPECT_TRUE(occurrenceAllowed(selected, model, false));
     EXPECT_FALSE(occurrenceAllowed(RtInternalIdentifier("Kz09", {1, 1, 2}, -2), model, false));
     EXPECT_EQ(model.relevantIds().at("/A").count(RtInternalIdentifier("/A", {1}, -2)), 1u);
-    // only the groups above the field's own group are added (i + 2 below the path's 3 steps)
-    EXPECT_EQ(model.relevantIds().count("/A/B"), 0u);
+    // every enclosing group occurrence is added, the field's own group included
+    EXPECT_EQ(model.relevantIds().at("/A/B").count(RtInternalIdentifier("/A/B", {1, 1}, -2)), 1u);
     // a 0 in a relevant entry matches any index
     model.addRelevantIdentifier(RtInternalIdentifier("Name", {1, 0, 1}, -2));
     EXPECT_TRUE(occurrenceAllowed(RtInternalIdentifier("Name", {1, 7, 1}, -2), model, false));

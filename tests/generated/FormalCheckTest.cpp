@@ -121,7 +121,9 @@ TEST(FormalCheck, FaultyOccurrencesReportTheirKeyAndText) {
     EXPECT_EQ(errors[0]->id, c.key);
     EXPECT_EQ(errors[0]->name, kStrasse);
     EXPECT_EQ(errors[0]->indices, c.indices);
-    if (!c.text.empty()) EXPECT_EQ(errors[0]->text, c.text);
+    if (!c.text.empty()) {
+      EXPECT_EQ(errors[0]->text, c.text);
+    }
     EXPECT_EQ(r.logged(c.key), c.logged);
     EXPECT_FALSE(r.stored("Strasse", c.indices));
     EXPECT_FALSE(r.stored("Strasse", {1, 1, 1}));

@@ -74,8 +74,27 @@ TEST(RuleRunner, UnknownFieldInARowIsACodeFault) {
   EXPECT_THROW(ref("KeinFeld"), std::logic_error);
   EXPECT_THROW(pflichtfeld("X", kQuivelbogen, "KeinFeld", "1", "t"), std::logic_error);
   EXPECT_THROW(compareNumbers(1, date("Jahr"), literal("1")), std::logic_error);
+  EXPECT_THROW(ref("/Anmeldungssteuern/Steuerfall/Nirgends"), std::logic_error);
   // An element path gives a reference of kind 0 with one index per path step.
   const FieldReference e = ref("/Anmeldungssteuern/Steuerfall/Berater");
   EXPECT_EQ(e.getIndexSpecs().size(), 3u);
   EXPECT_EQ(ref("Erstellungsdatum").getIndexSpecs().size(), 2u);
+}
+
+TEST(RuleRunner, RightOperandIsComputedFirst) {
+  Pruefung run;
+  auto& c = run.start();
+  // Both operands fail (each is of the wrong type for where it stands): the right one's error is
+  // the one reported.
+  Condition cmp;
+  cmp.kind = Condition::Kind::CompareNumbers;
+  cmp.op = 3;
+  cmp.operands.push_back(date("Jahr"));  // left: not a number
+  Operand y;  // right: the year of something that is no date
+  y.kind = Operand::Kind::Year;
+  y.args.push_back(literal("2"));
+  cmp.operands.push_back(y);
+  runRule(c, probe(cmp));
+  ASSERT_EQ(run.sink.findings.size(), 1u);
+  EXPECT_NE(run.sink.findings[0].text.find("kein Datum"), std::string::npos) << run.sink.findings[0].text;
 }

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The command tesk end to end: the two examples, the command-line options, and the inputs it
+# must refuse with exit status 2 and one line on stderr (never a crash).
+# Usage: tesk_command_test.sh PATH-TO-TESK EXAMPLES-DIR
+set -u
+tesk=$1
+examples=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run NAME EXPECTED-STATUS ARGS...: runs tesk validate, keeps stdout and stderr in $work/NAME.*
+run() {
+  local name=$1 expected=$2
+  shift 2
+  "$tesk" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  local status=$?
+  [ "$status" -eq "$expected" ] || fail "$name: exit status $status, expected $expected ($(head -c 300 "$work/$name.err"))"
+}
+
+# expect_refused NAME TEXT ARGS...: status 2, nothing on stdout, exactly one stderr line containing TEXT
+expect_refused() {
+  local name=$1 text=$2
+  shift 2
+  run "$name" 2 "$@"
+  [ -s "$work/$name.out" ] && fail "$name: findings printed for a refused input"
+  local lines
+  lines=$(wc -l <"$work/$name.err")
+  [ "$lines" -eq 1 ] || fail "$name: $lines stderr lines, expected 1"
+  grep -q -- "$text" "$work/$name.err" || fail "$name: stderr lacks '$text': $(cat "$work/$name.err")"
+}
+
+valid="$examples/tesk-2024-gueltig.xml"
+findings="$examples/tesk-2024-mit-befunden.xml"
+
+# The valid declaration checks clean, also at a fixed reference time and without reference data.
+run valid 0 validate "$valid"
+[ -s "$work/valid.out" ] && fail "valid: findings reported: $(cat "$work/valid.out")"
+run valid_fixed 0 validate --reference-time 2024-03-01T12:00:00 --no-reference-data "$valid"
+
+# --module with a bare file name means the file in the working directory.
+module_dir="$(cd "$(dirname "$tesk")/../../src" && pwd)"
+if [ -f "$module_dir/libvemo_tesk_2024.so" ]; then
+  (cd "$module_dir" && "$tesk" validate --module libvemo_tesk_2024.so "$valid" >/dev/null 2>"$work/bare.err") ||
+    fail "bare module name: $(cat "$work/bare.err")"
+fi
+
+# The example with findings: tab-separated lines of five columns, in the order reported.
+run findings 1 validate --reference-time 2024-03-01T12:00:00 "$findings"
+awk -F'\t' 'NF != 5 { bad = 1 } END { exit bad }' "$work/findings.out" || fail "findings: a line without five columns"
+got=$(cut -f1,2 "$work/findings.out" | tr '\t\n' ' |')
+want="error nachfolgendesBlank|error 150085071|error 150085074|error 150085144|error 150085145|error 150085080|hint 150085203|"
+[ "$got" = "$want" ] || fail "findings: got '$got', want '$want'"
+grep -q $'^error\t150085071\t/Anmeldungssteuern/DatenLieferant/Strasse_Pflichtfeld\t/Anmeldungssteuern\\[1\\]/DatenLieferant\\[1\\]/Strasse\\[1\\]\t' \
+  "$work/findings.out" || fail "findings: Strasse line not as expected"
+
+# Rule kinds and scopes: hints only (status 0: no error), formal check only.
+run hints 0 validate --rule-kind 1 "$findings"
+[ "$(cut -f1,2 "$work/hints.out" | tr '\t\n' ' |')" = "hint 150085203|" ] || fail "hints: $(cat "$work/hints.out")"
+run formal_only 1 validate --scope 0 "$findings"
+[ "$(cut -f2 "$work/formal_only.out" | tr '\n' '|')" = "nachfolgendesBlank|" ] || fail "formal_only: $(cat "$work/formal_only.out")"
+run info_only 0 validate --rule-kind 2 "$findings"
+
+# A partial check of one selected field.
+run select 1 validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[1,1,1]' "$findings"
+[ "$(cut -f2 "$work/select.out" | tr '\n' '|')" = "150085074|" ] || fail "select: $(cat "$work/select.out")"
+
+# A value of 100000 characters is a formal error, not a refusal.
+{
+  printf '<Anmeldungssteuern version="2024"><DatenLieferant><Name>'
+  head -c 100000 /dev/zero | tr '\0' 'x'
+  printf '</Name></DatenLieferant></Anmeldungssteuern>'
+} >"$work/long.xml"
+run long 1 validate "$work/long.xml"
+head -n 1 "$work/long.out" | grep -q $'^error\twertZuLang\tformalePruefung\t' || fail "long: $(head -c 300 "$work/long.out")"
+
+# Inputs refused before or while reading.
+printf 'this is not XML\n' >"$work/text.xml"
+expect_refused not_xml "not a readable payload" validate "$work/text.xml"
+printf '<Anmeldungssteuern version="2024"><DatenLieferant><Name>x</Name>' >"$work/cut.xml"
+expect_refused truncated "not a readable payload" validate "$work/cut.xml"
+cat >"$work/bomb.xml" <<'XML'
+<?xml version="1.0"?>
+<!DOCTYPE lol [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">]>
+<Anmeldungssteuern version="2024"><DatenLieferant><Name>&c;</Name></DatenLieferant></Anmeldungssteuern>
+XML
+expect_refused doctype "DOCTYPE" validate "$work/bomb.xml"
+truncate -s 16777217 "$work/big.xml"
+expect_refused too_big "larger than 16 MiB" validate "$work/big.xml"
+printf '\xff\xfe<\x00A\x00/\x00>\x00' >"$work/utf16.xml"
+expect_refused utf16 "UTF-16" validate "$work/utf16.xml"
+: >"$work/empty.xml"
+expect_refused empty "empty" validate "$work/empty.xml"
+expect_refused missing "cannot read" validate "$work/missing.xml"
+expect_refused directory "cannot read" validate "$work"
+expect_refused bad_module "cannot load module" validate --module "$work/none.so" "$valid"
+
+# Bad usage.
+expect_refused no_verb "usage: tesk validate" 
+expect_refused bad_verb "unknown verb" check "$valid"
+expect_refused no_payload "no payload file" validate
+expect_refused two_payloads "more than one payload" validate "$valid" "$findings"
+expect_refused unknown_option "unknown option --fast" validate --fast "$valid"
+expect_refused kind_4 "--rule-kind wants" validate --rule-kind 4 "$valid"
+expect_refused kind_text "--rule-kind wants" validate --rule-kind eins "$valid"
+expect_refused scope_3 "--scope wants" validate --scope 3 "$valid"
+expect_refused scope_missing "--scope needs a value" validate "$valid" --scope
+expect_refused bad_time "--reference-time wants" validate --reference-time 2024-02-30T00:00:00 "$valid"
+expect_refused bad_select "--select wants" validate --select '/Anmeldungssteuern/DatenLieferant/PLZ' "$valid"
+expect_refused bad_index "--select wants" validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[1,,1]' "$valid"
+expect_refused huge_index "--select wants" validate --select '/A/B[99999999999]' "$valid"
+expect_refused twice "given twice" validate --scope 1 --scope 2 "$valid"
+run help 0 --help
+grep -q "usage: tesk validate" "$work/help.out" || fail "help: no usage text"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all tesk command checks passed"
