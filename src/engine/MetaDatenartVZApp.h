@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/date_time/posix_time/ptime.hpp>
@@ -98,9 +99,10 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   bool hatIndexFelder_ = false;
   std::vector<std::string> usbIndexFeldNamen_;
   std::map<int, MetaFeld*> felderNachNummer_;
-  std::map<std::string, MetaFeld*> felderNachPfad_;
-  std::map<std::string, MetaFeld*> felderNachUniqueName_;
-  std::map<std::string, std::string> aliasPfade_;
+  // Looked up on every field access of a check; only found, never walked in order.
+  std::unordered_map<std::string, MetaFeld*> felderNachPfad_;
+  std::unordered_map<std::string, MetaFeld*> felderNachUniqueName_;
+  std::unordered_map<std::string, std::string> aliasPfade_;
   MetaDataValidierungIntern* queries_ = nullptr;
   boost::posix_time::ptime zeitraumBeginn_;
   std::map<std::string, int> maxUsbNachName_;

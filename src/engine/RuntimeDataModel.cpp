@@ -350,7 +350,8 @@ void RuntimeDataModel::addRelevantGroups(const RtInternalIdentifier& identifier,
     const std::string path = pfadName(identifier.getName());
     const std::size_t steps = pathDepth(path);
     const auto& ix = identifier.getIndices();
-    for (std::size_t i = 0; i + 2 < steps; ++i) {
+    // Every enclosing group occurrence, from the top: "/A/B/F" has the groups "/A" and "/A/B".
+    for (std::size_t i = 0; i + 1 < steps; ++i) {
         const std::string group = pathPrefix(path, i);
         const std::size_t count = firstIndexOnly ? 1 : i + 1;
         std::vector<int> indices(ix.begin(), ix.begin() + static_cast<std::ptrdiff_t>(std::min(count, ix.size())));

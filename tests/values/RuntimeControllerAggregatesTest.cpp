@@ -265,3 +265,20 @@ TEST(RuntimeControllerAggregates, CombinerRulesInIsolation) {
   texts.add(JVDString("A", false, false), nullptr, true);
   EXPECT_EQ(describe(texts.result(false)), "1 np");
 }
+
+TEST(RuntimeControllerAggregates, PartialRunWithAnIrrelevantFieldOverUsbBlocks) {
+  AggregateWorld a;
+  a.put("B1", "10");
+  // A reference over usb blocks 1 to 3: the data hold none of them, so level 0 is cut.
+  const FieldReference blocks = FieldReferenceBuilder().setName("B1").setKind(1).setUsbRange(1, 3).addIndex(1)
+                                    .addIndex(1).addIndex(1).addIndex(1).build();
+  ASSERT_TRUE(blocks.isRepeatable());
+  const IterationState s = quivelbogen();
+  // A full run takes every field: the cut marks an empty occurrence.
+  EXPECT_EQ(describe(a.ctl.sum(s, {blocks})), "0 ep en");
+  // A partial run in which the field is not relevant has no answer.
+  a.ctl.setActiveIndexSet(ActiveIndexSet(3, true));
+  EXPECT_EQ(describe(a.ctl.sum(s, {blocks})), "0 np");
+  a.w.model->markRelevant("B1");
+  EXPECT_EQ(describe(a.ctl.sum(s, {blocks})), "0 ep en");
+}
