@@ -34,14 +34,17 @@ inline bool fileExists(const std::string& path) {
   return static_cast<bool>(in);
 }
 
-// The payload files of the benchmarks, below the source tree.
-inline std::string benchDataPath(const std::string& name) {
-  return std::string(TESK_SOURCE_DIR) + "/bench/data/" + name;
-}
+// The payloads of the benchmarks: the valid sample payload of the examples (the benchmarks' own
+// valid payload in bench/data when the examples are not there) and a payload on which many rules
+// fire.
+enum class Nutzlast { Gueltig, VieleBefunde };
 
-// A payload without findings and one on which many rules fire.
-inline const char* const kGueltig = "tesk_2024_gueltig.xml";
-inline const char* const kVieleBefunde = "tesk_2024_viele_befunde.xml";
+inline std::string nutzlastPfad(Nutzlast nutzlast) {
+  const std::string quelle = TESK_SOURCE_DIR;
+  if (nutzlast == Nutzlast::VieleBefunde) return quelle + "/bench/data/tesk_2024_viele_befunde.xml";
+  const std::string beispiel = quelle + "/examples/tesk-2024-gueltig.xml";
+  return fileExists(beispiel) ? beispiel : quelle + "/bench/data/tesk_2024_gueltig.xml";
+}
 
 // The control information of one payload block.
 class Steuerung : public ISteuerungsInformation {

@@ -4,8 +4,8 @@
 //   - FormalCheck: a check of scope "formal check only" through the declaration validator,
 //   - FullCheck: the complete check (formal check and all rule kinds), the payload read excluded,
 //   - ReadAndFullCheck: both together, as one request of the data-processing service.
-// Each runs on a payload without findings ("gueltig") and on one on which many rules fire
-// ("viele_befunde"); the counters show how many errors and hints one check reports.
+// Each runs on the valid sample payload ("gueltig", no findings) and on a payload on which many
+// rules fire ("viele_befunde"); the counters show how many errors and hints one check reports.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -25,12 +25,12 @@ struct Payload {
 };
 
 // Payloads are read once per process and kept.
-const Payload& payload(const std::string& name) {
-  static std::map<std::string, std::unique_ptr<Payload>> cache;
+const Payload& payload(Nutzlast name) {
+  static std::map<Nutzlast, std::unique_ptr<Payload>> cache;
   auto& slot = cache[name];
   if (!slot) {
     slot = std::make_unique<Payload>();
-    slot->xml = readFile(benchDataPath(name));
+    slot->xml = readFile(nutzlastPfad(name));
     readPayload(ZXMLReader(true), slot->xml, slot->daten);
   }
   return *slot;
@@ -54,7 +54,7 @@ void setCounters(benchmark::State& state, const ZaehlErgebnis& ergebnis) {
   state.counters["hinweise"] = ergebnis.hinweise;
 }
 
-void BM_PayloadRead(benchmark::State& state, const char* name) {
+void BM_PayloadRead(benchmark::State& state, Nutzlast name) {
   const std::string& xml = payload(name).xml;
   const ZXMLReader reader(true);
   std::size_t werte = 0;
@@ -68,7 +68,7 @@ void BM_PayloadRead(benchmark::State& state, const char* name) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
 }
 
-void runCheck(benchmark::State& state, const char* name, int pruefUmfang) {
+void runCheck(benchmark::State& state, Nutzlast name, int pruefUmfang) {
   DatenImpl& daten = const_cast<DatenImpl&>(payload(name).daten);
   const ValidierungsModus modus = benchModus(pruefUmfang);
   {
@@ -85,15 +85,15 @@ void runCheck(benchmark::State& state, const char* name, int pruefUmfang) {
   setCounters(state, letztes);
 }
 
-void BM_FormalCheck(benchmark::State& state, const char* name) {
+void BM_FormalCheck(benchmark::State& state, Nutzlast name) {
   runCheck(state, name, ValidierungsModus::PRUEFUMFANG_NUR_FORMAL);
 }
 
-void BM_FullCheck(benchmark::State& state, const char* name) {
+void BM_FullCheck(benchmark::State& state, Nutzlast name) {
   runCheck(state, name, ValidierungsModus::PRUEFUMFANG_ALLES);
 }
 
-void BM_ReadAndFullCheck(benchmark::State& state, const char* name) {
+void BM_ReadAndFullCheck(benchmark::State& state, Nutzlast name) {
   const std::string& xml = payload(name).xml;
   const ZXMLReader reader(true);
   const ValidierungsModus modus = benchModus(ValidierungsModus::PRUEFUMFANG_ALLES);
@@ -117,8 +117,8 @@ void BM_ReadAndFullCheck(benchmark::State& state, const char* name) {
 
 // Medians over repeated runs; each repetition averages over many iterations.
 #define TESK_CHECK_BENCH(fn)                                                                          \
-  BENCHMARK_CAPTURE(fn, gueltig, kGueltig)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true); \
-  BENCHMARK_CAPTURE(fn, viele_befunde, kVieleBefunde)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true)
+  BENCHMARK_CAPTURE(fn, gueltig, Nutzlast::Gueltig)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true); \
+  BENCHMARK_CAPTURE(fn, viele_befunde, Nutzlast::VieleBefunde)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true)
 
 TESK_CHECK_BENCH(BM_PayloadRead);
 TESK_CHECK_BENCH(BM_FormalCheck);

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 extern char** environ;
 
 namespace {
@@ -27,7 +29,8 @@ const std::string kHelper = TESK_COLD_CHECK_HELPER;
 constexpr int kLeerLaeufe = 31;
 constexpr int kWiederholungen = 31;
 
-std::string payloadPath(const char* name) { return std::string(TESK_SOURCE_DIR) + "/bench/data/" + name; }
+using tesk_bench::Nutzlast;
+using tesk_bench::nutzlastPfad;
 
 // Wall time of one helper run in seconds; throws when it cannot be started or fails.
 double spawnOnce(const char* modus, const std::string& payload) {
@@ -68,8 +71,8 @@ double leerMedian(const std::string& payload) {
   return cache[payload] = median(laeufe);
 }
 
-void BM_EmptyProcess(benchmark::State& state, const char* name) {
-  const std::string payload = payloadPath(name);
+void BM_EmptyProcess(benchmark::State& state, Nutzlast name) {
+  const std::string payload = nutzlastPfad(name);
   try {
     for (auto _ : state) state.SetIterationTime(spawnOnce("leer", payload));
   } catch (const std::exception& e) {
@@ -77,8 +80,8 @@ void BM_EmptyProcess(benchmark::State& state, const char* name) {
   }
 }
 
-void BM_ColdFirstCheck(benchmark::State& state, const char* name) {
-  const std::string payload = payloadPath(name);
+void BM_ColdFirstCheck(benchmark::State& state, Nutzlast name) {
+  const std::string payload = nutzlastPfad(name);
   try {
     const double leer = leerMedian(payload);
     for (auto _ : state) state.SetIterationTime(std::max(0.0, spawnOnce("pruefe", payload) - leer));
@@ -96,8 +99,8 @@ void BM_ColdFirstCheck(benchmark::State& state, const char* name) {
       ->ReportAggregatesOnly(true)                                                                    \
       ->Unit(benchmark::kMillisecond)
 
-TESK_COLD_BENCH(BM_EmptyProcess, gueltig, "tesk_2024_gueltig.xml");
-TESK_COLD_BENCH(BM_ColdFirstCheck, gueltig, "tesk_2024_gueltig.xml");
-TESK_COLD_BENCH(BM_ColdFirstCheck, viele_befunde, "tesk_2024_viele_befunde.xml");
+TESK_COLD_BENCH(BM_EmptyProcess, gueltig, Nutzlast::Gueltig);
+TESK_COLD_BENCH(BM_ColdFirstCheck, gueltig, Nutzlast::Gueltig);
+TESK_COLD_BENCH(BM_ColdFirstCheck, viele_befunde, Nutzlast::VieleBefunde);
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/IMetaDataValidierung.h"
-#include "engine/Interfaces.h"
+#include "../tests/common/MetaDoubles.h"
+#include "../tests/common/RuntimeDoubles.h"
 #include "formats/DarstellungsEinstellungen.h"
 #include "formats/FeldWertKontext.h"
 #include "formats/FormatDefinitionDatum.h"
@@ -19,76 +19,9 @@ using namespace pellorrules_49_0;
 
 namespace {
 
-class Identifier : public IIdentifier {
- public:
-  const std::string& getName() const override { return name; }
-  const std::vector<int>& getIndices() const override { return indices; }
-  int getUsb() const override { return -2; }
-  IIdentifier* clone() const override { return new Identifier(*this); }
-  std::string name = "Feld";
-  std::vector<int> indices{1};
-};
-
-class Daten : public IDaten {
- public:
-  std::string getWert(const IIdentifier&) override { return std::string(); }
-  std::string getPfad(const IIdentifier& id) override { return "/" + id.getName(); }
-  IDatenIterator* iterator() override { return nullptr; }
-};
-
-class Ergebnis : public IErgebnis {
- public:
-  void addInfo(const std::string&, const std::string&, const IIdentifier&, const std::string&) override {}
-  void addHinweis(const std::string&, const std::string&, const IIdentifier&, const std::string&) override {}
-  void addFehler(const std::string&, const std::string&, const IIdentifier&, const std::string&) override { ++n; }
-  int getAnzahlFehler() override { return n; }
-  int n = 0;
-};
-
-// Only the year and the decimal separator are read by the formats.
-class Meta : public IMetaDataValidierung {
- public:
-  void setErlaubteZeichen(const ErlaubteZeichen&) override {}
-  const ErlaubteZeichen& getErlaubteZeichen() const override { return zeichen; }
-  const std::vector<std::string>& getUsbIndexFeldNamen() const override { return namen; }
-  const boost::posix_time::ptime& getVeranlagungszeitraum() const override { return zeit; }
-  const std::string& getAnwendung() const override { return text; }
-  const std::string& getDatenart() const override { return text; }
-  bool isVZbasiert() const override { return true; }
-  const std::string& getVZ() const override { return text; }
-  const std::string& getAppVersion() const override { return text; }
-  const std::string& getVersion() const override { return text; }
-  char getDezimaltrenner() const override { return '.'; }
-  int getJahr() const override { return jahr; }
-  const std::string& getPfadName(const std::string&) const override { return text; }
-  const std::string& getUniqueName(const std::string&) const override { return text; }
-  bool isFeld(const std::string&) const override { return true; }
-  bool isContainer(const std::string&) const override { return false; }
-  const std::vector<long>& getMaxIndices(const IMetaEntity*) const override { return indices; }
-  const std::vector<long>& getMaxIndicesFeld(const std::string&) const override { return indices; }
-  const std::vector<long>& getMaxIndicesContainer(const std::string&) const override { return indices; }
-  int getInterneFeldnummer(const std::string&) const override { return 0; }
-  bool isFeldEindeutig(const std::string&) const override { return true; }
-  bool isNichtA12DV() const override { return false; }
-  const std::vector<const IMetaFeld*>* getIndexFields(const std::string&) const override { return nullptr; }
-  bool isIndexField(const std::string&) const override { return false; }
-  bool hasIndexFields() const override { return false; }
-  bool isExplicitlyMandatory(const std::string&) const override { return false; }
-  const IMetaFeld* getMetaFeld(const std::string&) const override { return nullptr; }
-  std::set<std::string> getElementNamen(const std::string&) const override { return {}; }
-  std::set<std::string> getContainerPfade(const std::string&) const override { return {}; }
-  std::set<std::string> getFeldNamen(const std::string&) const override { return {}; }
-  int getMaxUSB(const std::string&) const override { return -2; }
-  IFormatDefinition* getFormatDefinition(const std::string&) const override { return nullptr; }
-  int getMaxZeile(const std::string&) const override { return 0; }
-
-  int jahr = 2024;
-  ErlaubteZeichen zeichen;
-  std::vector<std::string> namen;
-  boost::posix_time::ptime zeit;
-  std::string text;
-  std::vector<long> indices;
-};
+using test_common::TestDaten;
+using test_common::TestErgebnis;
+using test_common::TestIdentifier;
 
 const std::vector<std::unique_ptr<IFormatDefinition>>& formate() {
   static const auto list = [] {
@@ -149,10 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const DarstellungsEinstellungen& darstellung = d[(data[0] / f.size()) % d.size()];
   const std::string wert(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  Identifier id;
-  Ergebnis ergebnis;
-  Daten daten;
-  Meta meta;
+  TestIdentifier id("Feld");
+  TestErgebnis ergebnis;
+  TestDaten daten;
+  test_common::FakeMeta meta;  // the formats read only the year and the decimal separator
+  meta.separator = '.';
   FeldWertKontext kontext(wert, &id, &ergebnis, (data[0] & 0x80) != 0, &darstellung, nullptr, nullptr, &daten);
   const int r = format.validate(kontext, &meta);
   if (r < 0 || r > 2) __builtin_trap();

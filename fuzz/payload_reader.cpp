@@ -6,52 +6,17 @@
 #include <string>
 
 #include "engine/Exceptions.h"
-#include "engine/IDoviDaten.h"
-#include "engine/ISteuerungsInformation.h"
 #include "engine/Facades.h"
 #include "engine/ZXMLReader.h"
+#include "../tests/common/PayloadDoubles.h"
+#include "../tests/common/RuntimeDoubles.h"
 
 namespace {
 
 using namespace pellorrules_49_0;
 
-class Steuerung : public ISteuerungsInformation {
-public:
-    std::string art, version, anhaenge;
-    std::string getArt() const override { return art; }
-    std::string getVersion() const override { return version; }
-    void setArt(const std::string& a) override { art = a; }
-    void setVersion(const std::string& v) override { version = v; }
-    const std::string& getAnhaengeVersion() const override { return anhaenge; }
-    void setAnhaengeVersion(const std::string& v) override { anhaenge = v; }
-};
-
-class Dovi : public IDoviDaten {
-public:
-    std::string getReferenzId(const IIdentifier*) override { return {}; }
-    void setReferenzId(const IIdentifier&, const std::string&) override {}
-    std::string getDoviId() override { return {}; }
-    void setDoviId(const std::string&) override {}
-    std::string getVerifikationsId() override { return {}; }
-    void setVerifikationsId(const std::string&) override {}
-    IDoviDatenIterator* iterator() override { return nullptr; }
-};
-
-class DebugLogger : public ILogger {
-public:
-    void debug(const std::string&) override {}
-    void info(const std::string&) override {}
-    void trace(const std::string&) override {}
-    void warn(const std::string&) override {}
-    void error(const std::string&) override {}
-    void fatal(const std::string&) override {}
-    bool isDebugEnabled() override { return true; }
-    bool isInfoEnabled() override { return true; }
-    bool isTraceEnabled() override { return true; }
-    bool isWarnEnabled() override { return true; }
-    bool isErrorEnabled() override { return true; }
-    bool isFatalEnabled() override { return true; }
-};
+using test_common::Dovi;
+using test_common::Steuerung;
 
 } // namespace
 
@@ -65,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DatenImpl alias;
     Steuerung steuerung;
     Dovi dovi;
-    DebugLogger logger;
+    test_common::RecordingLogger logger;  // debug on: the reader logs every value it adds
     ZXMLReadTargets targets;
     targets.daten = &daten;
     targets.steuerungsInformation = &steuerung;

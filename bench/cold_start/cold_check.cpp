@@ -1,9 +1,9 @@
-// Helper of the cold-start benchmark: one process, one payload, at most one check.
+// Helper of the cold-start benchmark: one process, one payload, one check (n checks for profiling).
 //   bench_cold_check_helper leer <payload.xml>   process start, payload read, validator created
 //   bench_cold_check_helper pruefe <payload.xml> the same, then the process's first (cold) check
 //   bench_cold_check_helper liste <payload.xml>  the check, then every finding on stdout
-//   bench_cold_check_helper pruefe <payload.xml> <n>  n checks in a row (for profiling the warm
-//                                                     path, e.g. under valgrind --tool=callgrind)
+//   bench_cold_check_helper pruefe <payload.xml> <n>  n checks in a row, to profile the warm path:
+//       valgrind --tool=callgrind --toggle-collect='*KqValidator_vemo_tesk_2024::checkAll*' ...
 // The difference between "pruefe" and "leer" is the cost of the first check: building the
 // declaration's metadata and rule set, loading the error texts and running the check once.
 // Exit code 0 on success, 1 on a failure (text on stderr), 2 on bad arguments.
@@ -67,8 +67,9 @@ int run(const std::string& modus, const std::string& pfad, int anzahl) {
 
 int main(int argc, char** argv) {
   const int anzahl = argc == 4 ? std::atoi(argv[3]) : 1;
-  if (argc < 3 || argc > 4 || anzahl < 1 || (std::strcmp(argv[1], "leer") != 0 && std::strcmp(argv[1], "pruefe") != 0 &&
-                    std::strcmp(argv[1], "liste") != 0)) {
+  const bool modusBekannt = argc >= 2 && (std::strcmp(argv[1], "leer") == 0 || std::strcmp(argv[1], "pruefe") == 0 ||
+                                          std::strcmp(argv[1], "liste") == 0);
+  if (argc < 3 || argc > 4 || anzahl < 1 || !modusBekannt) {
     std::fprintf(stderr, "usage: %s leer|pruefe|liste <payload.xml> [checks]\n", argv[0]);
     return 2;
   }

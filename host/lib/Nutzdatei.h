@@ -1,7 +1,9 @@
 #pragma once
 // Reading a payload file before it is parsed: the file must be at most 16 MiB, must not be empty,
-// must be in an ASCII-compatible encoding (no NUL bytes, no UTF-16/UTF-32 byte-order mark) and
-// must carry no document type declaration (which could define entities).
+// must be in an ASCII-compatible encoding (no NUL bytes, no UTF-16/UTF-32 byte-order mark), must
+// carry no document type declaration (which could define entities) and must not nest elements
+// deeper than kMaxNutzdatenTiefe (a payload of this declaration nests five levels; the reader's
+// cost grows with the square of the depth).
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -9,6 +11,7 @@
 namespace tesk::host {
 
 inline constexpr std::size_t kMaxNutzdatenBytes = 16u * 1024u * 1024u;
+inline constexpr std::size_t kMaxNutzdatenTiefe = 256;
 
 // Why a payload was refused; what() is a one-line English message.
 class NutzdatenAbgelehnt : public std::runtime_error {
@@ -20,8 +23,8 @@ class NutzdatenAbgelehnt : public std::runtime_error {
 // kMaxNutzdatenBytes (without reading it) or fails pruefeNutzdaten.
 std::string leseNutzdatenDatei(const std::string& pfad);
 
-// Throws NutzdatenAbgelehnt when the text is empty, too large, not ASCII-compatible or holds a
-// document type declaration.
+// Throws NutzdatenAbgelehnt when the text is empty, too large, not ASCII-compatible, holds a
+// document type declaration or nests too deep. Malformed markup is left to the parser.
 void pruefeNutzdaten(const std::string& text);
 
 }  // namespace tesk::host

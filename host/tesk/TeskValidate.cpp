@@ -216,6 +216,10 @@ int hauptprogramm(int argc, char** argv, std::ostream& aus, std::ostream& err) {
     return kAbbruch;
   }
   argumente.erase(argumente.begin());
+  if (argumente.size() == 1 && (argumente[0] == "--help" || argumente[0] == "-h")) {
+    aus << kAufruf << '\n';
+    return kOhneFehler;
+  }
   std::string fehler;
   const auto optionen = leseOptionen(argumente, fehler);
   if (!optionen) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "values/LocalTime.h"
 #include "values/StringUtil.h"
@@ -51,6 +52,61 @@ unsigned monthLength(unsigned month, bool monthGiven, unsigned year) {
   if (!monthGiven || month < 1 || month > 12) return 31;
   if (month == 2 && isLeapYear(year)) return 29;
   return kDays[month - 1];
+}
+
+// A pattern made only of the fixed-width parts "yyyy", "MM", "dd", "HH", "mm" and "ss" (such as
+// "yyyyMMdd") stands for a sequence of digit classes: "yyyy" four digits, "MM" [0-1][0-9], "dd"
+// [0-3][0-9], "HH" [0-2][0-9], "mm" and "ss" [0-5][0-9]. For such a pattern the numbers are read
+// directly, with the same result as matching the pattern's expression; answers false for a
+// pattern of any other shape.
+bool readFixedWidthDateNumbers(const std::string& text, const std::string& pattern,
+                               std::vector<std::uint16_t>& numbers) {
+  struct Part {
+    const char* letters;
+    const char* firstDigits;  // the classes of the first digit; every further digit is [0-9]
+    std::size_t width;
+  };
+  static const Part kParts[] = {
+      {"yyyy", "0123456789", 4}, {"MM", "01", 2}, {"dd", "0123", 2},
+      {"HH", "012", 2},          {"mm", "012345", 2}, {"ss", "012345", 2},
+  };
+  std::vector<const Part*> parts;
+  for (std::size_t pos = 0; pos < pattern.size();) {
+    const Part* found = nullptr;
+    for (const Part& part : kParts) {
+      if (pattern.compare(pos, part.width, part.letters) == 0) {
+        found = &part;
+        break;
+      }
+    }
+    if (found == nullptr) return false;
+    parts.push_back(found);
+    pos += found->width;
+  }
+  if (parts.empty()) return false;
+  numbers.clear();
+  std::size_t at = 0;
+  for (const Part* part : parts) {
+    if (at + part->width > text.size()) {
+      numbers.clear();
+      return true;
+    }
+    unsigned value = 0;
+    for (std::size_t i = 0; i < part->width; ++i) {
+      const char c = text[at + i];
+      const bool ok = i == 0 ? std::string_view(part->firstDigits).find(c) != std::string_view::npos
+                             : (c >= '0' && c <= '9');
+      if (!ok) {
+        numbers.clear();
+        return true;
+      }
+      value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    numbers.push_back(static_cast<std::uint16_t>(value));
+    at += part->width;
+  }
+  if (at != text.size()) numbers.clear();
+  return true;
 }
 
 std::string twoDigits(int v) {
@@ -112,6 +168,7 @@ std::vector<char> datePartLetters(const std::string& pattern) {
 
 std::vector<std::uint16_t> extractDateNumbers(const std::string& text, const std::string& pattern) {
   std::vector<std::uint16_t> numbers;
+  if (readFixedWidthDateNumbers(text, pattern, numbers)) return numbers;
   const RegexPattern regex = buildDatePatternRegex(pattern);
   RegexMatcher matcher(regex, text);
   if (!matcher.matches()) return numbers;

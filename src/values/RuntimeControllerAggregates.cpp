@@ -22,6 +22,17 @@ JVDRationalNumber count(std::int64_t n, bool emptyPositive, bool emptyNegative) 
   return JVDRationalNumber(RationalNumber(n), false, emptyPositive, emptyNegative, false);
 }
 
+// The not-present value of a result type: the answer of an aggregate that met an occurrence that
+// cannot exist.
+template <class T>
+T notPresent();
+template <>
+JVDRationalNumber notPresent<JVDRationalNumber>() { return JVDRationalNumber::NOT_PRESENT; }
+template <>
+JVDDate notPresent<JVDDate>() { return JVDDate::NOT_PRESENT; }
+template <>
+JVDString notPresent<JVDString>() { return JVDString::NOT_PRESENT; }
+
 // The aggregate worker: walks the occurrences of every reference of the group, reads each with
 // the getter and feeds it to the combiner. The combiner arrives by its concrete type, so the
 // calls below reach its own operations.
@@ -40,18 +51,18 @@ typename C::ResultType aggregate(RuntimeController& ctl, const IterationState& s
     std::int64_t walked = 0;
     const IFormatDefinition* format = fieldFormat(metadata, layer.getName());
     if (layer.firstLevelHasRange() && layer.clipFirstLevel(model)) {
-      if (!model.isRelevantField(layer.getName(), active)) return combiner.neutralResult();
+      if (!model.isRelevantField(layer.getName(), active)) return notPresent<typename C::ResultType>();
       combiner.markEmpty(format);
     }
     if (ctl.clipLayerToData(layer, true)) combiner.markEmpty(format);
     if (reference.getIterationOption() != nullptr) option = true;
     if (filter) {
       layer.setIndexVectorStore(model);
-      if (active.notEmpty() && layer.matchesData(model, strictCheck(metadata))) return combiner.neutralResult();
+      if (active.notEmpty() && layer.matchesData(model, strictCheck(metadata))) return notPresent<typename C::ResultType>();
     }
     for (IterationCursor cursor = layer.begin(); cursor.hasNext();) {
       const RtInternalIdentifier id = cursor.next();
-      if (!ctl.occurrenceCanExist(id, false)) return combiner.neutralResult();
+      if (!ctl.occurrenceCanExist(id, false)) return notPresent<typename C::ResultType>();
       combiner.add((ctl.*getter)(id), format, true);
       ++walked;
     }

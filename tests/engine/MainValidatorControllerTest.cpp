@@ -6,7 +6,8 @@
 
 #include "engine/Exceptions.h"
 #include "formats/CheckCommand.h"
-#include "values/RuntimeControllerTestDoubles.h"
+#include "common/ControllerTestDoubles.h"
+#include "common/Thrown.h"
 
 using namespace pellorrules_49_0;
 using namespace ctl_test;
@@ -35,14 +36,7 @@ struct ContextTest : ::testing::Test {
   std::string resolve(const std::string& text) { return resolve(text, s); }
 };
 
-std::string thrown(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "(nothing)";
-}
+using test_common::thrown;
 
 }  // namespace
 

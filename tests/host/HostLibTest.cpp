@@ -182,6 +182,27 @@ TEST(Nutzdatei, RefusesWhatMustNotReachTheParser) {
   for (const auto& text : faelle) EXPECT_THROW(pruefeNutzdaten(text), NutzdatenAbgelehnt) << text.size();
 }
 
+TEST(Nutzdatei, NestingDepthIsLimited) {
+  const auto verschachtelt = [](std::size_t tiefe, const std::string& innen = "x") {
+    std::string text;
+    for (std::size_t i = 0; i < tiefe; ++i) text += "<a>";
+    text += innen;
+    for (std::size_t i = 0; i < tiefe; ++i) text += "</a>";
+    return text;
+  };
+  EXPECT_NO_THROW(pruefeNutzdaten(verschachtelt(kMaxNutzdatenTiefe)));
+  EXPECT_THROW(pruefeNutzdaten(verschachtelt(kMaxNutzdatenTiefe + 1)), NutzdatenAbgelehnt);
+  // Siblings, empty elements, comments, CDATA, instructions and quoted ">" add no depth.
+  std::string flach = "<?xml version=\"1.0\"?><r>";
+  for (int i = 0; i < 1000; ++i)
+    flach += "<a b=\"x>y\" c='/>'>1</a><e/><!-- <a><a> --><![CDATA[<a><a>]]><?pi <a>?>";
+  flach += "</r>";
+  EXPECT_NO_THROW(pruefeNutzdaten(flach));
+  // The flat part nests two levels itself (r, then a).
+  EXPECT_NO_THROW(pruefeNutzdaten(verschachtelt(kMaxNutzdatenTiefe - 2, flach)));
+  EXPECT_THROW(pruefeNutzdaten(verschachtelt(kMaxNutzdatenTiefe - 1, flach)), NutzdatenAbgelehnt);
+}
+
 TEST(Nutzdatei, FileOver16MiBIsRefusedBeforeReading) {
   char name[] = "/tmp/tesk_host_big_XXXXXX";
   const int fd = ::mkstemp(name);

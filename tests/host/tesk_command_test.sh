@@ -90,6 +90,8 @@ cat >"$work/bomb.xml" <<'XML'
 <Anmeldungssteuern version="2024"><DatenLieferant><Name>&c;</Name></DatenLieferant></Anmeldungssteuern>
 XML
 expect_refused doctype "DOCTYPE" validate "$work/bomb.xml"
+python3 -c "print('<Anmeldungssteuern version=\"2024\">' + '<a>' * 1000000 + '</a>' * 1000000 + '</Anmeldungssteuern>')" >"$work/deep.xml"
+expect_refused deep "deeper than" validate "$work/deep.xml"
 truncate -s 16777217 "$work/big.xml"
 expect_refused too_big "larger than 16 MiB" validate "$work/big.xml"
 printf '\xff\xfe<\x00A\x00/\x00>\x00' >"$work/utf16.xml"
@@ -117,6 +119,8 @@ expect_refused huge_index "--select wants" validate --select '/A/B[99999999999]'
 expect_refused twice "given twice" validate --scope 1 --scope 2 "$valid"
 run help 0 --help
 grep -q "usage: tesk validate" "$work/help.out" || fail "help: no usage text"
+run validate_help 0 validate --help
+grep -q "usage: tesk validate" "$work/validate_help.out" || fail "validate --help: no usage text"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

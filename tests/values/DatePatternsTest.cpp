@@ -5,6 +5,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "platform/Clock.h"
+#include "values/Regex.h"
 
 namespace pellorrules_49_0 {
 namespace {
@@ -103,6 +104,29 @@ TEST(DatePatterns, SeparatorGroupMustMatchItsSeparator) {
   EXPECT_TRUE(readDateParts({"11112024", "d.M.yyyy"}).empty());
   EXPECT_FALSE(hasDateParts({"31/01/2024", "dd.MM.yyyy"}));
   EXPECT_TRUE(hasDateParts({"31.01.2024", "dd.MM.yyyy"}));
+}
+
+// Fixed-width patterns are read without the regular expression; the numbers must be those the
+// pattern's expression captures, for matching and non-matching texts alike.
+TEST(DatePatterns, FixedWidthPatternsReadLikeTheirExpression) {
+  auto throughExpression = [](const std::string& text, const std::string& pattern) {
+    std::vector<std::uint16_t> numbers;
+    const RegexPattern regex = buildDatePatternRegex(pattern);
+    RegexMatcher matcher(regex, text);
+    if (!matcher.matches()) return numbers;
+    for (unsigned g = 1; g < matcher.groupCount(); ++g)
+      numbers.push_back(static_cast<std::uint16_t>(std::stoul(matcher.group(g))));
+    return numbers;
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"20240131", "yyyyMMdd"}, {"2024", "yyyy"},          {"202", "yyyy"},          {"20245", "yyyy"},
+      {"20241331", "yyyyMMdd"}, {"20242031", "yyyyMMdd"}, {"20240141", "yyyyMMdd"}, {"2024013", "yyyyMMdd"},
+      {"2024013a", "yyyyMMdd"}, {"", "yyyyMMdd"},         {"20240131", "ddMMyyyy"}, {"31012024", "ddMMyyyy"},
+      {"2359", "HHmm"},         {"3059", "HHmm"},         {"235960", "HHmmss"},     {"20242024", "yyyyyyyy"},
+      {"0000", "yyyy"},         {"2O24", "yyyy"},         {"\xc3\xa42024", "yyyy"}, {" 2024", "yyyy"},
+  };
+  for (const auto& [text, pattern] : cases)
+    EXPECT_EQ(extractDateNumbers(text, pattern), throughExpression(text, pattern)) << pattern << " " << text;
 }
 
 TEST(DatePatterns, FormatDate) {

@@ -4,6 +4,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include "engine/Facades.h"
 #include "values/CompareDateValues.h"
 
 namespace pellorrules_49_0 {
@@ -12,22 +13,6 @@ namespace {
 using boost::posix_time::ptime;
 using boost::posix_time::time_from_string;
 const ptime kNoDate(boost::date_time::not_a_date_time);
-
-class SilentLogger : public ILogger {
- public:
-  void debug(const std::string&) override {}
-  void info(const std::string&) override {}
-  void trace(const std::string&) override {}
-  void warn(const std::string&) override {}
-  void error(const std::string&) override {}
-  void fatal(const std::string&) override {}
-  bool isDebugEnabled() override { return false; }
-  bool isInfoEnabled() override { return false; }
-  bool isTraceEnabled() override { return false; }
-  bool isWarnEnabled() override { return false; }
-  bool isErrorEnabled() override { return false; }
-  bool isFatalEnabled() override { return false; }
-};
 
 TEST(PartialDates, YearAndDayMonthCompletion) {
   DatumMitMuster a("3112", "ddMM");
@@ -235,7 +220,7 @@ TEST(PartialDates, SplitRanges) {
 }
 
 TEST(PartialDates, DateRanges) {
-  SilentLogger inner;
+  LoggerImpl inner;  // writes nothing, wants no level
   ValidationLogger logger(inner);
   const ptime jan1 = time_from_string("2024-01-01 00:00:00");
   const ptime jan31 = time_from_string("2024-01-31 00:00:00");

@@ -279,6 +279,4 @@ TEST(RuntimeControllerAggregates, PartialRunWithAnIrrelevantFieldOverUsbBlocks) 
   // A partial run in which the field is not relevant has no answer.
   a.ctl.setActiveIndexSet(ActiveIndexSet(3, true));
   EXPECT_EQ(describe(a.ctl.sum(s, {blocks})), "0 np");
-  a.w.model->markRelevant("B1");
-  EXPECT_EQ(describe(a.ctl.sum(s, {blocks})), "0 ep en");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "RuntimeControllerTestDoubles.h"
+#include "common/ControllerTestDoubles.h"
+#include "common/Thrown.h"
 #include "values/RuntimeController.h"
 
 using namespace pellorrules_49_0;
@@ -19,14 +20,7 @@ JVDRationalNumber num(const char* text, bool ep = false, bool en = false) {
   return JVDRationalNumber(RationalNumber(text), false, ep, en, false);
 }
 
-std::string thrown(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "(nothing)";
-}
+using test_common::thrown;
 
 }  // namespace
 

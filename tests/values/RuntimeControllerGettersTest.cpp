@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RuntimeControllerTestDoubles.h"
+#include "common/ControllerTestDoubles.h"
 #include "values/RuntimeController.h"
 
 using namespace pellorrules_49_0;

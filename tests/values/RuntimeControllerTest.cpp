@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RuntimeControllerTestDoubles.h"
+#include "common/ControllerTestDoubles.h"
 
 using namespace pellorrules_49_0;
 using namespace ctl_test;
