@@ -140,6 +140,9 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
   store_.setWert(AppKey::A12DV, deskriptor->a12dv);
   store_.setWert(AppKey::XMLReader, static_cast<const IXMLReader*>(nullptr));
   store_.setWert(AppKey::XMLWriter, static_cast<const IXMLWriter*>(nullptr));
+  a12dvWert_ = &store_.getWert(AppKey::A12DV);
+  dezimaltrennerWert_ = &store_.getWert(AppKey::Dezimaltrenner);
+  indexFieldsWert_ = &store_.getWert(AppKey::IndexFields);
   store_.setWert(AppKey::zXMLRootGroupLevelAsRoot, deskriptor->zXmlRootGroupLevelAsRoot);
   store_.setWert(AppKey::zXMLRootElementName, text(deskriptor->zXmlRootElementName));
   store_.setWert(AppKey::zXMLSchemaSpecificationVersion, text(deskriptor->zXmlSchemaSpecificationVersion));
@@ -214,6 +217,9 @@ std::map<std::string, std::string> MetaDatenartVZApp::getAnnotierteEntitaeten(co
 }
 
 const boost::any& MetaDatenartVZApp::getWert(const std::string& key) const {
+  if (&key == &AppKey::A12DV.text() && a12dvWert_ != nullptr) return *a12dvWert_;
+  if (&key == &AppKey::Dezimaltrenner.text() && dezimaltrennerWert_ != nullptr) return *dezimaltrennerWert_;
+  if (&key == &AppKey::IndexFields.text() && indexFieldsWert_ != nullptr) return *indexFieldsWert_;
   if (key == AppKey::MetaContainer.text() || key == AppKey::MetaFeld.text() || key == AppKey::MetaFeldEindeutig.text()) {
     const char* name = key == AppKey::MetaContainer.text() ? "KEY_MetaContainer"
                        : key == AppKey::MetaFeld.text()    ? "KEY_MetaFeld"

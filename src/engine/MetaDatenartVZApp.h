@@ -92,6 +92,11 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
 
   std::string name_;
   MetaEntity store_;
+  // The store's values of the root keys a check asks most ("A12DV", "Dezimaltrenner",
+  // "IndexFields"), found by the identity of the vocabulary's key text; set once they are stored.
+  const boost::any* a12dvWert_ = nullptr;
+  const boost::any* dezimaltrennerWert_ = nullptr;
+  const boost::any* indexFieldsWert_ = nullptr;
   std::map<std::string, IFormatDefinition*> formate_;
   std::map<std::string, IMetaContainer*> container_;
   std::vector<IMetaContainer*> topContainer_;

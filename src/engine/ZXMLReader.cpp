@@ -154,6 +154,10 @@ private:
 // Raised from the DTD callback: a document type declaration is refused before any of it is
 // processed (internal subset, entity declarations, external subset).
 struct DoctypeRefused {};
+// Thrown from the handler when elements nest deeper than any payload of a declaration can; deeper
+// documents would only cost time (path texts grow with the depth).
+struct NestingTooDeep {};
+constexpr std::size_t kMaxNestingDepth = 256;
 
 class ZXMLNutzdatenHandler : public xc::DefaultHandler {
 public:
@@ -174,6 +178,7 @@ public:
         buffer_.clear();
         const std::string local = transcoder_.toUtf8(localname);
         if (local == "Nutzdaten") return;
+        if (open_.size() >= kMaxNestingDepth) throw NestingTooDeep();
         leaf_ = true;
         std::string pathName = local;
 
@@ -453,6 +458,9 @@ void ZXMLReader::read(const std::string& payload, const ZXMLReadTargets& targets
         } catch (const DoctypeRefused&) {
             failed = true;
             message = "a document type declaration (DOCTYPE) is not allowed";
+        } catch (const NestingTooDeep&) {
+            failed = true;
+            message = "elements nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
         } catch (...) {
             failed = true;
             message = "Unexpected Exception\n";

@@ -25,30 +25,13 @@ inline bool isContinuation(unsigned b) { return b >= 0x80 && b <= 0xBF; }
 
 inline bool isPermittedRow(const CharacterInfo& row) { return row.codePoint != 0xFFFF; }
 
-// Decodes like nextCodePoint and also tells where the character started.
-struct Decoded {
-  std::size_t start;
-  std::size_t end;
-  std::uint16_t codePoint;
-  bool wellFormed;
-};
-
-Decoded decodeAt(const std::string& text, std::size_t pos) {
-  std::ptrdiff_t p = static_cast<std::ptrdiff_t>(pos);
-  const std::uint16_t cp = nextCodePoint(p, text);
-  const std::size_t end = static_cast<std::size_t>(p);
-  // U+FFFF comes from a bad byte (one byte consumed) or from its own three-byte form.
-  const bool wellFormed = cp != kInvalidCodePoint || end - pos == 3;
-  return {pos, end, cp, wellFormed};
-}
-
 template <typename Map>
 std::string convertCase(const std::string& text, Map map) {
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const Decoded d = decodeAt(text, pos);
+    const DecodedChar d = decodeCharAt(text, pos);
     if (!d.wellFormed) {
       out.append(text, d.start, d.end - d.start);
       map(out, kInvalidCodePoint, false);
@@ -61,6 +44,15 @@ std::string convertCase(const std::string& text, Map map) {
 }
 
 }  // namespace
+
+DecodedChar decodeCharAt(const std::string& text, std::size_t pos) {
+  std::ptrdiff_t p = static_cast<std::ptrdiff_t>(pos);
+  const std::uint16_t cp = nextCodePoint(p, text);
+  const std::size_t end = static_cast<std::size_t>(p);
+  // U+FFFF comes from a bad byte (one byte consumed) or from its own three-byte form.
+  const bool wellFormed = cp != kInvalidCodePoint || end - pos == 3;
+  return {pos, end, cp, wellFormed};
+}
 
 std::uint16_t nextCodePoint(std::ptrdiff_t& position, const std::string& text) {
   if (position < 0 || static_cast<std::size_t>(position) >= text.size()) {

@@ -63,6 +63,19 @@ inline constexpr std::uint16_t kInvalidCodePoint = 0xFFFF;
 // position -1, result U+FFFF. A bad byte gives U+FFFF and moves one byte.
 std::uint16_t nextCodePoint(std::ptrdiff_t& position, const std::string& text);
 
+// One decoded character: its byte range and code point. `wellFormed` is false for a byte that
+// does not begin a well-formed sequence (decoded as U+FFFF, one byte long); U+FFFF in its own
+// three-byte form is well formed.
+struct DecodedChar {
+  std::size_t start;
+  std::size_t end;
+  std::uint16_t codePoint;
+  bool wellFormed;
+};
+
+// Decodes like nextCodePoint and also tells where the character started; `pos` lies inside the text.
+DecodedChar decodeCharAt(const std::string& text, std::size_t pos);
+
 // Writes a code point as UTF-8 (one to three bytes).
 void appendUtf8(std::ostream& out, std::uint16_t codePoint);
 // The same, appending to a text.

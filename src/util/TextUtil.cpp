@@ -11,31 +11,29 @@ namespace vemo::util {
 
 namespace {
 
-// One decoded character: its byte range and code point. `wellFormed` is false for a byte that
-// does not begin a well-formed sequence (decoded as U+FFFF, one byte long).
-struct Char {
-  std::size_t start;
-  std::size_t end;
-  std::uint16_t codePoint;
-  bool wellFormed;
-};
-
-Char decodeAt(const std::string& text, std::size_t pos) {
-  std::ptrdiff_t p = static_cast<std::ptrdiff_t>(pos);
-  const std::uint16_t cp = nextCodePoint(p, text);
-  const auto end = static_cast<std::size_t>(p);
-  return {pos, end, cp, cp != kInvalidCodePoint || end - pos == 3};
-}
+using Char = DecodedChar;
 
 // Calls f(Char) for each character from `start` on; f returns false to stop.
 template <typename F>
 void forEachChar(const std::string& text, std::size_t start, F f) {
   std::size_t pos = start;
   while (pos < text.size()) {
-    const Char c = decodeAt(text, pos);
+    const Char c = decodeCharAt(text, pos);
     if (!f(c)) return;
     pos = c.end;
   }
+}
+
+// Byte offset of the first character from `start` on that `hit` accepts; -1 when none does.
+template <typename P>
+std::ptrdiff_t findFirstChar(const std::string& text, std::ptrdiff_t start, P hit) {
+  std::ptrdiff_t found = -1;
+  forEachChar(text, static_cast<std::size_t>(start), [&](const Char& c) {
+    if (!hit(c)) return true;
+    found = static_cast<std::ptrdiff_t>(c.start);
+    return false;
+  });
+  return found;
 }
 
 // The characters of a set text; bad bytes of the set are left out.
@@ -69,7 +67,7 @@ std::size_t skipChars(const std::string& text, std::size_t n) {
   std::size_t pos = 0;
   std::size_t count = 0;
   while (pos < text.size() && count < n) {
-    pos = decodeAt(text, pos).end;
+    pos = decodeCharAt(text, pos).end;
     ++count;
   }
   return pos;
@@ -324,13 +322,7 @@ std::ptrdiff_t utf8FindFirstOf(const std::string& text, const std::string& set,
                                std::ptrdiff_t start) {
   const CharSet chars(set);
   if (!chars.wellFormed || chars.empty() || !startInside(text, start)) return -1;
-  std::ptrdiff_t found = -1;
-  forEachChar(text, static_cast<std::size_t>(start), [&](const Char& c) {
-    if (!chars.hasCodePoint(c.codePoint)) return true;
-    found = static_cast<std::ptrdiff_t>(c.start);
-    return false;
-  });
-  return found;
+  return findFirstChar(text, start, [&](const Char& c) { return chars.hasCodePoint(c.codePoint); });
 }
 
 std::ptrdiff_t utf8FindFirstNotOf(const std::string& text, const std::string& set,
@@ -339,13 +331,7 @@ std::ptrdiff_t utf8FindFirstNotOf(const std::string& text, const std::string& se
   if (!chars.wellFormed) return -1;
   if (chars.empty()) return 0;
   if (!startInside(text, start)) return -1;
-  std::ptrdiff_t found = -1;
-  forEachChar(text, static_cast<std::size_t>(start), [&](const Char& c) {
-    if (chars.hasCodePoint(c.codePoint)) return true;
-    found = static_cast<std::ptrdiff_t>(c.start);
-    return false;
-  });
-  return found;
+  return findFirstChar(text, start, [&](const Char& c) { return !chars.hasCodePoint(c.codePoint); });
 }
 
 std::ptrdiff_t utf8FindLastOf(const std::string& text, const std::string& set,

@@ -17,17 +17,6 @@ namespace pellorrules_49_0 {
 
 class IFormatDefinition;
 
-// The number ordering of sets keyed by number: by value, invalid numbers after every valid one
-// and equivalent among themselves (a strict weak order whatever the values).
-struct JVDNumberByValue {
-  bool operator()(const JVDRationalNumber& a, const JVDRationalNumber& b) const {
-    const bool ia = a.getRationalNumber().isInvalid();
-    const bool ib = b.getRationalNumber().isInvalid();
-    if (ia || ib) return !ia && ib;
-    return a < b;
-  }
-};
-
 template <class In, class Out>
 class Combiner {
  public:
@@ -165,13 +154,13 @@ class FirstValueCombinerString : public Combiner<JVDString, JVDString> {
 };
 
 // The ordering of the value sets of NumberOfDifferentValuesCombiner: dates by their own
-// ordering, numbers by value, texts by text.
+// ordering, numbers by value (invalid ones last), texts by text.
 template <class T>
 struct DifferentValuesOrder {
   bool operator()(const T& a, const T& b) const { return a < b; }
 };
 template <>
-struct DifferentValuesOrder<JVDRationalNumber> : JVDNumberByValue {};
+struct DifferentValuesOrder<JVDRationalNumber> : NumberSetOrder {};
 
 // Counts the different values with a value; everything else counts as an empty occurrence.
 template <class T>

@@ -73,4 +73,15 @@ class JVDRationalNumber : public JVDValue {
   bool noValue;
 };
 
+// Order of number sets: by value; invalid numbers after all valid ones and equal among
+// themselves, so that the order stays a strict weak order whatever the data hold.
+struct NumberSetOrder {
+  bool operator()(const JVDRationalNumber& a, const JVDRationalNumber& b) const {
+    const bool ia = a.getRationalNumber().isInvalid();
+    const bool ib = b.getRationalNumber().isInvalid();
+    if (ia || ib) return !ia && ib;
+    return a < b;
+  }
+};
+
 }  // namespace pellorrules_49_0

@@ -20,6 +20,7 @@ std::uint64_t magnitude(std::int64_t v) {
 // A numerator must lie strictly inside the 64-bit range so that negation and abs never overflow.
 bool numeratorFits(Int128 v) { return v > Int128(kMin) && v <= Int128(kMax); }
 bool denominatorFits(Int128 v) { return v <= Int128(kMax); }
+bool resultFits(Int128 z, Int128 n) { return numeratorFits(z) && denominatorFits(n); }
 
 std::string decimal(UInt128 v) {
   if (v == 0) return "0";
@@ -247,59 +248,36 @@ std::string RationalNumber::toString(int kommastellen, int roundingMode) const {
   return s;
 }
 
-RationalNumber& RationalNumber::operator+=(const RationalNumber& b) {
-  if (!valid() || !b.valid()) {
+RationalNumber& RationalNumber::storeResult(bool fits, std::int64_t zaehler, std::int64_t nenner) {
+  if (!fits) {
     WertUngueltig = true;
     return *this;
   }
-  if (Nenner == b.Nenner) {
-    const Int128 z = Int128(Zaehler) + Int128(b.Zaehler);
-    if (!numeratorFits(z)) {
-      WertUngueltig = true;
-      return *this;
-    }
-    set(static_cast<std::int64_t>(z), Nenner, false, false);
-    reduce(true);
-    return *this;
-  }
-  const std::int64_t g = gcd(Nenner, b.Nenner);
-  const Int128 z = Int128(Zaehler) * (b.Nenner / g) + Int128(b.Zaehler) * (Nenner / g);
-  const Int128 n = Int128(b.Nenner) * (Nenner / g);
-  if (!numeratorFits(z) || !denominatorFits(n)) {
-    WertUngueltig = true;
-    return *this;
-  }
-  set(static_cast<std::int64_t>(z), static_cast<std::int64_t>(n), false, false);
+  set(zaehler, nenner, false, false);
   reduce(true);
   return *this;
 }
 
-RationalNumber& RationalNumber::operator-=(const RationalNumber& b) {
+RationalNumber& RationalNumber::addOrSubtract(const RationalNumber& b, bool subtract) {
   if (!valid() || !b.valid()) {
     WertUngueltig = true;
     return *this;
   }
   if (Nenner == b.Nenner) {
-    const Int128 z = Int128(Zaehler) - Int128(b.Zaehler);
-    if (!numeratorFits(z)) {
-      WertUngueltig = true;
-      return *this;
-    }
-    set(static_cast<std::int64_t>(z), Nenner, false, false);
-    reduce(true);
-    return *this;
+    const Int128 z = subtract ? Int128(Zaehler) - Int128(b.Zaehler) : Int128(Zaehler) + Int128(b.Zaehler);
+    return storeResult(numeratorFits(z), static_cast<std::int64_t>(z), Nenner);
   }
   const std::int64_t g = gcd(Nenner, b.Nenner);
-  const Int128 z = Int128(Zaehler) * (b.Nenner / g) - Int128(b.Zaehler) * (Nenner / g);
+  const Int128 left = Int128(Zaehler) * (b.Nenner / g);
+  const Int128 right = Int128(b.Zaehler) * (Nenner / g);
+  const Int128 z = subtract ? left - right : left + right;
   const Int128 n = Int128(b.Nenner) * (Nenner / g);
-  if (!numeratorFits(z) || !denominatorFits(n)) {
-    WertUngueltig = true;
-    return *this;
-  }
-  set(static_cast<std::int64_t>(z), static_cast<std::int64_t>(n), false, false);
-  reduce(true);
-  return *this;
+  return storeResult(resultFits(z, n), static_cast<std::int64_t>(z), static_cast<std::int64_t>(n));
 }
+
+RationalNumber& RationalNumber::operator+=(const RationalNumber& b) { return addOrSubtract(b, false); }
+
+RationalNumber& RationalNumber::operator-=(const RationalNumber& b) { return addOrSubtract(b, true); }
 
 namespace {
 
@@ -335,13 +313,7 @@ RationalNumber& RationalNumber::operator*=(const RationalNumber& b) {
   reduce(false);
   Int128 z, n;
   crossMultiply(Zaehler, Nenner, rb.Zaehler, rb.Nenner, z, n);
-  if (!numeratorFits(z) || !denominatorFits(n)) {
-    WertUngueltig = true;
-    return *this;
-  }
-  set(static_cast<std::int64_t>(z), static_cast<std::int64_t>(n), false, false);
-  reduce(true);
-  return *this;
+  return storeResult(resultFits(z, n), static_cast<std::int64_t>(z), static_cast<std::int64_t>(n));
 }
 
 RationalNumber& RationalNumber::operator/=(const RationalNumber& b) {
@@ -357,13 +329,7 @@ RationalNumber& RationalNumber::operator/=(const RationalNumber& b) {
     z = -z;
     n = -n;
   }
-  if (!numeratorFits(z) || !denominatorFits(n)) {
-    WertUngueltig = true;
-    return *this;
-  }
-  set(static_cast<std::int64_t>(z), static_cast<std::int64_t>(n), false, false);
-  reduce(true);
-  return *this;
+  return storeResult(resultFits(z, n), static_cast<std::int64_t>(z), static_cast<std::int64_t>(n));
 }
 
 RationalNumber RationalNumber::operator-() const {

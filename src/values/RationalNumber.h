@@ -100,6 +100,10 @@ class RationalNumber {
   // fit), make the value invalid.
   void set(std::int64_t zaehler, std::int64_t nenner, bool gekuerzt, bool ungueltig);
   void reduce(bool force);
+  // The shared body of += and -=.
+  RationalNumber& addOrSubtract(const RationalNumber& b, bool subtract);
+  // Stores zaehler/nenner reduced, or marks the value invalid when the result did not fit.
+  RationalNumber& storeResult(bool fits, std::int64_t zaehler, std::int64_t nenner);
   bool valid() const { return !WertUngueltig && Nenner != 0; }
 
   std::int64_t Zaehler;

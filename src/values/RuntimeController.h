@@ -43,17 +43,6 @@ class RepetitionNotUniqueErrorCache;
 // The fields a test looks at, in the rule's order.
 using FieldGroup = std::vector<FieldReference>;
 
-// Order of number sets: by value; invalid numbers after all valid ones and equal among
-// themselves, so that the order stays a strict weak order whatever the data hold.
-struct NumberSetOrder {
-  bool operator()(const JVDRationalNumber& a, const JVDRationalNumber& b) const {
-    const bool ia = a.getRationalNumber().isInvalid();
-    const bool ib = b.getRationalNumber().isInvalid();
-    if (ia || ib) return !ia && ib;
-    return a < b;
-  }
-};
-
 using TextSet = std::set<JVDString>;
 using NumberSet = std::set<JVDRationalNumber, NumberSetOrder>;
 

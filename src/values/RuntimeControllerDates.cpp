@@ -327,9 +327,9 @@ struct RangeDates {
   JVDDate end;
 };
 
-}  // namespace
-
-static RangeDates rangeDatesOf(RuntimeController& ctl, const RtInternalIdentifier& id) {
+// The begin and end of a date-range field: the start completion for the begin, the end
+// completion for the end, the declaration's year for a pattern without one.
+RangeDates rangeDatesOf(RuntimeController& ctl, const RtInternalIdentifier& id) {
   const JVDString s = ctl.getStringById(id);
   if (!s.hasValue()) {
     const JVDDate none(kNoTime, s.isEmpty(), s.isNotPresent());
@@ -354,6 +354,8 @@ static RangeDates rangeDatesOf(RuntimeController& ctl, const RtInternalIdentifie
   const pt::ptime end = parseCompletedPartialDate(parts.second, DateCompletion::END, year);
   return {JVDDate(start, false, false), JVDDate(end, false, false)};
 }
+
+}  // namespace
 
 JVDDate RuntimeController::getRangeStart(const RtInternalIdentifier& id) { return rangeDatesOf(*this, id).start; }
 

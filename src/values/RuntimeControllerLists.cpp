@@ -339,8 +339,8 @@ LogicValue RuntimeController::valueInCategories(const IterationState& state, con
 
 namespace {
 
-// 0 when the predefined type accepts the stored text, 1 when not; null when the occurrence holds
-// no value.
+// Whether the verifier of the predefined type accepts (wantValid) or rejects the stored text;
+// False for an occurrence without value.
 LogicValue predefinedCheck(RuntimeController& ctl, const IterationState& state, const FieldReference& reference,
                            const std::string& typeName, bool wantValid) {
   const RtInternalIdentifier id = occurrenceIdentifier(state, reference);

@@ -184,15 +184,28 @@ std::string utf8Substring(const std::string& text, std::uint32_t first, std::uin
   // A text holds at most as many code points as bytes; walking further would only repeat the
   // bad-sequence marker of a stuck position.
   if (limit > text.size()) limit = text.size();
-  std::ostringstream out;
   if (text.empty()) return std::string();
+  // Built in a plain text (the bytes writeUtf8 would write): a stream per call costs more than
+  // the walk itself on the rules' short values.
+  std::string out;
   std::size_t position = 0;
   for (std::uint64_t i = 0; i < limit; ++i) {
     const std::uint16_t u = utf8NextCodePoint(position, text);
-    if (i >= first) writeUtf8(out, u);
+    if (i >= first) {
+      if (u < 0x80) {
+        out.push_back(static_cast<char>(u));
+      } else if (u < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+      } else {
+        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+      }
+    }
     if (position >= text.size()) break;
   }
-  return out.str();
+  return out;
 }
 
 void writeUtf8(std::ostream& out, std::uint16_t u) {

@@ -200,6 +200,26 @@ TEST(ZXMLReader, DoctypeAndEntitiesAreRefused) {
     }
 }
 
+TEST(ZXMLReader, NestingBeyondAnyPayloadIsRefused) {
+    auto nested = [](int depth) {
+        std::string doc = "<R version=\"1\">";
+        for (int i = 1; i < depth; ++i) doc += "<E>";
+        doc += "x";
+        for (int i = 1; i < depth; ++i) doc += "</E>";
+        return doc + "</R>";
+    };
+    ReadResult ok;
+    EXPECT_NO_THROW(readInto(ZXMLReader(true), nested(256), ok));
+    EXPECT_EQ(ok.daten.values.size(), 1u);
+    ReadResult deep;
+    try {
+        readInto(ZXMLReader(true), nested(50000), deep);
+        ADD_FAILURE() << "no exception";
+    } catch (const XMLException& e) {
+        EXPECT_EQ(std::string(e.what()), "Fehler beim Parsen des zXMLs: elements nested deeper than 256 levels");
+    }
+}
+
 TEST(ZXMLReader, DebugListingAndDisplayedIdentifiers) {
     ReadResult r;
     RecordingLogger log;

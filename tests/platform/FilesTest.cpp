@@ -14,26 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ScratchDrive.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 // A scratch directory mapped as drive C for the test's lifetime.
-class FilesTest : public ::testing::Test {
+class FilesTest : public test_common::ScratchDriveTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/filestest.XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    platform::setDriveDirectory('C', root_);
-    fs::create_directories(root_ + "/out");
-    std::ofstream(root_ + "/out/beleg.pdf") << "x";
-  }
-  void TearDown() override {
-    platform::clearDriveDirectories();
-    fs::remove_all(root_);
-  }
-  std::string root_;
+  FilesTest() : ScratchDriveTest("filestest") {}
 };
 
 TEST_F(FilesTest, TranslatesDrivesPrefixesAndSeparators) {
@@ -87,42 +77,8 @@ TEST_F(FilesTest, FaultInjection) {
   EXPECT_EQ(GetFileAttributesA("C:\\out"), FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Builds root/<segment>/<segment>/... until the path is longer than `length`, with *at calls so
-// that PATH_MAX does not stop it; returns the relative part.
-std::string makeDeepTree(const std::string& root, std::size_t length) {
-  const std::string segment(200, 'd');
-  std::string rel;
-  int fd = ::open(root.c_str(), O_PATH | O_DIRECTORY);
-  while (rel.size() <= length) {
-    ::mkdirat(fd, segment.c_str(), 0755);
-    const int next = ::openat(fd, segment.c_str(), O_PATH | O_DIRECTORY);
-    ::close(fd);
-    fd = next;
-    rel += "/" + segment;
-  }
-  const int file = ::openat(fd, "leaf.txt", O_CREAT | O_WRONLY, 0644);
-  ::close(file);
-  ::close(fd);
-  return rel;
-}
-
-// Removes a tree whose paths may exceed PATH_MAX.
-void removeTree(int dirfd) {
-  const int fd = ::openat(dirfd, ".", O_RDONLY | O_DIRECTORY);
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
-  while (dirent* e = ::readdir(dir.get())) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    if (e->d_type == DT_DIR) {
-      const int sub = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
-      removeTree(sub);
-      ::close(sub);
-      ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
-    } else {
-      ::unlinkat(fd, name.c_str(), 0);
-    }
-  }
-}
+using test_common::makeDeepTree;
+using test_common::removeTree;
 
 TEST_F(FilesTest, LongPathsBeyondPathMax) {
   const std::string rel = makeDeepTree(root_, 4200);

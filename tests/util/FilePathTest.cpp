@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ScratchDrive.h"
+
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "util/VemoException.h"
@@ -91,57 +93,16 @@ TEST(FilePathTest, ExtensionsParentsAndKinds) {
   EXPECT_EQ(vemo::util::libraryFileName("tesk"), "tesk.dll");
 }
 
-class FilePathFsTest : public ::testing::Test {
+class FilePathFsTest : public test_common::ScratchDriveTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/filepathtest.XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    platform::setDriveDirectory('C', root_);
-    fs::create_directories(root_ + "/out");
-    std::ofstream(root_ + "/out/beleg.pdf") << "x";
-  }
-  void TearDown() override {
-    platform::clearDriveDirectories();
-    const int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY);
-    removeTree(fd);
-    ::close(fd);
-    ::rmdir(root_.c_str());
-  }
-  // Removes a tree whose paths may exceed PATH_MAX.
-  static void removeTree(int fd) {
-    const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY);
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(own), ::closedir);
-    while (dirent* e = ::readdir(dir.get())) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      if (e->d_type == DT_DIR) {
-        const int sub = ::openat(own, name.c_str(), O_RDONLY | O_DIRECTORY);
-        removeTree(sub);
-        ::close(sub);
-        ::unlinkat(own, name.c_str(), AT_REMOVEDIR);
-      } else {
-        ::unlinkat(own, name.c_str(), 0);
-      }
-    }
-  }
+  FilePathFsTest() : ScratchDriveTest("filepathtest") {}
   // Creates C:\<segment>\<segment>... longer than `length` and returns its Windows path.
   std::string deepDirectory(std::size_t length, std::size_t segmentLength = 200) {
-    const std::string segment(segmentLength, 'd');
     std::string win = "C:";
-    int fd = ::open(root_.c_str(), O_PATH | O_DIRECTORY);
-    while (win.size() <= length) {
-      ::mkdirat(fd, segment.c_str(), 0755);
-      const int next = ::openat(fd, segment.c_str(), O_PATH | O_DIRECTORY);
-      ::close(fd);
-      fd = next;
-      win += "\\" + segment;
-    }
-    ::close(::openat(fd, "leaf.pdf", O_CREAT | O_WRONLY, 0644));
-    ::close(fd);
+    for (char c : test_common::makeDeepTree(root_, length - win.size(), segmentLength, "leaf.pdf"))
+      win += c == '/' ? '\\' : c;
     return win;
   }
-  std::string root_;
 };
 
 TEST_F(FilePathFsTest, FileAttributes) {
