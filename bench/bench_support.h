@@ -1,7 +1,6 @@
 #pragma once
-// Shared pieces of the check benchmarks and the cold-start helper: the payload files, the payload
-// read into the runtime's own data set, a result sink that only counts, and the check itself
-// through the declaration validator.
+// Shared helpers of the check benchmarks and the cold-start helper: the payload files, the payload
+// read into the runtime's own data set, a result sink that only counts, and the mode of a check.
 
 #include <cstdio>
 #include <fstream>

@@ -1,9 +1,9 @@
-// The cold first check: a new process per run that builds the declaration's metadata and rule
-// set and checks one payload (bench_cold_check_helper "pruefe"), against a new process that does
+// The cold first check: a new process that builds the declaration's metadata and rule set and
+// checks one payload (bench_cold_check_helper "pruefe"), against a new process that does
 // everything but the check (mode "leer": start-up, payload read, validator created). Each run
-// starts the helper with posix_spawn and waits for it; the reported time of a check run is its
-// wall time minus the median wall time of the empty runs, so the median of ColdFirstCheck is the
-// median of the check runs minus the median of the empty runs. EmptyProcess shows that median.
+// starts the helper with posix_spawn and waits for it. One measurement runs the two modes in
+// turn, many times, and reports the median of the check runs minus the median of the empty runs;
+// the counters show both medians (the empty one is the cost of a process start here).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,8 +25,7 @@ extern char** environ;
 namespace {
 
 const std::string kHelper = TESK_COLD_CHECK_HELPER;
-constexpr int kLeerLaeufe = 31;
-constexpr int kWiederholungen = 31;
+constexpr int kPaare = 41;
 
 using tesk_bench::Nutzlast;
 using tesk_bench::nutzlastPfad;
@@ -60,47 +58,38 @@ double median(std::vector<double> v) {
   return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The median of the empty runs on a payload, measured once per process.
-double leerMedian(const std::string& payload) {
-  static std::map<std::string, double> cache;
-  auto it = cache.find(payload);
-  if (it != cache.end()) return it->second;
-  spawnOnce("leer", payload);  // warm the page cache
-  std::vector<double> laeufe;
-  for (int i = 0; i < kLeerLaeufe; ++i) laeufe.push_back(spawnOnce("leer", payload));
-  return cache[payload] = median(laeufe);
-}
-
-void BM_EmptyProcess(benchmark::State& state, Nutzlast name) {
-  const std::string payload = nutzlastPfad(name);
-  try {
-    for (auto _ : state) state.SetIterationTime(spawnOnce("leer", payload));
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-}
-
+// One measurement: kPaare pairs of runs, an empty run and a check run in turn, so that both
+// series see the same load on the machine; the result is the median of the check runs minus the
+// median of the empty runs.
 void BM_ColdFirstCheck(benchmark::State& state, Nutzlast name) {
   const std::string payload = nutzlastPfad(name);
   try {
-    const double leer = leerMedian(payload);
-    for (auto _ : state) state.SetIterationTime(std::max(0.0, spawnOnce("pruefe", payload) - leer));
-    state.counters["leer_median_ms"] = leer * 1e3;
+    spawnOnce("pruefe", payload);  // warm the page cache
+    for (auto _ : state) {
+      std::vector<double> leer, pruefe;
+      for (int i = 0; i < kPaare; ++i) {
+        leer.push_back(spawnOnce("leer", payload));
+        pruefe.push_back(spawnOnce("pruefe", payload));
+      }
+      const double leerMedian = median(leer);
+      const double pruefeMedian = median(pruefe);
+      state.SetIterationTime(std::max(0.0, pruefeMedian - leerMedian));
+      state.counters["leer_median_ms"] = leerMedian * 1e3;
+      state.counters["pruefe_median_ms"] = pruefeMedian * 1e3;
+    }
+    state.counters["paare"] = kPaare;
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 
-#define TESK_COLD_BENCH(fn, label, file)                                                              \
-  BENCHMARK_CAPTURE(fn, label, file)                                                                  \
-      ->UseManualTime()                                                                               \
-      ->Iterations(1)                                                                                 \
-      ->Repetitions(kWiederholungen)                                                                  \
-      ->ReportAggregatesOnly(true)                                                                    \
-      ->Unit(benchmark::kMillisecond)
-
-TESK_COLD_BENCH(BM_EmptyProcess, gueltig, Nutzlast::Gueltig);
-TESK_COLD_BENCH(BM_ColdFirstCheck, gueltig, Nutzlast::Gueltig);
-TESK_COLD_BENCH(BM_ColdFirstCheck, viele_befunde, Nutzlast::VieleBefunde);
+BENCHMARK_CAPTURE(BM_ColdFirstCheck, gueltig, Nutzlast::Gueltig)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ColdFirstCheck, viele_befunde, Nutzlast::VieleBefunde)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

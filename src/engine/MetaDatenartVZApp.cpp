@@ -1,7 +1,5 @@
 #include "engine/MetaDatenartVZApp.h"
 
-#include <locale>
-#include <sstream>
 #include <stdexcept>
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
@@ -10,6 +8,7 @@
 #include "engine/MetaDataValidierungIntern.h"
 #include "engine/MetaFeld.h"
 #include "engine/MetaPfad.h"
+#include "util/Conversion.h"
 
 namespace pellorrules_49_0 {
 
@@ -17,12 +16,7 @@ namespace {
 
 std::string text(const char* t) { return t != nullptr ? std::string(t) : std::string(); }
 
-std::string dezimal(long n) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << n;
-  return out.str();
-}
+std::string dezimal(long n) { return vemo::util::toString(n); }
 
 const std::string& einTextParameter(const std::vector<boost::any>& params, const char* erwartet) {
   if (params.size() != 1) throw std::runtime_error("Anzahl der Parameter muss 1 sein");

@@ -1,12 +1,12 @@
 #include "engine/RtInternalIdentifier.h"
 
 #include <algorithm>
-#include <locale>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include <boost/lexical_cast.hpp>
+
+#include "util/Conversion.h"
 
 namespace pellorrules_49_0 {
 
@@ -251,12 +251,7 @@ bool tailEquals(const std::vector<int>& a, const std::vector<int>& b, std::size_
     return true;
 }
 
-std::string intToText(int value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
-}
+std::string intToText(int value) { return vemo::util::toString(value); }
 
 int indexOfString(const std::vector<std::string>& texts, const std::string& text) {
     for (std::size_t i = 0; i < texts.size(); ++i)

@@ -48,7 +48,7 @@ public:
     bool isNone() const { return kind_ == None; }
     bool isByIdentifier() const { return kind_ == ByIdentifier; }
     bool isByName() const { return kind_ == ByName; }
-    // Null unless the spec is of kind 1.
+    // Null unless this semantic index is of kind 1.
     const RtInternalIdentifier* getReference() const { return reference_; }
     const std::string& getName() const { return name_; }
 

@@ -159,20 +159,21 @@ int UsbMapping::mapUsb(const RtInternalIdentifier& identifier) {
     return number;
 }
 
+int UsbMapping::numberFor(int usb) {
+    auto it = usbToNumber_.find(usb);
+    if (it != usbToNumber_.end()) return it->second;
+    const int number = ++counter_;
+    usbToNumber_[usb] = number;
+    numberToUsb_[number] = usb;
+    return number;
+}
+
 void UsbMapping::registerUsb(const RtInternalIdentifier& identifier, const std::string& valueText) {
     if (metadata_ == nullptr) return;
     const int usb = identifier.getUsb();
     if (!keyed_) {
         const std::string key = keyOf(identifier);
-        int number;
-        auto it = usbToNumber_.find(usb);
-        if (it != usbToNumber_.end()) {
-            number = it->second;
-        } else {
-            number = ++counter_;
-            usbToNumber_[usb] = number;
-            numberToUsb_[number] = usb;
-        }
+        const int number = numberFor(usb);
         byKey_[key][number] = usb;
         byKeyReverse_[key][usb] = number;
         return;
@@ -182,15 +183,7 @@ void UsbMapping::registerUsb(const RtInternalIdentifier& identifier, const std::
     if (std::find(names.begin(), names.end(), last) == names.end()) return;
     const std::string key = keyOf(identifier);
     const int value = boost::lexical_cast<int>(valueText); // throws for a value that is no integer
-    int number;
-    auto it = usbToNumber_.find(value);
-    if (it != usbToNumber_.end()) {
-        number = it->second;
-    } else {
-        number = ++counter_;
-        usbToNumber_[value] = number;
-        numberToUsb_[number] = value;
-    }
+    const int number = numberFor(value);
     auto& forKey = byKey_[key];
     if (forKey.count(number) != 0) {
         conflict_ = true;

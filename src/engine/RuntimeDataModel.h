@@ -48,6 +48,8 @@ public:
 
 private:
     std::string keyOf(const RtInternalIdentifier& identifier) const;
+    // The mapped number of a usb value; a value not seen before gets the next number.
+    int numberFor(int usb);
 
     std::map<std::string, std::map<int, int>> byKey_;        // key -> mapped number -> usb
     std::map<std::string, std::map<int, int>> byKeyReverse_; // key -> usb -> mapped number

@@ -1,22 +1,9 @@
 #include "engine/ValidationLogger.h"
 
-#include <locale>
-#include <sstream>
-
 #include "platform/Clock.h"
+#include "util/Conversion.h"
 
 namespace pellorrules_49_0 {
-
-namespace {
-
-std::string decimal(std::int64_t n) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << n;
-  return out.str();
-}
-
-}  // namespace
 
 ValidationLogger::TimeStamp ValidationLogger::nowNanos() {
   const std::int64_t ticks = platform::performanceCounter();
@@ -68,14 +55,14 @@ int32_t ValidationLogger::elapsedMicros(const TimeStamp& start) const {
 
 void ValidationLogger::logElapsed(const std::string& text, const TimeStamp& start) {
   if (!innerLogger->isTraceEnabled()) return;
-  innerLogger->trace(text + ": " + decimal(elapsedMicros(start)) + " microsec");
+  innerLogger->trace(text + ": " + vemo::util::toString(elapsedMicros(start)) + " microsec");
 }
 
 void ValidationLogger::logElapsedWithCount(const std::string& ruleName, int count, const TimeStamp& start) {
   if (!innerLogger->isTraceEnabled()) return;
   std::string line = ruleName;
-  if (count != 1) line += "(" + decimal(count) + ")";
-  innerLogger->trace(line + ": " + decimal(elapsedMicros(start)) + " microsec");
+  if (count != 1) line += "(" + vemo::util::toString(count) + ")";
+  innerLogger->trace(line + ": " + vemo::util::toString(elapsedMicros(start)) + " microsec");
 }
 
 }  // namespace pellorrules_49_0

@@ -202,25 +202,23 @@ public:
     }
 
 private:
-    const IMetaContainer* container(const std::string& path) const {
+    // The metadata entity of kind `kind` ("MetaContainer", "MetaFeld") at a path, or null.
+    template <class MetaEntity>
+    const MetaEntity* entityAt(const char* kind, const std::string& path) const {
         try {
-            const boost::any v = metadata_->getWertParams("MetaContainer", {boost::any(path)});
-            const auto* c = boost::any_cast<const IMetaContainer*>(&v);
-            return c ? *c : nullptr;
+            const boost::any v = metadata_->getWertParams(kind, {boost::any(path)});
+            const auto* e = boost::any_cast<const MetaEntity*>(&v);
+            return e ? *e : nullptr;
         } catch (const std::invalid_argument&) {
             return nullptr;
         }
     }
 
-    const IMetaFeld* field(const std::string& path) const {
-        try {
-            const boost::any v = metadata_->getWertParams("MetaFeld", {boost::any(path)});
-            const auto* f = boost::any_cast<const IMetaFeld*>(&v);
-            return f ? *f : nullptr;
-        } catch (const std::invalid_argument&) {
-            return nullptr;
-        }
+    const IMetaContainer* container(const std::string& path) const {
+        return entityAt<IMetaContainer>("MetaContainer", path);
     }
+
+    const IMetaFeld* field(const std::string& path) const { return entityAt<IMetaFeld>("MetaFeld", path); }
 
     void addChild(Entity& entity, const IIdentifier& id, int nummer) {
         const std::string& path = id.getName();

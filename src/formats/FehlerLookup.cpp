@@ -14,6 +14,7 @@
 
 #include "embedded/formal_errors_json.h"
 #include "platform/EmbeddedFile.h"
+#include "util/Conversion.h"
 
 namespace pellorrules_49_0 {
 
@@ -65,13 +66,6 @@ boost::optional<std::int32_t> readInteger(const boost::property_tree::ptree& row
   return static_cast<std::int32_t>(value);
 }
 
-std::string decimal(std::int64_t n) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << n;
-  return out.str();
-}
-
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(std::string(kErrorPrefix) + message); }
 
 ErrorTexts parseDocument(const std::string& document) {
@@ -89,7 +83,7 @@ ErrorTexts parseDocument(const std::string& document) {
       const auto number = readInteger(row, "runtimeFormalError");
       if (id) {
         FehlerIdZuFehlertextMap& inner = result.verifierErrors[errorKey];
-        if (inner.count(*id) != 0) fail("Mehrmals verwendete feldTypVordefiniertFehlerId " + decimal(*id));
+        if (inner.count(*id) != 0) fail("Mehrmals verwendete feldTypVordefiniertFehlerId " + vemo::util::toString(*id));
         if ((*id == ERRORKEY_VERWENDET_KEINE_FEHLERIDS && !inner.empty()) ||
             (*id != ERRORKEY_VERWENDET_KEINE_FEHLERIDS && inner.count(ERRORKEY_VERWENDET_KEINE_FEHLERIDS) != 0)) {
           fail("feldTypVordefiniertFehlerId ERRORKEY_VERWENDET_KEINE_FEHLERIDS muß einziger Eintrag in der "
@@ -97,7 +91,7 @@ ErrorTexts parseDocument(const std::string& document) {
         }
         inner[*id] = convertErrorTextPlaceholders(errorText);
       } else if (number) {
-        if (result.formalErrors.count(*number) != 0) fail("Mehrmals verwendeter runtimeFormalError " + decimal(*number));
+        if (result.formalErrors.count(*number) != 0) fail("Mehrmals verwendeter runtimeFormalError " + vemo::util::toString(*number));
         ++numbered;
         result.formalErrors[*number] = convertErrorTextPlaceholders(errorText);
       }
@@ -148,7 +142,7 @@ std::string DefaultFehlerLookup::getFehlertext(std::int32_t formalErrorNumber) c
   const ErrorTexts& texts = loadedTexts();
   const auto it = texts.formalErrors.find(formalErrorNumber);
   if (it == texts.formalErrors.end()) {
-    throw std::runtime_error("Unbekannte fehlerId '" + decimal(formalErrorNumber) + "'\n");
+    throw std::runtime_error("Unbekannte fehlerId '" + vemo::util::toString(formalErrorNumber) + "'\n");
   }
   return it->second;
 }
@@ -164,7 +158,7 @@ std::string DefaultFehlerLookup::getFehlertext(const std::string& errorKey, std:
     if (exact != key->second.end()) return exact->second;
   }
   throw std::runtime_error("Unbekannte Kombination aus errorKey '" + errorKey + "' und fehlerId '" +
-                           decimal(fehlerId) + "'\n");
+                           vemo::util::toString(fehlerId) + "'\n");
 }
 
 std::string UtilFehlerLookup::getFehlertext(const std::string& errorKey, std::int32_t fehlerId) const {

@@ -1,8 +1,6 @@
 #include "formats/FormatDefinitionString.h"
 
 #include <algorithm>
-#include <locale>
-#include <sstream>
 #include <stdexcept>
 
 #include "formats/DarstellungsEinstellungen.h"
@@ -10,6 +8,7 @@
 #include "formats/FehlerMeldung.h"
 #include "formats/Fehlerschluessel.h"
 #include "formats/FeldWertKontext.h"
+#include "util/Conversion.h"
 #include "values/Regex.h"
 #include "values/StringUtil.h"
 
@@ -29,12 +28,7 @@ std::vector<std::string> liste(TextListe l) {
   return result;
 }
 
-std::string dezimal(int n) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << n;
-  return out.str();
-}
+std::string dezimal(int n) { return vemo::util::toString(n); }
 
 const std::vector<std::string>& spalte(const Tabelle& tabelle, const std::string& name) {
   const auto it = tabelle.find(name);
@@ -229,18 +223,7 @@ int FormatDefinitionString::vergleiche(const std::string& a, const std::string& 
     const auto pb = std::find(werte->begin(), werte->end(), b) - werte->begin();
     return pa < pb ? -1 : (pa > pb ? 1 : 0);
   }
-  // Case-insensitive; characters compared as signed 8-bit values after upper-casing.
-  const auto& ctype = std::use_facet<std::ctype<char>>(std::locale());
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const signed char ca = static_cast<signed char>(ctype.toupper(a[i]));
-    const signed char cb = static_cast<signed char>(ctype.toupper(b[i]));
-    if (ca < cb) return -1;
-    if (cb < ca) return 1;
-  }
-  if (a.size() < b.size()) return -1;
-  if (b.size() < a.size()) return 1;
-  return 0;
+  return vergleicheOhneGrossKlein(a, b);
 }
 
 std::set<std::string> FormatDefinitionString::getEnumerationWerteZuKategorien(

@@ -1,7 +1,6 @@
 #include "formats/FormatDefinitionVordefiniert.h"
 
 #include <algorithm>
-#include <locale>
 #include <stdexcept>
 #include <utility>
 
@@ -158,17 +157,7 @@ std::string FormatDefinitionVordefiniert::konvertiere(const std::string& wert,
 }
 
 int FormatDefinitionVordefiniert::vergleiche(const std::string& a, const std::string& b) const {
-  const auto& ctype = std::use_facet<std::ctype<char>>(std::locale());
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<signed char>(ctype.toupper(a[i]));
-    const auto cb = static_cast<signed char>(ctype.toupper(b[i]));
-    if (ca < cb) return -1;
-    if (cb < ca) return 1;
-  }
-  if (a.size() < b.size()) return -1;
-  if (b.size() < a.size()) return 1;
-  return 0;
+  return vergleicheOhneGrossKlein(a, b);
 }
 
 int FormatDefinitionVordefiniert::pruefeWert(const std::string& wert, IDefdatenSteuernummer* defdaten) const {

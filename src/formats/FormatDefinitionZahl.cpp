@@ -1,13 +1,12 @@
 #include "formats/FormatDefinitionZahl.h"
 
-#include <sstream>
-
 #include "engine/IMetaDataValidierung.h"
 #include "formats/DarstellungsEinstellungen.h"
 #include "formats/FehlerLookup.h"
 #include "formats/FehlerMeldung.h"
 #include "formats/Fehlerschluessel.h"
 #include "formats/FeldWertKontext.h"
+#include "util/Conversion.h"
 #include "values/Regex.h"
 #include "values/StringUtil.h"
 
@@ -23,12 +22,7 @@ const char* const kSep[2] = {"\\.", ","};
 // Longest digit sequence (sign and separator not counted) that a number may have.
 constexpr std::size_t kMaxStellen = 15;
 
-std::string dezimal(long long n) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << n;
-  return out.str();
-}
+std::string dezimal(long long n) { return vemo::util::toString(n); }
 
 bool passt(const std::string& muster, const std::string& wert) {
   RegexMatcher matcher(RegexCache::get(muster), wert);

@@ -53,5 +53,9 @@ class TESK_IFACE IFormatDefinition {
 IFormatDefinition* createFormatDefinition(int typCode, const FormatParameter* parameter,
                                           MetaDatenartVZApp* metaDatenart);
 
+// The text order of formats without an order of their own: case-insensitive (upper-cased in the
+// current locale), characters compared as signed 8-bit values, a text before its longer
+// continuations. -1, 0 or 1.
+int vergleicheOhneGrossKlein(const std::string& a, const std::string& b);
 
 }  // namespace pellorrules_49_0

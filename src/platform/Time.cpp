@@ -9,13 +9,6 @@
 namespace platform {
 namespace {
 
-// Floor division, so that instants before 1970 keep a millisecond part from 0 to 999.
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-
 void fillInvalid(std::tm* out) {
   out->tm_sec = out->tm_min = out->tm_hour = out->tm_mday = out->tm_mon = out->tm_year = -1;
   out->tm_wday = out->tm_yday = out->tm_isdst = -1;
@@ -25,6 +18,12 @@ std::once_flag tzOnce;
 void ensureTimeZone() { std::call_once(tzOnce, [] { ::tzset(); }); }
 
 }  // namespace
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
 
 time64_t _time64(time64_t* out) {
   const time64_t seconds = floorDiv(utcNowMicros(), 1000000);

@@ -9,6 +9,10 @@ namespace platform {
 
 using time64_t = std::int64_t;  // seconds since 1970-01-01 UTC
 
+// Division rounding towards minus infinity, so that instants before 1970 keep a non-negative
+// remainder part (a millisecond part from 0 to 999, say).
+std::int64_t floorDiv(std::int64_t a, std::int64_t b);
+
 struct timeb64 {
   time64_t time;            // seconds since 1970-01-01 UTC
   unsigned short millitm;   // milliseconds of that second

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/Time.h"
 #include "util/Conversion.h"
 #include "util/DateHelpers.h"
 #include "util/TextUtil.h"
@@ -10,13 +11,9 @@ namespace vemo::util {
 
 namespace {
 
-constexpr std::int64_t kMillisecondsPerDay = 86400000;
+using platform::floorDiv;
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
+constexpr std::int64_t kMillisecondsPerDay = 86400000;
 
 // Day number of the day before 1 January of `year` (C integer division, as the day-number rule).
 std::int64_t daysBeforeYear(std::int64_t year) {

@@ -1,5 +1,6 @@
 #include "util/SimpleTime.h"
 
+#include "platform/Time.h"
 #include "util/Conversion.h"
 #include "util/DateHelpers.h"
 #include "util/TextUtil.h"
@@ -8,11 +9,7 @@ namespace vemo::util {
 
 namespace {
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
+using platform::floorDiv;
 
 std::string pad(std::int64_t value, std::size_t width) {
   return signedZeroPad(toString(static_cast<long long>(value)), width);

@@ -285,27 +285,28 @@ std::string cutRight(std::string& text, std::size_t n) {
   return tail;
 }
 
-std::string utf8PadLeft(const std::string& text, std::size_t width, std::uint16_t fill) {
+namespace {
+
+// The fill characters that widen `text` to `width` characters ("" when it is that wide already).
+std::string padding(const std::string& text, std::size_t width, std::uint16_t fill) {
   const std::size_t length = utf8Length(text);
-  if (length >= width) return text;
+  if (length >= width) return std::string();
   std::string one;
   appendUtf8(one, fill);
   std::string out;
-  out.reserve((width - length) * one.size() + text.size());
+  out.reserve((width - length) * one.size());
   for (std::size_t i = length; i < width; ++i) out += one;
-  out += text;
   return out;
 }
 
+}  // namespace
+
+std::string utf8PadLeft(const std::string& text, std::size_t width, std::uint16_t fill) {
+  return padding(text, width, fill) + text;
+}
+
 std::string utf8PadRight(const std::string& text, std::size_t width, std::uint16_t fill) {
-  const std::size_t length = utf8Length(text);
-  if (length >= width) return text;
-  std::string one;
-  appendUtf8(one, fill);
-  std::string out = text;
-  out.reserve(text.size() + (width - length) * one.size());
-  for (std::size_t i = length; i < width; ++i) out += one;
-  return out;
+  return text + padding(text, width, fill);
 }
 
 int digitSum(const std::string& text) {

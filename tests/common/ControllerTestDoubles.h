@@ -87,6 +87,16 @@ class Controller : public RuntimeController {
   void setActiveIndexSet(const ActiveIndexSet& s) { activeIndexSet = s; }
 };
 
+// The name of a logic value, for readable expectations.
+inline const char* logicValueName(LogicValue v) {
+  switch (static_cast<int>(v)) {
+    case 0: return "True";
+    case 1: return "TrueEmpty";
+    case 2: return "False";
+    default: return "?";
+  }
+}
+
 inline FormatParameterZahl numberParameter(bool sign) {
   return FormatParameterZahl{sign, true, true, -1, -1, -1, -1, -1, -1, -1, false, "", ""};
 }

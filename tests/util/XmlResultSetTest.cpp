@@ -10,6 +10,8 @@
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
 
+#include "common/Xmllint.h"
+
 namespace {
 
 using namespace vemo::util::xml;
@@ -282,24 +284,9 @@ TEST(XmlResultSetTest, SingleValueEntries) {
   }
 }
 
-// Runs xmllint over the document and gives the text of the XPath expression, or "ERROR".
+// The text of the XPath expression as xmllint selects it, or "ERROR".
 std::string xmllint(const std::string& document, const std::string& expression) {
-  char name[] = "/tmp/xmlreader.XXXXXX";
-  const int fd = ::mkstemp(name);
-  if (fd < 0) return "ERROR";
-  ::close(fd);
-  std::ofstream(name, std::ios::binary) << document;
-  const std::string command = "xmllint --xpath '" + expression + "' " + name + " 2>/dev/null";
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[256];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    if (::pclose(p) != 0) out = "ERROR";
-  }
-  std::remove(name);
-  if (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
+  return test_common::xmllint(document, "--xpath '" + expression + "'");
 }
 
 TEST(XmlResultSetTest, AgreesWithXmllint) {

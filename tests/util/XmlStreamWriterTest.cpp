@@ -8,30 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Xmllint.h"
+
 namespace {
 
 using vemo::util::xml::XmlStreamWriter;
 using vemo::util::xml::XmlStreamWriterException;
 
-// Runs xmllint over the document; returns its standard output, or "ERROR" when it refuses the document.
-std::string xmllint(const std::string& document, const std::string& args) {
-  char name[] = "/tmp/xmlwriter.XXXXXX";
-  const int fd = ::mkstemp(name);
-  if (fd < 0) return "ERROR";
-  ::close(fd);
-  std::ofstream(name, std::ios::binary) << document;
-  const std::string command = "xmllint " + args + " " + name + " 2>/dev/null";
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[256];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    if (::pclose(p) != 0) out = "ERROR";
-  }
-  std::remove(name);
-  if (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
+using test_common::xmllint;
 
 TEST(XmlStreamWriterTest, SelectListLayout) {
   std::string out;

@@ -9,14 +9,7 @@ using namespace ctl_test;
 
 namespace {
 
-const char* name(LogicValue v) {
-  switch (static_cast<int>(v)) {
-    case 0: return "True";
-    case 1: return "TrueEmpty";
-    case 2: return "False";
-    default: return "?";
-  }
-}
+const auto name = logicValueName;
 
 struct AlwaysTrue : IOccurrenceCondition {
   bool test(const IterationState&) const override { return true; }
