@@ -1,5 +1,6 @@
 #include "engine/FieldReference.h"
 
+#include <atomic>
 #include <utility>
 
 #include <boost/lexical_cast.hpp>
@@ -24,7 +25,7 @@ FieldReference::FieldReference(const FieldReference& other)
     : name_(other.name_), usbSpec_(other.usbSpec_), indexSpecs_(other.indexSpecs_),
       template_(other.template_ ? new SemanticIndexTemplate(*other.template_) : nullptr),
       secondText_(other.secondText_), repeatable_(other.repeatable_), iterationOption_(other.iterationOption_),
-      mode_(other.mode_), usesOuterState_(other.usesOuterState_) {}
+      mode_(other.mode_), usesOuterState_(other.usesOuterState_), fixed_(other.fixed_), fixedSlot_(other.fixedSlot_) {}
 
 FieldReference::FieldReference(FieldReference&& other) noexcept : FieldReference() { swap(other); }
 
@@ -45,7 +46,40 @@ void FieldReference::swap(FieldReference& other) noexcept {
     std::swap(iterationOption_, other.iterationOption_);
     std::swap(mode_, other.mode_);
     std::swap(usesOuterState_, other.usesOuterState_);
+    fixed_.swap(other.fixed_);
+    std::swap(fixedSlot_, other.fixedSlot_);
 }
+
+namespace {
+
+// A level that names one occurrence whatever the state.
+bool isFixedLevel(const LayerSpec& s) { return s.start == s.end && s.start != -1 && s.start != -4 && s.start != -6; }
+
+std::atomic<int> nextFixedSlot{0};
+
+} // namespace
+
+bool FieldReference::isStateIndependent() const {
+    if (mode_ == ModeEmpty || template_ != nullptr || !isFixedLevel(usbSpec_)) return false;
+    for (const auto& s : indexSpecs_)
+        if (!isFixedLevel(s)) return false;
+    return true;
+}
+
+void FieldReference::bindFixedOccurrence(int slot) {
+    if (slot < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Nummer fuer die Referenz auf " + name_);
+    if (!isStateIndependent())
+        throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + name_ + " haengt vom Zustand ab");
+    fixed_ = std::make_shared<const RtInternalIdentifier>(makeRtInternalIdentifier(*this, IterationState()));
+    fixedSlot_ = slot;
+}
+
+int reserveFixedSlots(int count) {
+    if (count < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Anzahl von Referenznummern");
+    return nextFixedSlot.fetch_add(count);
+}
+
+int fixedSlotCount() { return nextFixedSlot.load(); }
 
 std::vector<LayerSpec> FieldReference::getLayerSpecs() const {
     std::vector<LayerSpec> specs;

@@ -76,6 +76,22 @@ public:
 
     bool operator<(const FieldReference& other) const;
 
+    // Whether the reference names the same occurrence under every iteration state: every level a
+    // single fixed number (no index from the state, no named level, no "any index") and no
+    // semantic index.
+    bool isStateIndependent() const;
+    // The occurrence of a reference bound with bindFixedOccurrence; null otherwise. Equal to
+    // makeRtInternalIdentifier(*this, state) for every state.
+    const RtInternalIdentifier* getFixedIdentifier() const { return fixed_.get(); }
+    // The number under which one run keeps what it learnt about the bound occurrence (see
+    // RuntimeController); -1 when the reference is not bound.
+    int getFixedSlot() const { return fixedSlot_; }
+    // Builds the occurrence of a state-independent reference once and gives it `slot` (from
+    // reserveFixedSlots). References with equal occurrences and second texts may share a slot,
+    // references that differ must not. Throws std::logic_error for a reference that depends on
+    // the state or a negative slot.
+    void bindFixedOccurrence(int slot);
+
 private:
     std::string name_;
     LayerSpec usbSpec_;
@@ -86,7 +102,15 @@ private:
     const IOccurrenceCondition* iterationOption_ = nullptr;
     int mode_ = ModeEmpty;
     bool usesOuterState_ = false;
+    std::shared_ptr<const RtInternalIdentifier> fixed_;
+    int fixedSlot_ = -1;
 };
+
+// Reserves `count` consecutive slot numbers for bound references and answers the first. Slot
+// numbers are unique in the process, so references bound by different tables never share one.
+int reserveFixedSlots(int count);
+// One more than the highest slot number reserved so far.
+int fixedSlotCount();
 
 // An occurrence chosen by the value of an index field instead of by number: none (kind 0), by a
 // field reference whose value names it (kind 1), or by a fixed spec (kind 2).

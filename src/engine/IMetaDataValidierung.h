@@ -67,4 +67,9 @@ class TESK_IFACE IMetaDataValidierung {
   virtual int getMaxZeile(const std::string& name) const = 0;
 };
 
+// The year of the metadata; 2000 without metadata (the year dates and formats assume then).
+inline int jahrOderStandard(const IMetaDataValidierung* metaDaten) {
+  return metaDaten != nullptr ? metaDaten->getJahr() : 2000;
+}
+
 }  // namespace pellorrules_49_0

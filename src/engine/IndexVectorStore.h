@@ -29,6 +29,8 @@ private:
 
     std::vector<VectorSet> levels_;
     std::set<std::size_t> expandedPositions_;
+    // The usb and indexes of the identifier registered last.
+    std::vector<int> last_;
 };
 
 } // namespace pellorrules_49_0

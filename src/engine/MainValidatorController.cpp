@@ -19,6 +19,7 @@
 #include "formats/FormatDefinitionString.h"
 #include "formats/IFormatDefinition.h"
 #include "formats/ValidierungsModus.h"
+#include "util/TextUtil.h"
 #include "values/Regex.h"
 #include "values/StringUtil.h"
 
@@ -44,9 +45,7 @@ const RegexPattern& relativeIndexPattern() {
   return pattern;
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using vemo::util::endsWith;
 
 bool isDecimal(const std::string& text) {
   if (text.empty()) return false;
@@ -248,6 +247,7 @@ void MainValidatorController::initActiveIndexLevels() {
   }
   activeIndexSet = bits;
   dataModel->setRestrictedToRelevant();
+  forgetBoundOccurrences();
 }
 
 // --- application conditions --------------------------------------------------------------------
@@ -296,6 +296,7 @@ void MainValidatorController::reportFormalValueError(const std::string& fieldNam
   text = StringUtil::replaceAll(text, "$<fieldName>.Value$", dataModel->getOriginalWert(internal));
   kommando->reportFormalError(*ergebnis, external, errorKey, text);
   dataModel->excludeInternal(internal);
+  forgetBoundOccurrences();
 }
 
 }  // namespace pellorrules_49_0

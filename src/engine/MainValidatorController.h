@@ -22,6 +22,7 @@ class MainValidatorController : public RuntimeController {
 
   // Logs that the current rule is not evaluated, with the reason.
   void ruleNotEvaluated(const std::string& reason) override;
+  MainValidatorController* asMainValidatorController() override { return this; }
 
   // Every rule calls this first: rule path, kind (0 error, 1 hint, else information) and whether
   // a finding keeps the usb the run data gives it.

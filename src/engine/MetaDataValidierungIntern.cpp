@@ -20,7 +20,10 @@ MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* ap
       vzJahr_(vzJahr),
       zeitraumBeginn_(zeitraumBeginn),
       maxUsbNachName_(maxUsbNachName),
-      maxZeileNachName_(maxZeileNachName) {}
+      maxZeileNachName_(maxZeileNachName) {
+  if (maxUsbNachName_ != nullptr) maxUsbGehasht_.insert(maxUsbNachName_->begin(), maxUsbNachName_->end());
+  if (app_ != nullptr) formateGehasht_.insert(app_->getFormate().begin(), app_->getFormate().end());
+}
 
 MetaDataValidierungIntern::~MetaDataValidierungIntern() = default;
 
@@ -149,14 +152,13 @@ std::set<std::string> MetaDataValidierungIntern::getElementNamen(const std::stri
 }
 
 int MetaDataValidierungIntern::getMaxUSB(const std::string& name) const {
-  auto it = maxUsbNachName_->find(name);
-  return it == maxUsbNachName_->end() ? -2 : it->second;
+  auto it = maxUsbGehasht_.find(name);
+  return it == maxUsbGehasht_.end() ? -2 : it->second;
 }
 
 IFormatDefinition* MetaDataValidierungIntern::getFormatDefinition(const std::string& name) const {
-  const auto& formate = app_->getFormate();
-  auto it = formate.find(name);
-  return it == formate.end() ? nullptr : it->second;
+  auto it = formateGehasht_.find(name);
+  return it == formateGehasht_.end() ? nullptr : it->second;
 }
 
 int MetaDataValidierungIntern::getMaxZeile(const std::string& name) const {

@@ -2,6 +2,7 @@
 // The metadata queries of a run over one declaration type.
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/IMetaDataValidierung.h"
@@ -72,6 +73,10 @@ class MetaDataValidierungIntern : public IMetaDataValidierung {
   const boost::posix_time::ptime* zeitraumBeginn_;
   const std::map<std::string, int>* maxUsbNachName_;
   const std::map<std::string, int>* maxZeileNachName_;
+  // Hashed copies of the app's MaxUSB and format maps, asked for every value of a check; the
+  // queries object is built last, when the app's maps are complete, and they do not change.
+  std::unordered_map<std::string, int> maxUsbGehasht_;
+  std::unordered_map<std::string, IFormatDefinition*> formateGehasht_;
 };
 
 }  // namespace pellorrules_49_0

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include <boost/any.hpp>
 #include <boost/lexical_cast.hpp>
@@ -33,6 +34,19 @@ std::vector<std::string> pathSteps(const std::string& path) {
         start = slash + 1;
     }
     return steps;
+}
+
+// firstPathElement without a copy: a view into the path.
+std::string_view firstPathStep(const std::string& path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::size_t end = slash == std::string::npos ? path.size() : slash;
+        if (end > start) return std::string_view(path).substr(start, end - start);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return std::string_view();
 }
 
 std::vector<int> withUsb(int usb, const std::vector<int>& indices, std::size_t count) {
@@ -240,7 +254,13 @@ std::string ValueStore::canonicalValue(const std::string& fieldName, const std::
 void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert) {
     if (metadata_ == nullptr) return;
     const std::string& name = identifier.getName();
-    const std::string path = metadata_->isFeldEindeutig(name) ? metadata_->getPfadName(name) : name;
+    registerValue(identifier, internerWert, metadata_->isFeldEindeutig(name) ? metadata_->getPfadName(name) : name);
+}
+
+void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert,
+                               const std::string& path) {
+    if (metadata_ == nullptr) return;
+    const std::string& name = identifier.getName();
     const std::string group = parentPath(path);
     const auto& ix = identifier.getIndices();
     // Every stored value tells that its group occurrence exists.
@@ -328,9 +348,14 @@ std::vector<RtInternalIdentifier> ValueStore::missingIndexFieldOccurrences() con
 
 RuntimeDataModel::RuntimeDataModel(const IMetaDataValidierung* metadata, const ValidierungsModus* modus,
                                    const DarstellungsEinstellungen* darstellung)
-    : metadata_(metadata), modus_(modus), darstellung_(darstellung), usbMapping_(metadata), valueStore_(metadata) {}
+    : metadata_(metadata), modus_(modus), darstellung_(darstellung), usbMapping_(metadata), valueStore_(metadata) {
+    // Room for the values of a usual payload without growing the table step by step.
+    values_.reserve(64);
+}
 
-std::string RuntimeDataModel::pfadName(const std::string& name) const {
+std::string RuntimeDataModel::pfadName(const std::string& name) const { return pfadNameRef(name); }
+
+const std::string& RuntimeDataModel::pfadNameRef(const std::string& name) const {
     if (metadata_ == nullptr || (!name.empty() && name.front() == '/')) return name;
     try {
         return metadata_->getPfadName(name);
@@ -387,13 +412,16 @@ void RuntimeDataModel::indexValues() {
     }
 }
 
-void RuntimeDataModel::setValue(const RtInternalIdentifier& identifier, const std::string& wert,
-                                const std::string& internerWert) {
-    valueStore_.registerValue(identifier, internerWert);
+void RuntimeDataModel::setValue(const RtInternalIdentifier& identifier, std::string wert, std::string internerWert) {
     const std::string& name = identifier.getName();
+    // The name's metadata is looked up once for all the containers below: the path of a field
+    // known by unique name, else the name itself.
+    const bool eindeutig = metadata_ != nullptr && metadata_->isFeldEindeutig(name);
+    const std::string& feldPfad = eindeutig ? metadata_->getPfadName(name) : name;
+    valueStore_.registerValue(identifier, internerWert, feldPfad);
     const auto& ix = identifier.getIndices();
     std::size_t counted = ix.size();
-    if (metadata_ != nullptr && metadata_->isFeldEindeutig(name) && !ix.empty()) {
+    if (eindeutig && !ix.empty()) {
         counted = ix.size() - 1;
         const int line = ix.back();
         FieldRecord& record = fieldRecords_[name];
@@ -406,10 +434,17 @@ void RuntimeDataModel::setValue(const RtInternalIdentifier& identifier, const st
         maxIndexPerLevel_[k] = std::max(maxIndexPerLevel_[k], ix[k]);
     }
     maxUsb_ = std::max(maxUsb_, identifier.getUsb());
-    if (metadata_ != nullptr && metadata_->getMaxUSB(name) != -2) usbNumbered_ = true;
-    occurrencesByRoot_[firstPathElement(pfadName(name))][identifier.getUsb()].insert(ix);
+    if (!usbNumbered_ && metadata_ != nullptr && metadata_->getMaxUSB(name) != -2) usbNumbered_ = true;
+    // pfadName(name): a path answers itself; a field known by unique name answers feldPfad.
+    const bool eigenerPfad = metadata_ == nullptr || (!name.empty() && name.front() == '/');
+    const std::string_view wurzel =
+        firstPathStep(eigenerPfad ? name : (eindeutig ? feldPfad : pfadNameRef(name)));
+    auto wurzelEintrag = occurrencesByRoot_.find(wurzel);
+    if (wurzelEintrag == occurrencesByRoot_.end())
+        wurzelEintrag = occurrencesByRoot_.emplace(std::string(wurzel), OccurrencesByUsb()).first;
+    wurzelEintrag->second[identifier.getUsb()].insert(ix);
     indexVectorStore_.registerIdentifier(identifier);
-    values_.insert_or_assign(identifier, ValueRecord{identifier, wert, internerWert});
+    values_.insert_or_assign(identifier, ValueRecord{std::move(wert), std::move(internerWert)});
 }
 
 void RuntimeDataModel::convertValues() {

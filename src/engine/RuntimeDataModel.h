@@ -66,6 +66,10 @@ public:
     explicit ValueStore(const IMetaDataValidierung* metadata) : metadata_(metadata) {}
 
     void registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert);
+    // The same with the path the metadata gives the identifier's name (its "PfadName" for a
+    // field known by unique name, else the name itself), when the caller has it already.
+    void registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert,
+                       const std::string& path);
     // An index field occurrence whose value was left out (or is missing).
     void noteMissingIndexValue(const RtInternalIdentifier& identifier);
     // The occurrence index of the group at `groupPath` under `prefix` whose index field holds
@@ -100,7 +104,6 @@ public:
         bool relevant = false;
     };
     struct ValueRecord {
-        RtInternalIdentifier identifier;
         std::string wert;
         std::string internerWert;
     };
@@ -126,7 +129,7 @@ public:
     void excludeIdentifier(const IIdentifier& item);
     void excludeInternal(const RtInternalIdentifier& identifier);
     void indexValues();
-    void setValue(const RtInternalIdentifier& identifier, const std::string& wert, const std::string& internerWert);
+    void setValue(const RtInternalIdentifier& identifier, std::string wert, std::string internerWert);
     void convertValues();
 
     // --- reading ---
@@ -178,6 +181,8 @@ public:
     const IMetaDataValidierung* getMetadata() const { return metadata_; }
     // The field's "PfadName" (a path answers itself when the metadata does not know it).
     std::string pfadName(const std::string& name) const;
+    // The same as a reference: into the metadata, or the name itself (which must outlive it).
+    const std::string& pfadNameRef(const std::string& name) const;
 
 private:
     void registerExcluded(const RtInternalIdentifier& identifier);
@@ -188,7 +193,7 @@ private:
     std::set<RtExternalIdentifier> excludedExternal_;
     std::map<std::string, std::vector<RtExternalIdentifier>> unknown_;
     int maxLastIndex_ = 0;
-    std::map<std::string, OccurrencesByUsb> occurrencesByRoot_;
+    std::map<std::string, OccurrencesByUsb, std::less<>> occurrencesByRoot_;
     IDaten* daten_ = nullptr;
     ApplikationsBedingungen bedingungen_;
     IdentifierSelection selection_;

@@ -76,9 +76,22 @@ bool isEnumerationFormat(const IFormatDefinition* format) {
 
 LegalCharTester::~LegalCharTester() = default;
 
+LegalCharTester::LegalCharTester(const ErlaubteZeichen* zeichen) : zeichen(zeichen) {
+  if (zeichen == nullptr) return;
+  for (std::uint16_t c = 0; c < 128; ++c)
+    if (zeichen->count(c) != 0) ascii[c / 64] |= std::uint64_t{1} << (c % 64);
+}
+
 bool LegalCharTester::test(const std::string& text) const {
   std::size_t position = 0;
   while (position < text.size()) {
+    const unsigned char byte = static_cast<unsigned char>(text[position]);
+    if (byte < 0x80) {
+      // A one-byte character is its own code unit.
+      if ((ascii[byte / 64] & (std::uint64_t{1} << (byte % 64))) == 0) return false;
+      ++position;
+      continue;
+    }
     const std::uint16_t unit = StringUtil::utf8NextCodePoint(position, text);
     // A bad sequence leaves the position where it is; it fails the test in any case.
     if (unit == StringUtil::BAD_SEQUENCE) return false;
@@ -246,20 +259,22 @@ void CheckCommand::checkOccurrence(const IIdentifier& vorkommen,
     return;
   }
 
-  const std::string uniqueName = toUniqueFieldName(*metaDaten, name);
+  // The unique name is looked up once: it names the field in the metadata queries below and
+  // in the run data.
+  RtInternalIdentifier id(toUniqueFieldName(*metaDaten, name), vorkommen.getIndices(), vorkommen.getUsb());
+  const std::string& uniqueName = id.getName();
   const std::vector<long>& maxIndices = metaDaten->getMaxIndicesFeld(uniqueName);
-  if (!checkIndices(vorkommen, daten.pfadName(uniqueName), maxIndices, ergebnis)) return;
+  if (!checkIndices(vorkommen, uniqueName, maxIndices, ergebnis)) return;
   const int usbLimit = getFieldMappingValue(*metaDaten, uniqueName);
   if (!checkUsb(vorkommen, usbLimit, ergebnis)) return;
 
   if (logger.isTraceEnabled()) logger.trace("Field == " + pfadVon(vorkommen));
 
-  const RtInternalIdentifier id = toRtInternalIdentifier(vorkommen, metaDaten);
   if (!isRelevantIdentifier(id, relevant)) return;
 
   const IFormatDefinition* format = metaDaten->getFormatDefinition(uniqueName);
   if (const auto* text = dynamic_cast<const FormatDefinitionString*>(format); text != nullptr && text->isOhneKonvertierung()) {
-    pending.emplace(id, PendingValue{kMarker, kMarker, false});
+    pending.emplace(std::move(id), PendingValue{kMarker, kMarker, false});
     return;
   }
 
@@ -269,7 +284,7 @@ void CheckCommand::checkOccurrence(const IIdentifier& vorkommen,
     daten.excludeIdentifier(vorkommen);
     return;
   }
-  wert = StringUtil::replaceAll(wert, "\r\n", "\n");
+  if (wert.find('\r') != std::string::npos) wert = StringUtil::replaceAll(wert, "\r\n", "\n");
 
   const int ergebnisPruefung = checkValue(vorkommen, wert, format, ergebnis);
   if (ergebnisPruefung == 1) {
@@ -279,7 +294,7 @@ void CheckCommand::checkOccurrence(const IIdentifier& vorkommen,
   if (ergebnisPruefung == 2) ++formaleFehlerAnzahl;
   std::string intern =
       format != nullptr ? format->konvertiere(wert, &darstellung, false, defdatenSteuernummer) : wert;
-  pending.emplace(id, PendingValue{std::move(wert), std::move(intern), usbLimit != kNoUsb});
+  pending.emplace(std::move(id), PendingValue{std::move(wert), std::move(intern), usbLimit != kNoUsb});
 }
 
 void CheckCommand::checkGroupValue(const IIdentifier& vorkommen,
@@ -287,13 +302,13 @@ void CheckCommand::checkGroupValue(const IIdentifier& vorkommen,
                                    IErgebnis& ergebnis) {
   const std::string& pfad = vorkommen.getName();
   if (!checkIndices(vorkommen, pfad, metaDaten->getMaxIndicesContainer(pfad), ergebnis)) return;
-  const RtInternalIdentifier id(pfad, vorkommen.getIndices(), vorkommen.getUsb());
+  RtInternalIdentifier id(pfad, vorkommen.getIndices(), vorkommen.getUsb());
   if (!isRelevantIdentifier(id, relevant)) return;
   std::string wert = daten.getDaten()->getWert(vorkommen);
-  if (!wert.empty()) pending.emplace(id, PendingValue{wert, wert, false});
+  if (!wert.empty()) pending.emplace(std::move(id), PendingValue{wert, wert, false});
 }
 
-bool CheckCommand::checkIndices(const IIdentifier& vorkommen, const std::string& pfad,
+bool CheckCommand::checkIndices(const IIdentifier& vorkommen, const std::string& name,
                                 const std::vector<long>& maxIndices, IErgebnis& ergebnis) {
   const std::vector<int>& indices = vorkommen.getIndices();
   if (indices.size() != maxIndices.size()) {
@@ -318,7 +333,7 @@ bool CheckCommand::checkIndices(const IIdentifier& vorkommen, const std::string&
       reportFormalErrorWithoutLog(ergebnis, vorkommen, "zuKleineZeile", formalErrorText(kTextZuKleineZeile));
     } else {
       std::string text = formalErrorText(kTextZuKleineKontextnummer);
-      text = StringUtil::replaceAll(text, "<groupName>", pathPrefix(pfad, p));
+      text = StringUtil::replaceAll(text, "<groupName>", pathPrefix(daten.pfadName(name), p));
       text = StringUtil::replaceAll(text, "<groupIndexSpecified>", decimal(indices[p]));
       reportFormalErrorWithoutLog(ergebnis, vorkommen, "zuKleineKontextnummer", text);
     }
@@ -336,7 +351,7 @@ bool CheckCommand::checkIndices(const IIdentifier& vorkommen, const std::string&
       reportFormalError(ergebnis, vorkommen, "zuGrosseZeile", formalErrorText(kTextZuGrosseZeile));
     } else {
       std::string text = formalErrorText(kTextZuGrosseKontextnummer);
-      text = StringUtil::replaceAll(text, "<groupName>", pathPrefix(pfad, p));
+      text = StringUtil::replaceAll(text, "<groupName>", pathPrefix(daten.pfadName(name), p));
       text = StringUtil::replaceAll(text, "<groupIndexSpecified>", decimal(indices[p]));
       text = StringUtil::replaceAll(text, "<maxGroupIndex>", decimal(maxIndices[p]));
       reportFormalError(ergebnis, vorkommen, "zuGrosseKontextnummer", text);
@@ -400,28 +415,37 @@ void CheckCommand::storePendingValues(PendingValues& pending,
   for (const auto& [id, wert] : pending)
     if (wert.usbRegistrieren) usbMapping.registerUsb(id, wert.internerWert);
 
-  // Presence markers of the enclosing groups of every relevant value.
+  // Presence markers of the enclosing groups of every relevant value. The relevant values are
+  // taken before the markers go in (map entries stay where they are while others are added).
   if (!metaDaten->isNichtA12DV()) {
-    std::vector<RtInternalIdentifier> vorhanden;
+    std::vector<const RtInternalIdentifier*> vorhanden;
     vorhanden.reserve(pending.size());
     for (const auto& entry : pending)
-      if (isRelevantIdentifier(entry.first, relevant)) vorhanden.push_back(entry.first);
-    for (const RtInternalIdentifier& id : vorhanden) {
-      RtInternalIdentifier current = id;
-      std::string pfad = daten.pfadName(id.getName());
+      if (isRelevantIdentifier(entry.first, relevant)) vorhanden.push_back(&entry.first);
+    for (const RtInternalIdentifier* id : vorhanden) {
+      const RtInternalIdentifier* current = id;
+      const std::string* pfad = &daten.pfadNameRef(id->getName());
       while (true) {
-        OptionalRtInternalIdentifier group = makeContainerIdentifier(current, pfad);
-        if (!group || !pending.emplace(*group, PendingValue{kMarker, kMarker, false}).second) break;
-        pfad = group->getName();
-        current = *group;
+        OptionalRtInternalIdentifier group = makeContainerIdentifier(*current, *pfad);
+        if (!group) break;
+        auto [eintrag, neu] = pending.emplace(std::move(*group), PendingValue{kMarker, kMarker, false});
+        if (!neu) break;
+        current = &eintrag->first;
+        pfad = &current->getName();
       }
     }
   }
 
-  for (const auto& [id, wert] : pending) {
+  // The pending values are not needed after this: their texts move into the run data.
+  for (auto& [id, wert] : pending) {
+    const int usb = usbMapping.mapUsb(id);
+    if (usb == id.getUsb()) {
+      daten.setValue(id, std::move(wert.wert), std::move(wert.internerWert));
+      continue;
+    }
     RtInternalIdentifier gespeichert = id;
-    gespeichert.setUsb(usbMapping.mapUsb(id));
-    daten.setValue(gespeichert, wert.wert, wert.internerWert);
+    gespeichert.setUsb(usb);
+    daten.setValue(gespeichert, std::move(wert.wert), std::move(wert.internerWert));
   }
   daten.convertValues();
 }

@@ -30,7 +30,7 @@ class IDefdatenSteuernummer;
 class LegalCharTester {
  public:
   // The set is not owned and must outlive the tester.
-  explicit LegalCharTester(const ErlaubteZeichen* zeichen) : zeichen(zeichen) {}
+  explicit LegalCharTester(const ErlaubteZeichen* zeichen);
   virtual ~LegalCharTester();
 
   // True when every code unit of the text is permitted; an empty text passes. A malformed or
@@ -39,6 +39,8 @@ class LegalCharTester {
 
  private:
   const ErlaubteZeichen* zeichen;
+  // Which of the 128 one-byte characters the set permits, taken from it once.
+  std::uint64_t ascii[2] = {0, 0};
 };
 
 // Owns an iterator over the payload data and writes trace lines while the check walks it.
@@ -138,8 +140,9 @@ class CheckCommand {
                        PendingValues& pending, IErgebnis& ergebnis);
   void checkGroupValue(const IIdentifier& vorkommen, const RuntimeDataModel::IdentifierSetsByName* relevant,
                        PendingValues& pending, IErgebnis& ergebnis);
-  // Index count, lower and upper index checks; false (after reporting) when one fails.
-  bool checkIndices(const IIdentifier& vorkommen, const std::string& pfad, const std::vector<long>& maxIndices,
+  // Index count, lower and upper index checks; false (after reporting) when one fails. `name` is
+  // the field's unique name or the group's path; its path is looked up for error texts only.
+  bool checkIndices(const IIdentifier& vorkommen, const std::string& name, const std::vector<long>& maxIndices,
                     IErgebnis& ergebnis);
   bool checkUsb(const IIdentifier& vorkommen, int usbLimit, IErgebnis& ergebnis);
   // 0 valid, 1 error (value left out), 2 error counted (value kept).

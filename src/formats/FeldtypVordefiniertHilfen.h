@@ -3,6 +3,8 @@
 #include <limits>
 #include <string>
 
+#include "values/Regex.h"
+
 namespace pellorrules_49_0::feldtyp_hilfen {
 
 inline bool istZiffer(char c) { return c >= '0' && c <= '9'; }
@@ -39,6 +41,12 @@ inline int ziffernWert(const std::string& ziffern) {
   int wert = 0;
   for (char c : ziffern) wert = wert * 10 + (c - '0');
   return wert;
+}
+
+// Whether the whole text matches the pattern.
+inline bool passt(const RegexPattern& muster, const std::string& wert) {
+  RegexMatcher m(muster, wert);
+  return m.matches();
 }
 
 }  // namespace pellorrules_49_0::feldtyp_hilfen

@@ -30,8 +30,6 @@ std::string deutschesFormat(const std::string& muster) {
   return result;
 }
 
-int jahrVon(const IMetaDataValidierung* meta) { return meta != nullptr ? meta->getJahr() : 2000; }
-
 std::string anzeigeMuster(const DarstellungsEinstellungen* d, const std::string& muster) {
   return d != nullptr ? d->getAnzeigeMuster(muster) : muster;
 }
@@ -96,7 +94,7 @@ int FormatDefinitionDatum::validate(FeldWertKontext& kontext, const IMetaDataVal
   const std::string g = fehlertextFormat(d);
 
   DatumMitMuster paar(kontext.getWert(), d);
-  completeDateText(paar, muster, schlusspunkt(darstellung, muster), jahrVon(metaDaten));
+  completeDateText(paar, muster, schlusspunkt(darstellung, muster), jahrOderStandard(metaDaten));
 
   if (hatOptionalenTeil()) {
     if (!hasDateParts(paar)) return meldeFehler(kontext, g, 51, fehlerschluessel::datumFormatFalsch);
@@ -152,8 +150,8 @@ int FormatDefinitionDatumBereich::validate(FeldWertKontext& kontext, const IMeta
     return meldeFehler(kontext, g, 63, fehlerschluessel::datumBereichFormatFalsch);
   }
   int modus = jahresergaenzung;
-  const auto paare =
-      splitDateRangeWithPattern(wert, rs, dp, schlusspunkt(darstellung, muster), jahrVon(metaDaten), modus);
+  const auto paare = splitDateRangeWithPattern(wert, rs, dp, schlusspunkt(darstellung, muster),
+                                               jahrOderStandard(metaDaten), modus);
   boost::posix_time::ptime beginn, ende;
   try {
     beginn = parseDateText(paare.first);

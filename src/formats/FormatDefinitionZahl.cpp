@@ -14,10 +14,47 @@ namespace pellorrules_49_0 {
 
 namespace {
 
-// The fixed patterns; index 0 for the separator ".", index 1 for ",".
-const std::string kPlusMuster[2] = {"[+][0-9]+(\\.[0-9]+)?", "[+][0-9]+(,[0-9]+)?"};
-const std::string kZahlMuster[2] = {"[-]?[0-9]+(\\.[0-9]+)?", "[-]?[0-9]+(,[0-9]+)?"};
 const char* const kSep[2] = {"\\.", ","};
+
+// The two fixed forms of a number, matched on the whole text without the regex engine:
+// mitPlus "[+][0-9]+(S[0-9]+)?", else "[-]?[0-9]+(S[0-9]+)?", with the separator S "." for
+// k = 0 and "," for k = 1.
+bool passtZahlForm(const std::string& w, bool mitPlus, int k) {
+  const char trenner = k == 0 ? '.' : ',';
+  std::size_t i = 0;
+  if (mitPlus) {
+    if (w.empty() || w[0] != '+') return false;
+    i = 1;
+  } else if (!w.empty() && w[0] == '-') {
+    i = 1;
+  }
+  const auto ziffern = [&w, &i]() {
+    const std::size_t start = i;
+    while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i;
+    return i > start;
+  };
+  if (!ziffern()) return false;
+  if (i == w.size()) return true;
+  if (w[i] != trenner) return false;
+  ++i;
+  return ziffern() && i == w.size();
+}
+
+// The pattern "[-]?[0-9]{1,v}" (v > 0) on the whole text, without the regex engine.
+bool passtVorkomma(const std::string& t, int v) {
+  const std::size_t start = !t.empty() && t[0] == '-' ? 1 : 0;
+  const std::size_t n = t.size() - start;
+  if (n < 1 || n > static_cast<std::size_t>(v)) return false;
+  for (std::size_t i = start; i < t.size(); ++i)
+    if (t[i] < '0' || t[i] > '9') return false;
+  return true;
+}
+
+// The digits after the separator of k ("." or ",") in a text of the number form; -1 without one.
+long nachkommaZiffern(const std::string& w, int k) {
+  const std::size_t pos = w.find(k == 0 ? '.' : ',');
+  return pos == std::string::npos ? -1 : static_cast<long>(w.size() - pos - 1);
+}
 
 // Longest digit sequence (sign and separator not counted) that a number may have.
 constexpr std::size_t kMaxStellen = 15;
@@ -118,8 +155,8 @@ int FormatDefinitionZahl::validate(FeldWertKontext& kontext, const IMetaDataVali
   const int d = nachkommastellen;
   const int m = nachkommastellenBis;
 
-  if (passt(kPlusMuster[k], w)) return melde(4, sep, kontext);
-  if (!passt(kZahlMuster[k], w)) return melde(1, sep, kontext);
+  if (passtZahlForm(w, true, k)) return melde(4, sep, kontext);
+  if (!passtZahlForm(w, false, k)) return melde(1, sep, kontext);
 
   // The form is [-]digits[sep digits]; count the digits before the value is read as a number.
   const bool hatMinus = w.find('-') != std::string::npos;
@@ -140,14 +177,17 @@ int FormatDefinitionZahl::validate(FeldWertKontext& kontext, const IMetaDataVali
   }
   if (d == 0 && m < 1 && hatSep) return melde(7, sep, kontext);
   if (d > 0 && !hatSep) return melde(8, sep, kontext);
-  if (d > 0 && m == -1 && !passt(waehle(festeNachkommastellenMuster, k), w)) return melde(10, sep, kontext);
+  // The text has the number form here, so "exactly d digits after the separator" is a count.
+  if (d > 0 && m == -1 && nachkommaZiffern(w, k) != d) return melde(10, sep, kontext);
   if (m >= 1) {
     if (d == 0 && !passt(waehle(optionaleNachkommastellenMuster, k), w)) return melde(10, sep, kontext);
     if (d > 0 && !passt(waehle(bereichNachkommastellenMuster, k), w)) return melde(10, sep, kontext);
   }
   if (vorkommastellen >= 0) {
     const std::string vorKomma = hatSep ? w.substr(0, sepPos) : w;
-    if (!passt(vorkommastellenMuster, vorKomma)) return melde(9, sep, kontext);
+    const bool passend = vorkommastellen > 0 ? passtVorkomma(vorKomma, vorkommastellen)
+                                             : passt(vorkommastellenMuster, vorKomma);
+    if (!passend) return melde(9, sep, kontext);
   }
   if (istNull && !nullErlaubt) return melde(5, sep, kontext);
   if (!fuehrendeNullenErlaubt) {
@@ -257,7 +297,7 @@ std::string FormatDefinitionZahl::getNullwert(const IMetaDataValidierung* metaDa
   const DarstellungsInformation leer;
   const DarstellungsEinstellungen darstellung(metaDaten != nullptr ? metaDaten->getDezimaltrenner() : '.',
                                               darstellungsInformation != nullptr ? *darstellungsInformation : leer,
-                                              metaDaten != nullptr ? metaDaten->getJahr() : 2000);
+                                              jahrOderStandard(metaDaten));
   if (nullen.empty()) return "0";
   return "0" + std::string(1, darstellung.getDezimalTrenner()) + nullen;
 }

@@ -12,6 +12,7 @@
 
 namespace pellorrules_49_0 {
 
+using feldtyp_hilfen::passt;
 using feldtyp_hilfen::ziffernWert;
 
 const std::string SteuernummerVerifier::FEHLERTEXT =
@@ -27,11 +28,6 @@ const char* const KEINE_DEFDATEN =
 const RegexPattern& landesMuster() {
   static const RegexPattern muster("([0-9]{2})[0-9]{11}", 0);
   return muster;
-}
-
-bool passt(const RegexPattern& muster, const std::string& wert) {
-  RegexMatcher m(muster, wert);
-  return m.matches();
 }
 
 IFormatierung& formatierungVon(IDefdatenSteuernummer& defdaten, int landesnummer) {

@@ -1,18 +1,12 @@
 #include "formats/UStIdNrVerifier.h"
 
+#include "formats/FeldtypVordefiniertHilfen.h"
 #include "formats/VatIdValidatorRegistry.h"
 #include "values/Regex.h"
 
 namespace pellorrules_49_0 {
 
-namespace {
-
-bool passt(const RegexPattern& muster, const std::string& wert) {
-  RegexMatcher m(muster, wert);
-  return m.matches();
-}
-
-}  // namespace
+using feldtyp_hilfen::passt;
 
 UStIdNrVerifier& UStIdNrVerifier::instance() {
   static UStIdNrVerifier verifier;

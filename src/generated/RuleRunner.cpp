@@ -1,6 +1,8 @@
 #include "generated/RuleRunner.h"
 
+#include <map>
 #include <set>
+#include <utility>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -79,7 +81,7 @@ JVDRationalNumber evalNumber(RuntimeController& rc, const IterationState& st, co
     case Kind::Sum:
       return rc.sum(st, o.group);
     case Kind::SubstringAsNumber:
-      return rc.getSubstringAsNumber(pellorrules_49_0::occurrenceIdentifier(st, o.field), o.from, o.to);
+      return rc.getSubstringAsNumber(st, o.field, o.from, o.to);
     case Kind::Length:
       return rc.getLength(st, o.field);
     case Kind::Year:
@@ -189,27 +191,70 @@ bool conditionHolds(RuntimeController& context, const IterationState& state, con
 }
 
 void runRule(RuntimeController& context, const RuleDefinition& rule) {
-  auto* controller = dynamic_cast<MainValidatorController*>(&context);
+  MainValidatorController* controller = context.asMainValidatorController();
   if (controller == nullptr) {
     throw std::invalid_argument("Fehlerhafter Aufruf: Regel " + rule.name + " ohne MainValidatorController");
   }
   int kind = rule.kind;
   controller->setCurrentRule(rule.path, kind, false);
 
-  const IterationInterval interval(rule.box, rule.box);
-  IterationIntervalIterator it = interval.begin();
+  // The box is constant: its walk was done when the row was built.
   try {
-    while (it.hasNext()) {
-      IterationState state;
-      it.next(state);
+    for (const IterationState& state : rule.states) {
       if (evaluate(context, state, rule.condition) != LogicValue::False) {
         controller->reportFinding(rule.reportedField, state, rule.messageId, rule.text);
       }
     }
   } catch (const std::runtime_error& error) {
-    const IterationState first = interval.firstState();
-    controller->reportEvaluationError(rule.reportedField, first, rule.messageId, error);
+    controller->reportEvaluationError(rule.reportedField, rule.firstState, rule.messageId, error);
   }
+}
+
+namespace {
+
+// Binds the references of one condition tree, one slot per distinct occurrence and second text.
+class ReferenceBinder {
+ public:
+  void bind(Condition& c) {
+    for (auto& r : c.group) bind(r);
+    for (auto& o : c.operands) bind(o);
+    bind(c.field);
+    for (auto& child : c.children) bind(child);
+  }
+
+  // Reserves the slots and gives them to the references met.
+  void finish() {
+    const int base = pellorrules_49_0::reserveFixedSlots(static_cast<int>(slots.size()));
+    for (auto& [reference, local] : met) reference->bindFixedOccurrence(base + local);
+  }
+
+ private:
+  void bind(Operand& o) {
+    bind(o.field);
+    for (auto& r : o.group) bind(r);
+    for (auto& a : o.args) bind(a);
+  }
+
+  void bind(FieldReference& r) {
+    if (!r.isStateIndependent()) return;
+    const pellorrules_49_0::RtInternalIdentifier id =
+        pellorrules_49_0::makeRtInternalIdentifier(r, IterationState());
+    auto key = std::make_pair(id, id.getSecondText());
+    auto it = slots.find(key);
+    if (it == slots.end()) it = slots.emplace(std::move(key), static_cast<int>(slots.size())).first;
+    met.emplace_back(&r, it->second);
+  }
+
+  std::map<std::pair<pellorrules_49_0::RtInternalIdentifier, std::string>, int> slots;
+  std::vector<std::pair<FieldReference*, int>> met;
+};
+
+}  // namespace
+
+void bindFieldReferences(std::vector<RuleDefinition>& definitions) {
+  ReferenceBinder binder;
+  for (auto& d : definitions) binder.bind(d.condition);
+  binder.finish();
 }
 
 const std::vector<RuleDefinition>& allRuleDefinitions() {
@@ -223,6 +268,7 @@ const std::vector<RuleDefinition>& allRuleDefinitions() {
     appendAufteilungsRegeln(out);
     appendQuivelbogenRegeln(out);
     appendKirchensteuerRegeln(out);
+    bindFieldReferences(out);
     return out;
   }();
   return rules;
@@ -400,6 +446,13 @@ RuleDefinition rule(std::string name, std::string context, int kind, std::string
   r.logName = "mvk_" + name;
   r.box.assign(static_cast<std::size_t>(steps) + 1, 1);
   r.box[0] = -2;
+  const IterationInterval interval(r.box, r.box);
+  for (IterationIntervalIterator it = interval.begin(); it.hasNext();) {
+    IterationState state;
+    it.next(state);
+    r.states.push_back(std::move(state));
+  }
+  r.firstState = interval.firstState();
   r.name = std::move(name);
   r.context = std::move(context);
   r.kind = kind;

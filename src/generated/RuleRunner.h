@@ -147,6 +147,10 @@ struct RuleDefinition {
   std::string path;        // context + "/" + name
   std::string logName;     // "mvk_" + name
   std::vector<int> box;    // (-2, 1, ..., 1): usb and one 1 per step of the reported field's path
+  // The walk of the box, done once: its states in order and the state an evaluation error is
+  // reported at (the box's first state).
+  std::vector<IterationState> states;
+  IterationState firstState;
 };
 
 // Evaluates a condition at a state with the rules of the template (pass unless False; lazy and
@@ -158,8 +162,14 @@ bool conditionHolds(RuntimeController& context, const IterationState& state, con
 void runRule(RuntimeController& context, const RuleDefinition& rule);
 
 // Every rule definition of the declaration, built once (thread-safe) on first use, in the order
-// of the group functions below. Throws std::logic_error when a row names an unknown field.
+// of the group functions below. Throws std::logic_error when a row names an unknown field. The
+// field references of the definitions are bound (FieldReference::bindFixedOccurrence), one slot
+// per distinct occurrence, so that a run reads each occurrence once.
 const std::vector<RuleDefinition>& allRuleDefinitions();
+
+// Binds every state-independent field reference of the definitions' conditions; references to
+// the same occurrence (and second text) share a slot.
+void bindFieldReferences(std::vector<RuleDefinition>& definitions);
 
 // The rows of the rule groups (each in its own source file).
 void appendAnschriftRegeln(std::vector<RuleDefinition>& out);        // adviser and employer addresses
@@ -217,7 +227,7 @@ Operand veranlagungszeitraum();
 Operand today();
 Operand text(const std::string& field);
 
-// A complete row; derives path, log name and box (from the reported field's path).
+// A complete row; derives path, log name, box (from the reported field's path) and the box's walk.
 RuleDefinition rule(std::string name, std::string context, int kind, std::string reportedField,
                     std::string messageId, std::string text, Condition condition);
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "util/TextUtil.h"
 #include "values/CompareDateValues.h"
 #include "values/StringUtil.h"
 
@@ -19,11 +20,8 @@ std::string DateCompletion::monthText() const { return value == 0 ? "01" : "12";
 
 namespace {
 
-bool contains(const std::string& s, const std::string& piece) { return s.find(piece) != std::string::npos; }
-
-bool endsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using vemo::util::contains;
+using vemo::util::endsWith;
 
 // Index of the first piece of the pattern, split at the separator, that holds the letter.
 std::size_t datePartSegmentIndex(const std::string& pattern, char separator, const DatePart& part) {

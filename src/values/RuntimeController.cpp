@@ -61,6 +61,68 @@ int RuntimeController::fieldState(const RtInternalIdentifier& id, bool consultMe
   return dataModel->hasValue(id) ? FIELD_GIVEN : FIELD_EMPTY;
 }
 
+int RuntimeController::unboundFieldState(const FieldReference& reference, const IterationState& state,
+                                         bool consultMetadata) const {
+  return fieldState(makeRtInternalIdentifier(reference, state), consultMetadata);
+}
+
+// --- bound occurrences -------------------------------------------------------------------------
+
+RuntimeController::BoundOccurrence* RuntimeController::growBound(std::size_t index) {
+  bound.resize(std::max<std::size_t>(index + 1, static_cast<std::size_t>(fixedSlotCount())));
+  // At most one value entry per slot: reserved here, the list does not move while a run reads.
+  boundValueList.reserve(bound.size());
+  return &bound[index];
+}
+
+RuntimeController::BoundValues& RuntimeController::boundValues(BoundOccurrence& entry) {
+  if (entry.values < 0) {
+    entry.values = static_cast<int>(boundValueList.size());
+    boundValueList.emplace_back();
+  }
+  return boundValueList[static_cast<std::size_t>(entry.values)];
+}
+
+bool RuntimeController::askCanExist(BoundOccurrence& entry, const FieldReference& reference, bool consultMetadata) {
+  const bool can = occurrenceCanExist(*reference.getFixedIdentifier(), consultMetadata);
+  entry.canExist[consultMetadata ? 1 : 0] = can ? 1 : 0;
+  return can;
+}
+
+bool RuntimeController::askHasValue(BoundOccurrence& entry, const FieldReference& reference) {
+  // A non-empty text was found among the values; an empty one may be a stored empty value.
+  if (entry.values >= 0) {
+    const BoundValues& v = boundValueList[static_cast<std::size_t>(entry.values)];
+    if (v.text && !v.text->getText().empty()) return (entry.hasValue = 1) != 0;
+  }
+  entry.hasValue = dataModel->hasValue(*reference.getFixedIdentifier()) ? 1 : 0;
+  return entry.hasValue != 0;
+}
+
+const JVDString& RuntimeController::boundText(BoundOccurrence& entry, const FieldReference& reference) {
+  BoundValues& v = boundValues(entry);
+  if (!v.text) {
+    // As getStringById; without a value the data answer the empty text.
+    if (!boundCanExist(entry, reference, false))
+      v.text = JVDString::NOT_PRESENT;
+    else if (entry.hasValue == 0)
+      v.text = JVDString::EMPTY;
+    else
+      v.text = getStringById(*reference.getFixedIdentifier());
+  }
+  return *v.text;
+}
+
+const IFormatDefinition* RuntimeController::formatOf(const FieldReference& reference) {
+  BoundOccurrence* entry = boundOccurrence(reference);
+  if (entry == nullptr) return formatOf(reference.getName());
+  if (!entry->formatKnown) {
+    entry->format = formatOf(reference.getName());
+    entry->formatKnown = true;
+  }
+  return entry->format;
+}
+
 // --- group tests -------------------------------------------------------------------------------
 
 LogicValue RuntimeController::allGiven(const IterationState& state, const FieldGroup& group) {
@@ -72,7 +134,7 @@ LogicValue RuntimeController::allGiven(const IterationState& state, const FieldG
       IterationLayer layer(reference, state);
       for (IterationCursor cursor = layer.begin(); cursor.hasNext();)
         if (fieldState(cursor.next(), false) != FIELD_GIVEN) return LogicValue::False;
-    } else if (fieldState(makeRtInternalIdentifier(reference, state), false) != FIELD_GIVEN) {
+    } else if (fieldState(reference, state, false) != FIELD_GIVEN) {
       return LogicValue::False;
     }
   }
@@ -92,7 +154,7 @@ LogicValue RuntimeController::anyGiven(const IterationState& state, const FieldG
       for (IterationCursor cursor = layer.begin(); cursor.hasNext();)
         if (fieldState(cursor.next(), false) == FIELD_GIVEN)
           return reference.getIterationOption() != nullptr ? LogicValue::TrueEmpty : LogicValue::True;
-    } else if (fieldState(makeRtInternalIdentifier(reference, state), false) == FIELD_GIVEN) {
+    } else if (fieldState(reference, state, false) == FIELD_GIVEN) {
       return LogicValue::True;
     }
   }
@@ -110,7 +172,7 @@ LogicValue RuntimeController::noneGiven(const IterationState& state, const Field
       clipLayerToData(layer, true);
       for (IterationCursor cursor = layer.begin(); cursor.hasNext();)
         if (fieldState(cursor.next(), true) != FIELD_EMPTY) return LogicValue::False;
-    } else if (fieldState(makeRtInternalIdentifier(reference, state), true) != FIELD_EMPTY) {
+    } else if (fieldState(reference, state, true) != FIELD_EMPTY) {
       return LogicValue::False;
     }
   }
@@ -127,7 +189,7 @@ LogicValue RuntimeController::notAllGiven(const IterationState& state, const Fie
       IterationLayer layer(reference, state);
       for (IterationCursor cursor = layer.begin(); cursor.hasNext();)
         if (fieldState(cursor.next(), true) == FIELD_EMPTY) return LogicValue::TrueEmpty;
-    } else if (fieldState(makeRtInternalIdentifier(reference, state), true) == FIELD_EMPTY) {
+    } else if (fieldState(reference, state, true) == FIELD_EMPTY) {
       return LogicValue::TrueEmpty;
     }
   }

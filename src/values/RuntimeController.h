@@ -10,6 +10,7 @@
 //   the files named in the block "Aggregates, dates, lists and structure" below.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -39,6 +40,7 @@ class RuntimeDataModel;
 class FormatDefinitionDatum;
 class IFormatDefinition;
 class RepetitionNotUniqueErrorCache;
+class MainValidatorController;
 
 // The fields a test looks at, in the rule's order.
 using FieldGroup = std::vector<FieldReference>;
@@ -81,6 +83,8 @@ class RuntimeController {
 
   // Logs that the current rule is not evaluated, with the reason.
   virtual void ruleNotEvaluated(const std::string& reason) = 0;
+  // The context as the run's MainValidatorController; null for any other context.
+  virtual MainValidatorController* asMainValidatorController() { return nullptr; }
 
   // --- timing of the run lists -----------------------------------------------------------------
   ValidationLogger::TimeStamp startTimer();
@@ -101,6 +105,18 @@ class RuntimeController {
   // --- field states ---------------------------------------------------------------------------
   bool occurrenceCanExist(const RtInternalIdentifier& id, bool consultMetadata) const;
   int fieldState(const RtInternalIdentifier& id, bool consultMetadata) const;
+  // The state of the occurrence a reference names under `state`. For a bound reference
+  // (FieldReference::bindFixedOccurrence) the answer is worked out once per run.
+  int fieldState(const FieldReference& reference, const IterationState& state, bool consultMetadata) {
+    BoundOccurrence* entry = boundOccurrence(reference);
+    if (entry == nullptr) return unboundFieldState(reference, state, consultMetadata);
+    // As fieldState of the identifier: whether the occurrence can exist, then whether it has a value.
+    if (!boundCanExist(*entry, reference, consultMetadata)) return FIELD_CANNOT_EXIST;
+    return boundHasValue(*entry, reference) ? FIELD_GIVEN : FIELD_EMPTY;
+  }
+  int unboundFieldState(const FieldReference& reference, const IterationState& state, bool consultMetadata) const;
+  // The format definition of the reference's field from the metadata; null when there is none.
+  const IFormatDefinition* formatOf(const FieldReference& reference);
 
   // --- group tests ----------------------------------------------------------------------------
   LogicValue allGiven(const IterationState& state, const FieldGroup& group);
@@ -140,6 +156,8 @@ class RuntimeController {
   JVDString getSubstring(const RtInternalIdentifier& id, int from, int to);
   JVDString substring(const RtInternalIdentifier& id, int from, int to);
   JVDRationalNumber getSubstringAsNumber(const RtInternalIdentifier& id, int from, int to);
+  JVDRationalNumber getSubstringAsNumber(const IterationState& state, const FieldReference& reference, int from,
+                                         int to);
   JVDRationalNumber getLength(const IterationState& state, const FieldReference& reference);
   JVDRationalNumber getLengthById(const RtInternalIdentifier& id);
   JVDRationalNumber roundDown(const JVDRationalNumber& x, int decimals);
@@ -282,6 +300,49 @@ class RuntimeController {
   // End of block "Aggregates, dates, lists and structure"
 
  protected:
+  // What one run learnt about the occurrence of a bound reference. A run reads such an occurrence
+  // once: the data do not change while the rules run, and the operations that change them
+  // (excluding an occurrence, restricting a partial run) call forgetBoundOccurrences.
+  struct BoundValues {
+    std::optional<JVDString> text;
+    std::optional<JVDRationalNumber> number;
+    std::optional<JVDDate> date;
+    // The last substring read as a number: its range and value.
+    int substringFrom = 0;
+    int substringTo = 0;
+    std::optional<JVDRationalNumber> substringNumber;
+  };
+  struct BoundOccurrence {
+    signed char canExist[2] = {-1, -1};  // occurrenceCanExist without and with metadata; -1 not asked
+    signed char hasValue = -1;           // the data hold a value; -1 not asked
+    bool formatKnown = false;
+    int values = -1;  // position of the values read, in boundValueList; -1 none read yet
+    const IFormatDefinition* format = nullptr;
+  };
+  // The entry of a bound reference; null for a reference without slot.
+  BoundOccurrence* boundOccurrence(const FieldReference& reference) {
+    const int slot = reference.getFixedSlot();
+    if (slot < 0) return nullptr;
+    const auto index = static_cast<std::size_t>(slot);
+    return index < bound.size() ? &bound[index] : growBound(index);
+  }
+  BoundOccurrence* growBound(std::size_t index);
+  BoundValues& boundValues(BoundOccurrence& entry);
+  bool boundCanExist(BoundOccurrence& entry, const FieldReference& reference, bool consultMetadata) {
+    const signed char known = entry.canExist[consultMetadata ? 1 : 0];
+    return known >= 0 ? known != 0 : askCanExist(entry, reference, consultMetadata);
+  }
+  bool askCanExist(BoundOccurrence& entry, const FieldReference& reference, bool consultMetadata);
+  bool boundHasValue(BoundOccurrence& entry, const FieldReference& reference) {
+    return entry.hasValue >= 0 ? entry.hasValue != 0 : askHasValue(entry, reference);
+  }
+  bool askHasValue(BoundOccurrence& entry, const FieldReference& reference);
+  const JVDString& boundText(BoundOccurrence& entry, const FieldReference& reference);
+  void forgetBoundOccurrences() {
+    bound.clear();
+    boundValueList.clear();
+  }
+
   // The steps of occurrenceExists under a given state and reference (shared with occurrenceMissing).
   LogicValue occurrenceExistsUnder(const std::string& name, int index, int usbKey, const IterationState& state,
                                    const FieldReference& reference) const;
@@ -295,6 +356,9 @@ class RuntimeController {
   RuntimeDataModel* dataModel;
   ActiveIndexSet activeIndexSet;
   boost::posix_time::ptime referenceTime;
+  // By slot number of the bound references; sized on first use.
+  std::vector<BoundOccurrence> bound;
+  std::vector<BoundValues> boundValueList;
 };
 
 }  // namespace pellorrules_49_0

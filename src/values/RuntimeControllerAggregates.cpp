@@ -1,6 +1,7 @@
 // Aggregates of the rule context: sums, maxima, minima, first values and counts of different
 // values over the occurrences of a group, and the counting aggregates.
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
@@ -33,6 +34,21 @@ JVDDate notPresent<JVDDate>() { return JVDDate::NOT_PRESENT; }
 template <>
 JVDString notPresent<JVDString>() { return JVDString::NOT_PRESENT; }
 
+// The value of a bound reference's occurrence as the getter reads it; the run keeps the values of
+// the usual getters.
+template <class Value>
+Value readBound(RuntimeController& ctl, const IterationState& state, const FieldReference& reference,
+                Value (RuntimeController::*getter)(const RtInternalIdentifier&)) {
+  if constexpr (std::is_same_v<Value, JVDRationalNumber>) {
+    if (getter == &RuntimeController::getRationalNumberById) return ctl.getRationalNumber(state, reference);
+  } else if constexpr (std::is_same_v<Value, JVDDate>) {
+    if (getter == &RuntimeController::getDateById) return ctl.getDate(state, reference);
+  } else if constexpr (std::is_same_v<Value, JVDString>) {
+    if (getter == &RuntimeController::getStringById) return ctl.getString(state, reference);
+  }
+  return (ctl.*getter)(*reference.getFixedIdentifier());
+}
+
 // The aggregate worker: walks the occurrences of every reference of the group, reads each with
 // the getter and feeds it to the combiner. The combiner arrives by its concrete type, so the
 // calls below reach its own operations.
@@ -46,6 +62,14 @@ typename C::ResultType aggregate(RuntimeController& ctl, const IterationState& s
   bool option = false;
   if (group.empty()) return combiner.result(false);
   for (const FieldReference& reference : group) {
+    if (reference.getFixedSlot() >= 0 && reference.getIterationOption() == nullptr && active.isEmpty()) {
+      // A bound reference without condition in a full run: a box of the one occurrence, which no
+      // clipping changes and no filter applies to. Read as the walk below reads it.
+      if (ctl.fieldState(reference, state, false) == RuntimeController::FIELD_CANNOT_EXIST)
+        return notPresent<typename C::ResultType>();
+      combiner.add(readBound(ctl, state, reference, getter), ctl.formatOf(reference), true);
+      continue;
+    }
     IterationLayer layer(reference, state);
     const std::int64_t total = layer.getOccurrenceCount();
     std::int64_t walked = 0;

@@ -16,9 +16,6 @@ namespace {
 
 const boost::posix_time::ptime kNoTime(boost::date_time::not_a_date_time);
 
-// The year taken for patterns without one: the declaration's year when it is year-based.
-int defaultYear(const IMetaDataValidierung* metadata) { return metadata != nullptr ? metadata->getJahr() : 2000; }
-
 // A date text converted with the default year for a pattern without year. A text that does not
 // fit its pattern, or names no calendar date, gives not-a-date-time (never a made-up date).
 boost::posix_time::ptime convertDate(DatumMitMuster pair, int year) {
@@ -42,15 +39,16 @@ JVDString RuntimeController::getStringById(const RtInternalIdentifier& id) {
 }
 
 JVDString RuntimeController::getString(const IterationState& state, const FieldReference& reference) {
+  if (BoundOccurrence* entry = boundOccurrence(reference)) return boundText(*entry, reference);
   return getStringById(occurrenceIdentifier(state, reference));
 }
 
 JVDString RuntimeController::getStringValue(const IterationState& state, const FieldReference& reference) {
-  return getStringById(occurrenceIdentifier(state, reference));
+  return getString(state, reference);
 }
 
 JVDString RuntimeController::getString(const FieldReference& reference, const IterationState& state) {
-  return getStringById(occurrenceIdentifier(state, reference));
+  return getString(state, reference);
 }
 
 std::string RuntimeController::getValueText(const RtInternalIdentifier& id) {
@@ -59,8 +57,9 @@ std::string RuntimeController::getValueText(const RtInternalIdentifier& id) {
 
 JVDString RuntimeController::stringValue(const std::string& text) { return JVDString(text, false, false); }
 
-JVDString RuntimeController::getSubstring(const RtInternalIdentifier& id, int from, int to) {
-  const JVDString s = getStringById(id);
+namespace {
+
+JVDString substringOf(const JVDString& s, int from, int to) {
   const std::string& text = s.getText();
   const std::size_t n = StringUtil::utf8Length(text);
   std::string part;
@@ -68,6 +67,22 @@ JVDString RuntimeController::getSubstring(const RtInternalIdentifier& id, int fr
   if (!text.empty() && from >= 0 && to >= from && static_cast<std::size_t>(to) <= n)
     part = StringUtil::utf8Substring(text, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from));
   return JVDString(part, s.isEmpty(), s.isNotPresent());
+}
+
+JVDRationalNumber substringAsNumberOf(const JVDString& whole, int from, int to) {
+  const JVDString s = substringOf(whole, from, to);
+  RationalNumber v;
+  bool digitsOnly = true;
+  for (char c : s.getText())
+    if (c < '0' || c > '9') digitsOnly = false;
+  if (digitsOnly) v = JVDRationalNumber(s.getText()).getRationalNumber();
+  return JVDRationalNumber(v, s.isNotPresent(), s.isEmpty(), false, false);
+}
+
+}  // namespace
+
+JVDString RuntimeController::getSubstring(const RtInternalIdentifier& id, int from, int to) {
+  return substringOf(getStringById(id), from, to);
 }
 
 JVDString RuntimeController::substring(const RtInternalIdentifier& id, int from, int to) {
@@ -82,7 +97,12 @@ JVDRationalNumber RuntimeController::getRationalNumberById(const RtInternalIdent
 }
 
 JVDRationalNumber RuntimeController::getRationalNumber(const IterationState& state, const FieldReference& reference) {
-  return getRationalNumberById(occurrenceIdentifier(state, reference));
+  BoundOccurrence* entry = boundOccurrence(reference);
+  if (entry == nullptr) return getRationalNumberById(occurrenceIdentifier(state, reference));
+  // As getRationalNumberById: the text read as a number of the field's format.
+  BoundValues& v = boundValues(*entry);
+  if (!v.number) v.number = JVDRationalNumber(boundText(*entry, reference), formatOf(reference));
+  return *v.number;
 }
 
 JVDRationalNumber RuntimeController::getRationalNumberUnchecked(const RtInternalIdentifier& id) {
@@ -92,22 +112,35 @@ JVDRationalNumber RuntimeController::getRationalNumberUnchecked(const RtInternal
 }
 
 JVDRationalNumber RuntimeController::getSubstringAsNumber(const RtInternalIdentifier& id, int from, int to) {
-  const JVDString s = getSubstring(id, from, to);
-  RationalNumber v;
-  bool digitsOnly = true;
-  for (char c : s.getText())
-    if (c < '0' || c > '9') digitsOnly = false;
-  if (digitsOnly) v = JVDRationalNumber(s.getText()).getRationalNumber();
-  return JVDRationalNumber(v, s.isNotPresent(), s.isEmpty(), false, false);
+  return substringAsNumberOf(getStringById(id), from, to);
 }
 
-JVDRationalNumber RuntimeController::getLengthById(const RtInternalIdentifier& id) {
-  const JVDString s = getStringById(id);
+JVDRationalNumber RuntimeController::getSubstringAsNumber(const IterationState& state, const FieldReference& reference,
+                                                          int from, int to) {
+  BoundOccurrence* entry = boundOccurrence(reference);
+  if (entry == nullptr) return getSubstringAsNumber(occurrenceIdentifier(state, reference), from, to);
+  BoundValues& v = boundValues(*entry);
+  if (!v.substringNumber || v.substringFrom != from || v.substringTo != to) {
+    v.substringNumber = substringAsNumberOf(boundText(*entry, reference), from, to);
+    v.substringFrom = from;
+    v.substringTo = to;
+  }
+  return *v.substringNumber;
+}
+
+namespace {
+
+JVDRationalNumber lengthOf(const JVDString& s) {
   const auto length = static_cast<std::int64_t>(StringUtil::utf8Length(s.getText()));
   return JVDRationalNumber(RationalNumber(length), s.isNotPresent(), s.isEmpty(), false, false);
 }
 
+}  // namespace
+
+JVDRationalNumber RuntimeController::getLengthById(const RtInternalIdentifier& id) { return lengthOf(getStringById(id)); }
+
 JVDRationalNumber RuntimeController::getLength(const IterationState& state, const FieldReference& reference) {
+  if (BoundOccurrence* entry = boundOccurrence(reference)) return lengthOf(boundText(*entry, reference));
   return getLengthById(occurrenceIdentifier(state, reference));
 }
 
@@ -149,7 +182,11 @@ JVDDate RuntimeController::getDateById(const RtInternalIdentifier& id) {
 }
 
 JVDDate RuntimeController::getDate(const IterationState& state, const FieldReference& reference) {
-  return getDateById(occurrenceIdentifier(state, reference));
+  BoundOccurrence* entry = boundOccurrence(reference);
+  if (entry == nullptr) return getDateById(occurrenceIdentifier(state, reference));
+  BoundValues& v = boundValues(*entry);
+  if (!v.date) v.date = getDateById(*reference.getFixedIdentifier());
+  return *v.date;
 }
 
 JVDDate RuntimeController::toDate(const JVDString& s, const FormatDefinitionDatum* format) {
@@ -160,13 +197,13 @@ JVDDate RuntimeController::toDate(const JVDString& s, const FormatDefinitionDatu
   if (isYearUnknown(pair)) return JVDDate::NOT_PRESENT;
   if (format->hatOptionalenTeil()) completeZeroParts(pair, DateCompletion::START);
   const IMetaDataValidierung* source = dataModel->getMetadata() != nullptr ? dataModel->getMetadata() : metadata;
-  return JVDDate(convertDate(pair, defaultYear(source)), false, false);
+  return JVDDate(convertDate(pair, jahrOderStandard(source)), false, false);
 }
 
 JVDDate RuntimeController::parseDate(const std::string& text, const std::string& pattern) {
   if (text.empty()) return JVDDate(kNoTime, false, false);
   const IMetaDataValidierung* source = dataModel->getMetadata() != nullptr ? dataModel->getMetadata() : metadata;
-  return JVDDate(convertDate(DatumMitMuster(text, pattern), defaultYear(source)), false, false);
+  return JVDDate(convertDate(DatumMitMuster(text, pattern), jahrOderStandard(source)), false, false);
 }
 
 JVDDate RuntimeController::getVeranlagungszeitraum() {

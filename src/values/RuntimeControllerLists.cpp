@@ -38,8 +38,9 @@ struct Collection {
 
 // --- single-value tests --------------------------------------------------------------------------
 
-LogicValue RuntimeController::notOneOfById(const RtInternalIdentifier& id, const TextSet& set) {
-  const JVDString s = getStringById(id);
+namespace {
+
+LogicValue notOneOfValue(const JVDString& s, const TextSet& set) {
   if (!s.hasValue()) return LogicValue::False;
   if (set.count(s) != 0) return LogicValue::False;
   for (const JVDString& element : set) {
@@ -49,19 +50,28 @@ LogicValue RuntimeController::notOneOfById(const RtInternalIdentifier& id, const
   return LogicValue::True;
 }
 
+LogicValue oneOfValue(const JVDString& s, const TextSet& set) {
+  return s.hasValue() && set.count(s) != 0 ? LogicValue::True : LogicValue::False;
+}
+
+}  // namespace
+
+LogicValue RuntimeController::notOneOfById(const RtInternalIdentifier& id, const TextSet& set) {
+  return notOneOfValue(getStringById(id), set);
+}
+
 LogicValue RuntimeController::notOneOf(const IterationState& state, const FieldReference& reference,
                                        const TextSet& set) {
-  return notOneOfById(occurrenceIdentifier(state, reference), set);
+  return notOneOfValue(getString(state, reference), set);
 }
 
 LogicValue RuntimeController::oneOfById(const RtInternalIdentifier& id, const TextSet& set) {
-  const JVDString s = getStringById(id);
-  return s.hasValue() && set.count(s) != 0 ? LogicValue::True : LogicValue::False;
+  return oneOfValue(getStringById(id), set);
 }
 
 LogicValue RuntimeController::oneOf(const IterationState& state, const FieldReference& reference,
                                     const TextSet& set) {
-  return oneOfById(occurrenceIdentifier(state, reference), set);
+  return oneOfValue(getString(state, reference), set);
 }
 
 LogicValue RuntimeController::numberOneOfById(const RtInternalIdentifier& id, const NumberSet& set) {

@@ -4,6 +4,8 @@
 #include <limits>
 #include <sstream>
 
+#include "util/CharacterTable.h"
+
 namespace pellorrules_49_0 {
 namespace StringUtil {
 
@@ -192,34 +194,14 @@ std::string utf8Substring(const std::string& text, std::uint32_t first, std::uin
   for (std::uint64_t i = 0; i < limit; ++i) {
     const std::uint16_t u = utf8NextCodePoint(position, text);
     if (i >= first) {
-      if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-      } else if (u < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-      } else {
-        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-      }
+      vemo::util::appendUtf8(out, u);
     }
     if (position >= text.size()) break;
   }
   return out;
 }
 
-void writeUtf8(std::ostream& out, std::uint16_t u) {
-  if (u < 0x80) {
-    out.put(static_cast<char>(u));
-  } else if (u < 0x800) {
-    out.put(static_cast<char>(0xC0 | (u >> 6)));
-    out.put(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {
-    out.put(static_cast<char>(0xE0 | (u >> 12)));
-    out.put(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    out.put(static_cast<char>(0x80 | (u & 0x3F)));
-  }
-}
+void writeUtf8(std::ostream& out, std::uint16_t u) { vemo::util::appendUtf8(out, u); }
 
 }  // namespace StringUtil
 }  // namespace pellorrules_49_0

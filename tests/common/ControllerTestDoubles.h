@@ -1,11 +1,14 @@
 #pragma once
 // Doubles for the rule-context tests: configurable metadata queries shaped like the declaration
-// (fields below "/Anmeldungssteuern"), a log, a result sink, payload data with display paths, and
-// a controller that exposes its active index set. The data model itself is the real one.
+// (fields below "/Anmeldungssteuern"), a log, a result sink, payload data with display paths, a
+// controller that exposes its active index set and a fixture holding both. The data model itself
+// is the real one.
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/MetaDoubles.h"
 #include "common/RuntimeDoubles.h"
@@ -140,6 +143,12 @@ struct World {
   void set(const std::string& name, std::vector<int> indices, const std::string& value) {
     model->setValue(RtInternalIdentifier(name, std::move(indices), -2), value, value);
   }
+};
+
+// A controller over a fresh World, as most controller tests start.
+struct ControllerFixture : ::testing::Test {
+  World w;
+  Controller ctl{&w.sink, w.model.get(), &w.logger, &w.modus, &w.meta};
 };
 
 // A reference as the generated rules build it: usb -2 and index 1 on every level.

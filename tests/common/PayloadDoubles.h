@@ -33,7 +33,9 @@ class Dovi : public IDoviDaten {
     auto it = referenzIds.find(RtExternalIdentifier(*id));
     return it == referenzIds.end() ? std::string() : it->second;
   }
-  void setReferenzId(const IIdentifier& id, const std::string& r) override { referenzIds[RtExternalIdentifier(id)] = r; }
+  void setReferenzId(const IIdentifier& id, const std::string& r) override {
+    referenzIds[RtExternalIdentifier(id)] = r;
+  }
   std::string getDoviId() override { return doviId; }
   void setDoviId(const std::string& d) override { doviId = d; }
   std::string getVerifikationsId() override { return verifikationsId; }

@@ -11,10 +11,7 @@ using boost::posix_time::ptime;
 
 namespace {
 
-struct CompareTest : ::testing::Test {
-  World w;
-  Controller ctl{&w.sink, w.model.get(), &w.logger, &w.modus, &w.meta};
-};
+struct CompareTest : ControllerFixture {};
 
 JVDRationalNumber num(const char* text, bool ep = false, bool en = false) {
   return JVDRationalNumber(RationalNumber(text), false, ep, en, false);

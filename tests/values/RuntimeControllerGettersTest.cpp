@@ -10,9 +10,7 @@ using boost::posix_time::ptime;
 
 namespace {
 
-struct GetterTest : ::testing::Test {
-  World w;
-  Controller ctl{&w.sink, w.model.get(), &w.logger, &w.modus, &w.meta};
+struct GetterTest : ControllerFixture {
   const IterationState s = quivelbogen();
 
   RtInternalIdentifier id(const std::string& name) { return RtInternalIdentifier(name, {1, 1, 1, 1}, -2); }

@@ -15,10 +15,7 @@ struct AlwaysTrue : IOccurrenceCondition {
   bool test(const IterationState&) const override { return true; }
 };
 
-struct ControllerTest : ::testing::Test {
-  World w;
-  Controller ctl{&w.sink, w.model.get(), &w.logger, &w.modus, &w.meta};
-
+struct ControllerTest : ControllerFixture {
   FieldReference kz42 = fieldRef("Kz42", 4);
   FieldReference kz43 = fieldRef("Kz43", 4);
   FieldReference strasse = fieldRef("Strasse", 3);
