@@ -279,7 +279,8 @@ void CheckCommand::checkOccurrence(const IIdentifier& vorkommen,
   }
 
   std::string wert = daten.getDaten()->getWert(vorkommen);
-  if (StringUtil::utf8Length(wert) > kMaxWertLaenge) {
+  // A text has no more code points than bytes, so only long texts need counting.
+  if (wert.size() > kMaxWertLaenge && StringUtil::utf8Length(wert) > kMaxWertLaenge) {
     reportFormalError(ergebnis, vorkommen, "wertZuLang", formalErrorText(kTextWertZuLang));
     daten.excludeIdentifier(vorkommen);
     return;

@@ -91,13 +91,13 @@ int FormatDefinitionDatum::validate(FeldWertKontext& kontext, const IMetaDataVal
   if (logger != nullptr && logger->isDebugEnabled()) logger->debug("Validiere Datum <###> .");
   const DarstellungsEinstellungen* darstellung = kontext.getDarstellung();
   const std::string d = anzeigeMuster(darstellung, muster);
-  const std::string g = fehlertextFormat(d);
+  // The pattern as error texts show it is made only for an error.
 
   DatumMitMuster paar(kontext.getWert(), d);
   completeDateText(paar, muster, schlusspunkt(darstellung, muster), jahrOderStandard(metaDaten));
 
   if (hatOptionalenTeil()) {
-    if (!hasDateParts(paar)) return meldeFehler(kontext, g, 51, fehlerschluessel::datumFormatFalsch);
+    if (!hasDateParts(paar)) return meldeFehler(kontext, fehlertextFormat(d), 51, fehlerschluessel::datumFormatFalsch);
     const int n = checkPartiallyKnownDate(paar, teilbekanntheit);
     const std::string t = formalErrorText(n);
     if (!t.empty()) return reportFieldFormalError(fehlerschluessel::datumFalsch, t, kontext);
@@ -107,10 +107,10 @@ int FormatDefinitionDatum::validate(FeldWertKontext& kontext, const IMetaDataVal
   try {
     zeit = parseDateText(paar);
   } catch (const std::runtime_error&) {
-    return meldeFehler(kontext, g, 51, fehlerschluessel::datumFormatFalsch);
+    return meldeFehler(kontext, fehlertextFormat(d), 51, fehlerschluessel::datumFormatFalsch);
   }
-  if (zeit.is_special()) return meldeFehler(kontext, g, 51, fehlerschluessel::datumFormatFalsch);
-  if (zusatzpruefung && zeit.date().year() < 1900) return meldeFehler(kontext, g, 52, fehlerschluessel::datumFalsch);
+  if (zeit.is_special()) return meldeFehler(kontext, fehlertextFormat(d), 51, fehlerschluessel::datumFormatFalsch);
+  if (zusatzpruefung && zeit.date().year() < 1900) return meldeFehler(kontext, fehlertextFormat(d), 52, fehlerschluessel::datumFalsch);
   return 0;
 }
 

@@ -194,6 +194,7 @@ int FormatDefinitionString::validate(FeldWertKontext& kontext, const IMetaDataVa
   if (!mehrzeilig && w.find_first_of("\n\r") != std::string::npos) {
     return reportFieldFormalError(fehlerschluessel::stringMitNewline, formalErrorText(48), kontext);
   }
+  if (minLaenge <= 0 && maxLaenge < 1) return 0;
   const std::size_t n = StringUtil::utf8Length(w);
   if (minLaenge > 0 && n < static_cast<std::size_t>(minLaenge)) {
     return reportFieldFormalError(fehlerschluessel::stringZuKurz,

@@ -217,12 +217,12 @@ const std::vector<Regel>& R_vemo_tesk_2024::hinweisRegelnFuer(int interneFeldnum
 
 // --- the rule set --------------------------------------------------------------------------------
 
-R_vemo_tesk_2024::R_vemo_tesk_2024(Meta_vemo_tesk_2024* m) : meta(m) {
+R_vemo_tesk_2024::R_vemo_tesk_2024(Meta_vemo_tesk_2024* m) : meta(m), regelDefinitionen(nullptr) {
   alleChecker.setOwner(this);
   fehlerChecker.setOwner(this);
   hinweisChecker.setOwner(this);
   // Builds and checks the rule definitions once; a faulty table fails the construction.
-  definitionen();
+  regelDefinitionen = &definitionen();
 }
 
 R_vemo_tesk_2024::~R_vemo_tesk_2024() { meta = nullptr; }
@@ -287,7 +287,7 @@ void R_vemo_tesk_2024::runListe(const std::vector<Regel>& l, RuntimeController& 
 void R_vemo_tesk_2024::runTimed(Regel regel, RuntimeController& context, const std::vector<int>& index) {
   const auto stamp = context.startTimer();
   (this->*kFunktionen[nummer(regel)])(context, index);
-  context.logElapsedTime(definition(regel).logName, index.empty() ? 0 : index.front(), stamp);
+  context.logElapsedTime((*regelDefinitionen)[nummer(regel)]->logName, index.empty() ? 0 : index.front(), stamp);
 }
 
 void R_vemo_tesk_2024::runPartial(RuntimeController& context, const ValidierungsModus& modus,
@@ -341,7 +341,7 @@ void R_vemo_tesk_2024::runPartial(RuntimeController& context, const Validierungs
 
 #define TESK_DEFINE(name)                                                                 \
   void R_vemo_tesk_2024::name(RuntimeController& context, const std::vector<int>&) {     \
-    runRule(context, definition(Regel::name));                                            \
+    runRule(context, *(*regelDefinitionen)[nummer(Regel::name)]);                              \
   }
 TESK_ALLE_REGELN(TESK_DEFINE)
 #undef TESK_DEFINE

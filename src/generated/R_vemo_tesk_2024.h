@@ -218,6 +218,8 @@ class R_vemo_tesk_2024 : public pellorrules_49_0::IValidatorIntern {
   TVCheckHinweis_vemo_tesk_2024 hinweisChecker;
   TVCheckInfo_vemo_tesk_2024 infoChecker;
   Meta_vemo_tesk_2024* meta;
+  // The definitions by rule position (the table behind definition()), taken once.
+  const std::vector<const RuleDefinition*>* regelDefinitionen;
 };
 
 }  // namespace vemo_tesk_2024

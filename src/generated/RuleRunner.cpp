@@ -67,6 +67,17 @@ int stepsOf(const std::string& name) {
   return it->second;
 }
 
+// The states of a rule's one-tuple box in walk order, and its first state.
+void walkBox(const std::vector<int>& box, std::vector<IterationState>& states, IterationState& first) {
+  const IterationInterval interval(box, box);
+  for (IterationIntervalIterator it = interval.begin(); it.hasNext();) {
+    IterationState state;
+    it.next(state);
+    states.push_back(std::move(state));
+  }
+  first = interval.firstState();
+}
+
 using Kind = Operand::Kind;
 
 JVDRationalNumber evalNumber(RuntimeController& rc, const IterationState& st, const Operand& o);
@@ -198,15 +209,20 @@ void runRule(RuntimeController& context, const RuleDefinition& rule) {
   int kind = rule.kind;
   controller->setCurrentRule(rule.path, kind, false);
 
-  // The box is constant: its walk was done when the row was built.
+  // The box is constant: its walk was done when the row was built (a definition made without
+  // rule() has it walked here).
+  std::vector<IterationState> walked;
+  IterationState first = rule.firstState;
+  if (rule.states.empty()) walkBox(rule.box, walked, first);
+  const std::vector<IterationState>& states = rule.states.empty() ? walked : rule.states;
   try {
-    for (const IterationState& state : rule.states) {
+    for (const IterationState& state : states) {
       if (evaluate(context, state, rule.condition) != LogicValue::False) {
         controller->reportFinding(rule.reportedField, state, rule.messageId, rule.text);
       }
     }
   } catch (const std::runtime_error& error) {
-    controller->reportEvaluationError(rule.reportedField, rule.firstState, rule.messageId, error);
+    controller->reportEvaluationError(rule.reportedField, first, rule.messageId, error);
   }
 }
 
@@ -446,13 +462,7 @@ RuleDefinition rule(std::string name, std::string context, int kind, std::string
   r.logName = "mvk_" + name;
   r.box.assign(static_cast<std::size_t>(steps) + 1, 1);
   r.box[0] = -2;
-  const IterationInterval interval(r.box, r.box);
-  for (IterationIntervalIterator it = interval.begin(); it.hasNext();) {
-    IterationState state;
-    it.next(state);
-    r.states.push_back(std::move(state));
-  }
-  r.firstState = interval.firstState();
+  walkBox(r.box, r.states, r.firstState);
   r.name = std::move(name);
   r.context = std::move(context);
   r.kind = kind;

@@ -103,12 +103,14 @@ const JVDString& RuntimeController::boundText(BoundOccurrence& entry, const Fiel
   BoundValues& v = boundValues(entry);
   if (!v.text) {
     // As getStringById; without a value the data answer the empty text.
-    if (!boundCanExist(entry, reference, false))
+    if (!boundCanExist(entry, reference, false)) {
       v.text = JVDString::NOT_PRESENT;
-    else if (entry.hasValue == 0)
+    } else if (entry.hasValue == 0) {
       v.text = JVDString::EMPTY;
-    else
-      v.text = getStringById(*reference.getFixedIdentifier());
+    } else {
+      const std::string text = dataModel->getWert(*reference.getFixedIdentifier());
+      v.text = text.empty() ? JVDString::EMPTY : JVDString(text, false, false);
+    }
   }
   return *v.text;
 }

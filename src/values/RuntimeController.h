@@ -114,7 +114,6 @@ class RuntimeController {
     if (!boundCanExist(*entry, reference, consultMetadata)) return FIELD_CANNOT_EXIST;
     return boundHasValue(*entry, reference) ? FIELD_GIVEN : FIELD_EMPTY;
   }
-  int unboundFieldState(const FieldReference& reference, const IterationState& state, bool consultMetadata) const;
   // The format definition of the reference's field from the metadata; null when there is none.
   const IFormatDefinition* formatOf(const FieldReference& reference);
 
@@ -326,6 +325,7 @@ class RuntimeController {
     const auto index = static_cast<std::size_t>(slot);
     return index < bound.size() ? &bound[index] : growBound(index);
   }
+  int unboundFieldState(const FieldReference& reference, const IterationState& state, bool consultMetadata) const;
   BoundOccurrence* growBound(std::size_t index);
   BoundValues& boundValues(BoundOccurrence& entry);
   bool boundCanExist(BoundOccurrence& entry, const FieldReference& reference, bool consultMetadata) {

@@ -211,3 +211,15 @@ TEST_F(ContextTest, FormalValueErrorFoundByARule) {
   EXPECT_EQ(ctx.fieldState(id, false), RuntimeController::FIELD_CANNOT_EXIST);
   EXPECT_TRUE(ctx.getStringById(id).isNotPresent());
 }
+
+TEST_F(ContextTest, BoundReferencesForgetWhatTheyReadWhenAValueIsLeftOut) {
+  const RtInternalIdentifier id("Kz42", {1, 1, 1, 1}, -2);
+  w.model->setValue(id, "10", "10");
+  FieldReference kz42 = fieldRef("Kz42", 4);
+  kz42.bindFixedOccurrence(reserveFixedSlots(1));
+  EXPECT_EQ(ctx.fieldState(kz42, s, false), RuntimeController::FIELD_GIVEN);
+  EXPECT_EQ(ctx.getString(s, kz42).getText(), "10");
+  ctx.reportFormalValueError("Kz42", s, "wertZuLang", 75);
+  EXPECT_EQ(ctx.fieldState(kz42, s, false), RuntimeController::FIELD_CANNOT_EXIST);
+  EXPECT_TRUE(ctx.getString(s, kz42).isNotPresent());
+}

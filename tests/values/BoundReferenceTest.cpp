@@ -1,0 +1,121 @@
+// References of the rule set whose occurrence does not depend on the state are bound: built once
+// with their identifier and a slot, and read once per run. A bound reference must answer exactly
+// what the same reference answers unbound, for given, empty, stored-empty and impossible fields.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/ControllerTestDoubles.h"
+#include "values/RuntimeController.h"
+
+using namespace pellorrules_49_0;
+using namespace ctl_test;
+
+namespace {
+
+FieldReference bound(const std::string& name, int levels) {
+  FieldReference r = fieldRef(name, levels);
+  r.bindFixedOccurrence(reserveFixedSlots(1));
+  return r;
+}
+
+std::string show(const JVDString& s) {
+  return s.getText() + (s.isEmpty() ? "|empty" : "") + (s.isNotPresent() ? "|absent" : "");
+}
+
+std::string show(const JVDRationalNumber& n) {
+  return n.getRationalNumber().toString() + (n.isEmpty() ? "|empty" : "") + (n.isNotPresent() ? "|absent" : "") +
+         (n.hasValue() ? "" : "|novalue");
+}
+
+// Every answer the rules ask of one reference (and of a group with a second, given field), in
+// one line, asked twice so that the second reading comes from what the run kept.
+std::vector<std::string> answers(RuntimeController& c, const FieldReference& r, const FieldReference& other) {
+  const IterationState s = quivelbogen();
+  std::vector<std::string> out;
+  for (int round = 0; round < 2; ++round) {
+    out.push_back(std::to_string(c.fieldState(r, s, false)) + std::to_string(c.fieldState(r, s, true)));
+    for (const FieldGroup& g : {FieldGroup{r}, FieldGroup{r, other}}) {
+      out.push_back(std::string(logicValueName(c.allGiven(s, g))) + logicValueName(c.anyGiven(s, g)) +
+                    logicValueName(c.noneGiven(s, g)) + logicValueName(c.notAllGiven(s, g)) +
+                    logicValueName(c.partiallyGiven(s, g)));
+      out.push_back(show(c.sum(s, g)));
+    }
+    out.push_back(show(c.getString(s, r)));
+    out.push_back(show(c.getRationalNumber(s, r)));
+    out.push_back(show(c.getLength(s, r)));
+    out.push_back(show(c.getSubstringAsNumber(s, r, 0, 2)));
+    out.push_back(show(c.getSubstringAsNumber(s, r, 1, 3)));
+    out.push_back(logicValueName(c.notOneOf(s, r, {JVDString("12", false, false)})));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(BoundReference, AnswersAsTheUnboundReference) {
+  struct Case {
+    const char* what;
+    const char* value;  // nullptr: not in the data
+    bool excluded;      // left out by the formal check
+  };
+  const std::vector<Case> cases = {
+      {"given", "1234", false},
+      {"stored empty", "", false},
+      {"not in the data", nullptr, false},
+      {"excluded", "1234", true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> got;
+    for (bool bind : {false, true}) {
+      World w;
+      Controller ctl{&w.sink, w.model.get(), &w.logger, &w.modus, &w.meta};
+      const RtInternalIdentifier id("Kz42", {1, 1, 1, 1}, -2);
+      if (c.value != nullptr) w.model->setValue(id, c.value, c.value);
+      if (c.excluded) w.model->excludeInternal(id);
+      w.set("Kz43", {1, 1, 1, 1}, "5");
+      const FieldReference kz42 = bind ? bound("Kz42", 4) : fieldRef("Kz42", 4);
+      const FieldReference kz43 = bind ? bound("Kz43", 4) : fieldRef("Kz43", 4);
+      got.push_back(answers(ctl, kz42, kz43));
+    }
+    EXPECT_EQ(got[1], got[0]) << c.what;
+  }
+}
+
+TEST(BoundReference, OnlyStateIndependentReferencesBind) {
+  const IterationState s({-2, 1, 2, 3, 4}, "");
+  FieldReference fixed = fieldRef("Kz42", 4);
+  EXPECT_TRUE(fixed.isStateIndependent());
+  fixed.bindFixedOccurrence(reserveFixedSlots(1));
+  ASSERT_NE(fixed.getFixedIdentifier(), nullptr);
+  EXPECT_EQ(*fixed.getFixedIdentifier(), makeRtInternalIdentifier(fixed, s));
+  // A copy keeps the binding.
+  const FieldReference copy = fixed;
+  EXPECT_EQ(copy.getFixedSlot(), fixed.getFixedSlot());
+
+  const std::vector<FieldReference> dependent = {
+      FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndex(1).addIndex(-1).build(),  // from the state
+      FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndex(-6).build(),               // named level
+      FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndex(-4).build(),               // any index
+      FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndexRange(1, 3).build(),        // a range
+      FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndex(1).setSemanticIndexTemplate("x").build(),
+      FieldReference(),
+  };
+  for (const FieldReference& r : dependent) {
+    EXPECT_FALSE(r.isStateIndependent());
+    FieldReference copy = r;
+    EXPECT_THROW(copy.bindFixedOccurrence(reserveFixedSlots(1)), std::logic_error);
+    EXPECT_EQ(copy.getFixedSlot(), -1);
+  }
+  EXPECT_THROW(fieldRef("Kz42", 4).bindFixedOccurrence(-1), std::logic_error);
+}
+
+TEST(BoundReference, SlotsAreUniqueAcrossReservations) {
+  const int first = reserveFixedSlots(3);
+  const int second = reserveFixedSlots(2);
+  EXPECT_GE(second, first + 3);
+  EXPECT_GE(fixedSlotCount(), second + 2);
+}
