@@ -78,8 +78,8 @@ LegalCharTester::~LegalCharTester() = default;
 
 LegalCharTester::LegalCharTester(const ErlaubteZeichen* zeichen) : zeichen(zeichen) {
   if (zeichen == nullptr) return;
-  for (std::uint16_t c = 0; c < 128; ++c)
-    if (zeichen->count(c) != 0) ascii[c / 64] |= std::uint64_t{1} << (c % 64);
+  for (const std::uint16_t c : *zeichen)
+    if (c < 128) ascii[c / 64] |= std::uint64_t{1} << (c % 64);
 }
 
 bool LegalCharTester::test(const std::string& text) const {

@@ -201,6 +201,24 @@ bool conditionHolds(RuntimeController& context, const IterationState& state, con
   return evaluate(context, state, condition) != LogicValue::False;
 }
 
+namespace {
+
+// The template's walk over the states of the rule's box.
+void runStates(RuntimeController& context, MainValidatorController& controller, const RuleDefinition& rule,
+               const std::vector<IterationState>& states, const IterationState& first) {
+  try {
+    for (const IterationState& state : states) {
+      if (evaluate(context, state, rule.condition) != LogicValue::False) {
+        controller.reportFinding(rule.reportedField, state, rule.messageId, rule.text);
+      }
+    }
+  } catch (const std::runtime_error& error) {
+    controller.reportEvaluationError(rule.reportedField, first, rule.messageId, error);
+  }
+}
+
+}  // namespace
+
 void runRule(RuntimeController& context, const RuleDefinition& rule) {
   MainValidatorController* controller = context.asMainValidatorController();
   if (controller == nullptr) {
@@ -209,21 +227,16 @@ void runRule(RuntimeController& context, const RuleDefinition& rule) {
   int kind = rule.kind;
   controller->setCurrentRule(rule.path, kind, false);
 
-  // The box is constant: its walk was done when the row was built (a definition made without
-  // rule() has it walked here).
-  std::vector<IterationState> walked;
-  IterationState first = rule.firstState;
-  if (rule.states.empty()) walkBox(rule.box, walked, first);
-  const std::vector<IterationState>& states = rule.states.empty() ? walked : rule.states;
-  try {
-    for (const IterationState& state : states) {
-      if (evaluate(context, state, rule.condition) != LogicValue::False) {
-        controller->reportFinding(rule.reportedField, state, rule.messageId, rule.text);
-      }
-    }
-  } catch (const std::runtime_error& error) {
-    controller->reportEvaluationError(rule.reportedField, first, rule.messageId, error);
+  // The box is constant: its walk was done when the row was built. A definition made without
+  // rule() has it walked here.
+  if (rule.states.empty()) {
+    std::vector<IterationState> states;
+    IterationState first;
+    walkBox(rule.box, states, first);
+    runStates(context, *controller, rule, states, first);
+    return;
   }
+  runStates(context, *controller, rule, rule.states, rule.firstState);
 }
 
 namespace {
