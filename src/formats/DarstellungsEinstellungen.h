@@ -53,7 +53,7 @@ class DatumsDarstellung {
   int jahr;
 };
 
-class TESK_IFACE DarstellungsEinstellungen {
+class DarstellungsEinstellungen {
  public:
   // Throws UngueltigeDarstellungsInformationException for invalid information.
   DarstellungsEinstellungen(char internerDezimalTrenner, const DarstellungsInformation& information, int jahr);

@@ -24,7 +24,7 @@ class TESK_IFACE IFormaleFehlerConstants {
   virtual ~IFormaleFehlerConstants();
 };
 
-class TESK_IFACE DefaultFehlerLookup : public IFeldtypVordefiniertFehlerIds, public IFormaleFehlerConstants {
+class DefaultFehlerLookup : public IFeldtypVordefiniertFehlerIds, public IFormaleFehlerConstants {
  public:
   ~DefaultFehlerLookup() override;
   // Text of a predefined-type error; id 0 gives the empty text. Unknown pairs throw
@@ -37,7 +37,7 @@ class TESK_IFACE DefaultFehlerLookup : public IFeldtypVordefiniertFehlerIds, pub
 
 // Like DefaultFehlerLookup, but texts beginning with "Feld" lose everything up to their first
 // colon (and the white space after it).
-class TESK_IFACE UtilFehlerLookup : public DefaultFehlerLookup {
+class UtilFehlerLookup : public DefaultFehlerLookup {
  public:
   using DefaultFehlerLookup::getFehlertext;
   std::string getFehlertext(const std::string& errorKey, std::int32_t fehlerId) const override;

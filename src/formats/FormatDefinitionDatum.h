@@ -10,7 +10,7 @@
 
 namespace pellorrules_49_0 {
 
-class TESK_IFACE FormatDefinitionDatum : public IFormatDefinition {
+class FormatDefinitionDatum : public IFormatDefinition {
  public:
   // Kinds of partially known dates.
   static constexpr int BEKANNT = 0;
@@ -54,7 +54,7 @@ class TESK_IFACE FormatDefinitionDatum : public IFormatDefinition {
   int teilbekanntheit;
 };
 
-class TESK_IFACE FormatDefinitionDatumBereich : public FormatDefinitionDatum {
+class FormatDefinitionDatumBereich : public FormatDefinitionDatum {
  public:
   explicit FormatDefinitionDatumBereich(const FormatParameterDatumBereich& parameter);
   ~FormatDefinitionDatumBereich() override;

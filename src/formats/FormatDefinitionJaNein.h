@@ -9,7 +9,7 @@
 
 namespace pellorrules_49_0 {
 
-class TESK_IFACE FormatDefinitionJa : public IFormatDefinition {
+class FormatDefinitionJa : public IFormatDefinition {
  public:
   explicit FormatDefinitionJa(const FormatParameterJa& parameter);
   ~FormatDefinitionJa() override;
@@ -30,7 +30,7 @@ class TESK_IFACE FormatDefinitionJa : public IFormatDefinition {
   boost::any laengeWert;
 };
 
-class TESK_IFACE FormatDefinitionJaNein : public IFormatDefinition {
+class FormatDefinitionJaNein : public IFormatDefinition {
  public:
   explicit FormatDefinitionJaNein(const FormatParameterJaNein& parameter);
   ~FormatDefinitionJaNein() override;

@@ -54,7 +54,7 @@ class VordefinierterTypAdapter {
   std::map<std::string, std::string> fehlerKeys;
 };
 
-class TESK_IFACE FormatDefinitionVordefiniert : public IFormatDefinition {
+class FormatDefinitionVordefiniert : public IFormatDefinition {
  public:
   explicit FormatDefinitionVordefiniert(const FormatParameterVordefiniert& parameter);
   FormatDefinitionVordefiniert(int minLaenge, int maxLaenge, const std::string& typName);

@@ -11,7 +11,7 @@
 
 namespace pellorrules_49_0 {
 
-class TESK_IFACE FormatDefinitionZahl : public IFormatDefinition {
+class FormatDefinitionZahl : public IFormatDefinition {
  public:
   explicit FormatDefinitionZahl(const FormatParameterZahl& parameter);
   ~FormatDefinitionZahl() override;
