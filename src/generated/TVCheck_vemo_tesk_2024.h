@@ -10,46 +10,35 @@ namespace vemo_tesk_2024 {
 
 class R_vemo_tesk_2024;
 
-// Error and mandatory-field rules by reported field.
-class TVCheckFehler_vemo_tesk_2024 : public pellorrules_49_0::ITeilValidierungChecker {
+// A checker of one rule kind with its owner rule set (not owned; null until set).
+class TVCheckMitRegelsatz : public pellorrules_49_0::ITeilValidierungChecker {
  public:
-  TVCheckFehler_vemo_tesk_2024() = default;
-  ~TVCheckFehler_vemo_tesk_2024() override = default;
-  void check(pellorrules_49_0::RuntimeController& context, int interneFeldnummer,
-             const std::vector<int>& indices) override;
   void setOwner(R_vemo_tesk_2024* r) { owner = r; }
   R_vemo_tesk_2024* getOwner() const { return owner; }
 
- private:
+ protected:
   R_vemo_tesk_2024* owner = nullptr;
+};
+
+// Error and mandatory-field rules by reported field.
+class TVCheckFehler_vemo_tesk_2024 : public TVCheckMitRegelsatz {
+ public:
+  void check(pellorrules_49_0::RuntimeController& context, int interneFeldnummer,
+             const std::vector<int>& indices) override;
 };
 
 // Hint rules by reported field.
-class TVCheckHinweis_vemo_tesk_2024 : public pellorrules_49_0::ITeilValidierungChecker {
+class TVCheckHinweis_vemo_tesk_2024 : public TVCheckMitRegelsatz {
  public:
-  TVCheckHinweis_vemo_tesk_2024() = default;
-  ~TVCheckHinweis_vemo_tesk_2024() override = default;
   void check(pellorrules_49_0::RuntimeController& context, int interneFeldnummer,
              const std::vector<int>& indices) override;
-  void setOwner(R_vemo_tesk_2024* r) { owner = r; }
-  R_vemo_tesk_2024* getOwner() const { return owner; }
-
- private:
-  R_vemo_tesk_2024* owner = nullptr;
 };
 
 // Information rules: the declaration has none, so the check does nothing.
-class TVCheckInfo_vemo_tesk_2024 : public pellorrules_49_0::ITeilValidierungChecker {
+class TVCheckInfo_vemo_tesk_2024 : public TVCheckMitRegelsatz {
  public:
-  TVCheckInfo_vemo_tesk_2024() = default;
-  ~TVCheckInfo_vemo_tesk_2024() override = default;
   void check(pellorrules_49_0::RuntimeController& context, int interneFeldnummer,
              const std::vector<int>& indices) override;
-  void setOwner(R_vemo_tesk_2024* r) { owner = r; }
-  R_vemo_tesk_2024* getOwner() const { return owner; }
-
- private:
-  R_vemo_tesk_2024* owner = nullptr;
 };
 
 // Rule kind 3: the error, hint and information checkers in turn.
