@@ -10,6 +10,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include "../tests/common/PayloadDoubles.h"
 #include "engine/Facades.h"
 #include "engine/ISteuerungsInformation.h"
 #include "engine/Interfaces.h"
@@ -45,19 +46,7 @@ inline std::string nutzlastPfad(Nutzlast nutzlast) {
   return fileExists(beispiel) ? beispiel : quelle + "/bench/data/tesk_2024_gueltig.xml";
 }
 
-// The control information of one payload block.
-class Steuerung : public ISteuerungsInformation {
- public:
-  std::string getArt() const override { return art_; }
-  std::string getVersion() const override { return version_; }
-  void setArt(const std::string& a) override { art_ = a; }
-  void setVersion(const std::string& v) override { version_ = v; }
-  const std::string& getAnhaengeVersion() const override { return anhaengeVersion_; }
-  void setAnhaengeVersion(const std::string& v) override { anhaengeVersion_ = v; }
-
- private:
-  std::string art_, version_, anhaengeVersion_;
-};
+using test_common::Steuerung;
 
 // Reads one payload block the way the data-processing service does (model root in the paths).
 inline void readPayload(const IXMLReader& reader, const std::string& xml, DatenImpl& daten) {

@@ -11,6 +11,7 @@
 
 #include <boost/any.hpp>
 
+#include "../tests/common/PayloadDoubles.h"
 #include "engine/Exceptions.h"
 #include "engine/Facades.h"
 #include "engine/IDoviDaten.h"
@@ -24,26 +25,11 @@ namespace {
 
 using namespace pellorrules_49_0;
 
-class Steuerung : public ISteuerungsInformation {
-public:
-    std::string art, version, anhaenge;
-    std::string getArt() const override { return art; }
-    std::string getVersion() const override { return version; }
-    void setArt(const std::string& a) override { art = a; }
-    void setVersion(const std::string& v) override { version = v; }
-    const std::string& getAnhaengeVersion() const override { return anhaenge; }
-    void setAnhaengeVersion(const std::string& v) override { anhaenge = v; }
-};
+using test_common::Steuerung;
 
-// Every level enabled, so that all log texts are built.
-class Logger : public ILogger {
+// Unlike the silent LoggerImpl every level is enabled, so that all log texts are built.
+class Logger : public LoggerImpl {
 public:
-    void debug(const std::string&) override {}
-    void info(const std::string&) override {}
-    void trace(const std::string&) override {}
-    void warn(const std::string&) override {}
-    void error(const std::string&) override {}
-    void fatal(const std::string&) override {}
     bool isDebugEnabled() override { return true; }
     bool isInfoEnabled() override { return true; }
     bool isTraceEnabled() override { return true; }

@@ -28,35 +28,8 @@ using namespace pellorrules_49_0;
 using Meta = test_common::FakeMeta;
 using Log = test_common::RecordingLogger;
 
-struct Finding {
-  std::string kind, rule, id, name, text;
-  std::vector<int> indices;
-  int usb;
-};
-
-class Sink : public IErgebnis {
- public:
-  std::vector<Finding> findings;
-  void addInfo(const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) override {
-    add("info", r, m, id, t);
-  }
-  void addHinweis(const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) override {
-    add("hint", r, m, id, t);
-  }
-  void addFehler(const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) override {
-    add("error", r, m, id, t);
-  }
-  int getAnzahlFehler() override {
-    int n = 0;
-    for (const auto& f : findings) n += f.kind == "error";
-    return n;
-  }
-
- private:
-  void add(const char* kind, const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) {
-    findings.push_back({kind, r, m, id.getName(), t, id.getIndices(), id.getUsb()});
-  }
-};
+using Finding = test_common::Finding;
+using Sink = test_common::RecordingSink<>;
 
 // Display paths as the stand-in host writes them: per level "/" name "[" index "]".
 class Daten : public IDaten {

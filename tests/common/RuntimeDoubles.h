@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the runtime interfaces a host hands in: a log that records its lines, an
-// identifier, payload data with plain display paths and a result that collects the errors.
+// identifier, payload data with plain display paths, a result that collects the errors and a
+// result that records every finding in order.
 
 #include <string>
 #include <utility>
@@ -74,6 +75,40 @@ class TestErgebnis : public IErgebnis {
   int getAnzahlFehler() override { return static_cast<int>(fehler.size()); }
 
   std::vector<Meldung> fehler;
+};
+
+// One finding as RecordingSink keeps it.
+struct Finding {
+  std::string kind, rule, id, name, text;
+  std::vector<int> indices;
+  int usb;
+};
+
+// Records every finding in order with its kind ("info", "hint", "error"); the error count counts
+// the errors only. F is an aggregate of kind, rule path, message id, field name, text, indexes, usb.
+template <class F = Finding>
+class RecordingSink : public IErgebnis {
+ public:
+  std::vector<F> findings;
+  void addInfo(const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) override {
+    add("info", r, m, id, t);
+  }
+  void addHinweis(const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) override {
+    add("hint", r, m, id, t);
+  }
+  void addFehler(const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) override {
+    add("error", r, m, id, t);
+  }
+  int getAnzahlFehler() override {
+    int n = 0;
+    for (const auto& f : findings) n += f.kind == "error" ? 1 : 0;
+    return n;
+  }
+
+ private:
+  void add(const char* kind, const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) {
+    findings.push_back({kind, r, m, id.getName(), t, id.getIndices(), id.getUsb()});
+  }
 };
 
 }  // namespace test_common

@@ -15,6 +15,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "common/PayloadDoubles.h"
 #include "engine/Facades.h"
 #include "engine/IMetaContainer.h"
 #include "engine/IMetaDataValidierung.h"
@@ -501,20 +502,7 @@ TEST(Meta_vemo_tesk_2024, ZeitraumConvertsToItsDisplayValueAndBack) {
     EXPECT_EQ(zeitraum->convert("41", nullptr, true, nullptr), "41");
 }
 
-namespace {
-
-class Steuerung : public ISteuerungsInformation {
-public:
-    std::string art, version, anhaengeVersion;
-    std::string getArt() const override { return art; }
-    std::string getVersion() const override { return version; }
-    void setArt(const std::string& a) override { art = a; }
-    void setVersion(const std::string& v) override { version = v; }
-    const std::string& getAnhaengeVersion() const override { return anhaengeVersion; }
-    void setAnhaengeVersion(const std::string& v) override { anhaengeVersion = v; }
-};
-
-} // namespace
+using test_common::Steuerung;
 
 TEST(Meta_vemo_tesk_2024, PayloadReaderAndResultWriterServeTheDeclaration) {
     const IXMLReader* reader = metaWert(meta(), AppKey::XMLReader);

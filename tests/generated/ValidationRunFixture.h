@@ -14,6 +14,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include "common/RuntimeDoubles.h"
 #include "engine/IMetaDataValidierung.h"
 #include "engine/Interfaces.h"
 #include "engine/RtInternalIdentifier.h"
@@ -25,20 +26,7 @@ namespace run_test {
 
 using namespace pellorrules_49_0;
 
-class Id : public IIdentifier {
- public:
-  Id(std::string name, std::vector<int> indices, int usb = -2)
-      : name_(std::move(name)), indices_(std::move(indices)), usb_(usb) {}
-  const std::string& getName() const override { return name_; }
-  const std::vector<int>& getIndices() const override { return indices_; }
-  int getUsb() const override { return usb_; }
-  IIdentifier* clone() const override { return new Id(*this); }
-
- private:
-  std::string name_;
-  std::vector<int> indices_;
-  int usb_;
-};
+using Id = test_common::TestIdentifier;
 
 inline std::string xpath(const std::string& uniqueName) {
   for (std::size_t i = 0; i < vemo_tesk_2024::kFeldAnzahl; ++i)
@@ -145,31 +133,16 @@ class Payload : public IDaten {
   };
 };
 
-struct Finding {
-  std::string kind, rule, id, name, text;
-  std::vector<int> indices;
-  int usb;
-};
+using Finding = test_common::Finding;
 
-class Sink : public IErgebnis {
+// Counts how often its error count is asked.
+class Sink : public test_common::RecordingSink<> {
  public:
-  std::vector<Finding> findings;
   int countQueries = 0;
 
-  void addInfo(const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) override {
-    add("info", r, m, id, t);
-  }
-  void addHinweis(const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) override {
-    add("hint", r, m, id, t);
-  }
-  void addFehler(const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) override {
-    add("error", r, m, id, t);
-  }
   int getAnzahlFehler() override {
     ++countQueries;
-    int n = 0;
-    for (const auto& f : findings) n += f.kind == "error" ? 1 : 0;
-    return n;
+    return RecordingSink::getAnzahlFehler();
   }
   // "kind id" of every finding, in order.
   std::vector<std::string> summary() const {
@@ -183,28 +156,15 @@ class Sink : public IErgebnis {
       if (f.rule == "formalePruefung") out.push_back(&f);
     return out;
   }
-
- private:
-  void add(const char* kind, const std::string& r, const std::string& m, const IIdentifier& id, const std::string& t) {
-    findings.push_back({kind, r, m, id.getName(), t, id.getIndices(), id.getUsb()});
-  }
 };
 
-class Log : public ILogger {
+// Debug, info and warn follow infoOn, error and fatal follow errorOn.
+class Log : public test_common::RecordingLogger {
  public:
-  std::vector<std::string> lines;
   bool infoOn = true;
-  bool traceOn = false;
   bool errorOn = true;
-  void debug(const std::string& t) override { lines.push_back("D " + t); }
-  void info(const std::string& t) override { lines.push_back("I " + t); }
-  void trace(const std::string& t) override { lines.push_back("T " + t); }
-  void warn(const std::string& t) override { lines.push_back("W " + t); }
-  void error(const std::string& t) override { lines.push_back("E " + t); }
-  void fatal(const std::string& t) override { lines.push_back("F " + t); }
   bool isDebugEnabled() override { return infoOn; }
   bool isInfoEnabled() override { return infoOn; }
-  bool isTraceEnabled() override { return traceOn; }
   bool isWarnEnabled() override { return infoOn; }
   bool isErrorEnabled() override { return errorOn; }
   bool isFatalEnabled() override { return errorOn; }
