@@ -27,6 +27,25 @@ void KqValidator_vemo_tesk_2024::initialisiere() {
   ruleSet = regeln.release();
 }
 
+namespace {
+// Runs one check; any exception is logged (when the error level is on) under the operation's
+// name and passed on unchanged. The check's command is destroyed before the handler runs.
+template <typename Pruefung>
+void mitFehlerprotokoll(pellorrules_49_0::ILogger& log, const char* operation, Pruefung&& pruefung) {
+  try {
+    pruefung();
+  } catch (const std::exception& e) {
+    if (log.isErrorEnabled())
+      log.error(std::string("Unerwarteter Fehler in Validator_vemo_tesk_2024::") + operation + "(): " + e.what());
+    throw;
+  } catch (...) {
+    if (log.isErrorEnabled())
+      log.error(std::string("Unbekannte exception in Validator_vemo_tesk_2024::") + operation + "().");
+    throw;
+  }
+}
+}  // namespace
+
 void KqValidator_vemo_tesk_2024::initialisiereEinmal() {
   boost::call_once(onceFlag, [this] { initialisiere(); });
 }
@@ -36,18 +55,11 @@ void KqValidator_vemo_tesk_2024::checkAll(pellorrules_49_0::IDaten& daten,
                                           pellorrules_49_0::IErgebnis& ergebnis,
                                           const pellorrules_49_0::ValidierungsModus& modus,
                                           pellorrules_49_0::ILogger& log) {
-  try {
+  mitFehlerprotokoll(log, "checkAll", [&] {
     initialisiereEinmal();
     ValidationCommand kommando(ruleSet, modus, metaDataValidierung, log);
     kommando.runValidation(daten, bedingungen, ergebnis);
-  } catch (const std::exception& e) {
-    if (log.isErrorEnabled())
-      log.error(std::string("Unerwarteter Fehler in Validator_vemo_tesk_2024::checkAll(): ") + e.what());
-    throw;
-  } catch (...) {
-    if (log.isErrorEnabled()) log.error("Unbekannte exception in Validator_vemo_tesk_2024::checkAll().");
-    throw;
-  }
+  });
 }
 
 void KqValidator_vemo_tesk_2024::check(pellorrules_49_0::IDaten& daten,
@@ -56,18 +68,11 @@ void KqValidator_vemo_tesk_2024::check(pellorrules_49_0::IDaten& daten,
                                        pellorrules_49_0::IErgebnis& ergebnis,
                                        const pellorrules_49_0::ValidierungsModus& modus,
                                        pellorrules_49_0::ILogger& log) {
-  try {
+  mitFehlerprotokoll(log, "check", [&] {
     initialisiereEinmal();
     ValidationCommand kommando(ruleSet, modus, metaDataValidierung, log);
     kommando.runPartialValidation(daten, auswahl, bedingungen, ergebnis);
-  } catch (const std::exception& e) {
-    if (log.isErrorEnabled())
-      log.error(std::string("Unerwarteter Fehler in Validator_vemo_tesk_2024::check(): ") + e.what());
-    throw;
-  } catch (...) {
-    if (log.isErrorEnabled()) log.error("Unbekannte exception in Validator_vemo_tesk_2024::check().");
-    throw;
-  }
+  });
 }
 
 pellorrules_49_0::IMetaDatenartVZApp* KqValidator_vemo_tesk_2024::getMeta() {
