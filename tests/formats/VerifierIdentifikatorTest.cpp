@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "VerifierTestDoubles.h"
+#include "common/VerifierTestDoubles.h"
 #include "formats/BundesfinanzamtsnummerVerifier.h"
 #include "formats/DatumMMJJVerifier.h"
 #include "formats/DatumTTMMJJVerifier.h"
