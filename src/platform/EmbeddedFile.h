@@ -15,8 +15,4 @@ struct EmbeddedFile {
 // inflated size differs from the recorded one.
 std::string inflate(const EmbeddedFile& file);
 
-// The document compiled from data/<path> ("schemas/Tesk-2024.xsd"), or null when the build
-// found no such file. Names are matched exactly.
-const EmbeddedFile* findEmbeddedFile(const std::string& path);
-
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 #include "plugin/BasePluginService.h"
 #include "plugin/iface/IPluginServices.h"
 

@@ -5,7 +5,7 @@
 #include <list>
 #include <string>
 
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 #include "platform/Visibility.h"
 #include "plugin/iface/IPluginServices.h"
 

@@ -1,6 +1,6 @@
 #include "plugin/SchemaResolverService.h"
 
-#include "platform/EmbeddedFile.h"
+#include "embedded/tesk_embedded_index.h"
 
 namespace vemo::jvd2 {
 
@@ -71,7 +71,7 @@ std::unique_ptr<BaseResolverService> createTeskResolverService(std::unique_ptr<p
   uint32_t inflated[kSchemaCount + 1] = {};
   std::size_t n = 0;
   for (const char* name : kNames) {
-    const platform::EmbeddedFile* file = platform::findEmbeddedFile(std::string("schemas/") + name);
+    const platform::EmbeddedFile* file = embedded::tesk_embedded_find(std::string("schemas/") + name);
     if (file == nullptr) continue;
     data[n] = file->data;
     names[n] = name;

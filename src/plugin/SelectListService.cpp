@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "engine/IMetaContainer.h"
-#include "engine/IMetaFeld.h"
-#include "engine/MetaKeys.h"
+#include "engine/iface/IMetaContainer.h"
+#include "engine/iface/IMetaFeld.h"
+#include "engine/meta/MetaKeys.h"
 #include "plugin/HostAccess.h"
 #include "plugin/ResultCodes.h"
 

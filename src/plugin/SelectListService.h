@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/IMetaDatenartVZApp.h"
-#include "engine/Interfaces.h"
+#include "engine/iface/IMetaDatenartVZApp.h"
+#include "engine/iface/Interfaces.h"
 #include "plugin/BasePluginService.h"
 #include "plugin/iface/IPluginServices.h"
 #include "util/xml/XmlStreamWriter.h"
