@@ -8,6 +8,7 @@
 #include "Befehle.h"
 #include "HostDienste.h"
 #include "ValidatorModul.h"
+#include "engine/iface/IMetaDatenartVZApp.h"
 
 namespace tesk::cli {
 
