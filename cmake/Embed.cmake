@@ -10,6 +10,8 @@ function(tesk_embed_directory target dir)
   set(sources "")
   set(index_includes "")
   set(index_entries "")
+  # Not every generator creates the folders of a custom command's outputs.
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/embedded/embedded")
   foreach(f IN LISTS files)
     get_filename_component(fname "${f}" NAME)
     if(fname STREQUAL "CMakeLists.txt" OR fname MATCHES "^\\.")

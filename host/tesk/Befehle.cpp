@@ -2,16 +2,19 @@
 
 namespace tesk::cli {
 
-namespace {
-
-int ohneBefehl(const Aufruf&, Umgebung&) { throw Nutzungsfehler("no command given"); }
-
-}  // namespace
-
 const Befehl& programm() {
   static const Befehl kProgramm{
-      "", "Checks payloads of the wage-tax return Tesk 2024 with the declaration module.", {}, "", "", 0, 0,
-      ohneBefehl};
+      "",
+      "Checks payloads of the wage-tax return Tesk 2024 with the declaration module.",
+      {
+          {"--version", "", "print the version of tesk and of the module and exit"},
+          {"--module", "PATH", "the module --version asks (default: the one beside this program)"},
+      },
+      "",
+      "",
+      0,
+      0,
+      version};
   return kProgramm;
 }
 
