@@ -2,16 +2,19 @@
 
 namespace tesk::cli {
 
-namespace {
-
-int ohneBefehl(const Aufruf&, Umgebung&) { throw Nutzungsfehler("no command given"); }
-
-}  // namespace
-
 const Befehl& programm() {
   static const Befehl kProgramm{
-      "", "Checks payloads of the wage-tax return Tesk 2024 with the declaration module.", {}, "", "", 0, 0,
-      ohneBefehl};
+      "",
+      "Checks payloads of the wage-tax return Tesk 2024 with the declaration module.",
+      {
+          {"--version", "", "print the version of tesk and of the module and exit"},
+          {"--module", "PATH", "the module --version asks (default: the one beside this program)"},
+      },
+      "",
+      "",
+      0,
+      0,
+      version};
   return kProgramm;
 }
 
@@ -32,6 +35,16 @@ const std::vector<Befehl>& befehle() {
        1,
        1,
        validate},
+      {"read",
+       "Reads a transfer document with the module's read operation and prints its payload blocks.",
+       {
+           {"--module", "PATH", "the module to load (default: the one beside this program)"},
+       },
+       "TRANSFER",
+       "TRANSFER: the transfer document, or - for standard input",
+       1,
+       1,
+       read},
   };
   return kBefehle;
 }

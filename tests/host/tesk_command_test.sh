@@ -77,6 +77,9 @@ run info_only 0 validate --rule-kind 2 "$findings"
 # A partial check of one selected field.
 run select 1 validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[1,1,1]' "$findings"
 [ "$(cut -f2 "$work/select.out" | tr '\n' '|')" = "150085074|" ] || fail "select: $(cat "$work/select.out")"
+# Index 0 matches every occurrence of its level, as in the runtime's identifier matching.
+run select_any 1 validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[0,1,0]' "$findings"
+cmp -s "$work/select.out" "$work/select_any.out" || fail "select_any: $(cat "$work/select_any.out")"
 
 # A value of 100000 characters is a formal error, not a refusal.
 {
@@ -108,7 +111,8 @@ expect_refused utf16 "UTF-16" validate "$work/utf16.xml"
 expect_refused empty "empty" validate "$work/empty.xml"
 expect_refused missing "cannot read" validate "$work/missing.xml"
 expect_refused directory "cannot read" validate "$work"
-expect_refused bad_module "cannot load module" validate --module "$work/none.so" "$valid"
+expect_refused bad_module "cannot load module $work/none.so: cannot open shared object file" \
+  validate --module "$work/none.so" "$valid"
 
 # Option conventions: "--opt=value" is "--opt value"; options may follow the payload; "--" ends
 # the options, so a payload whose name begins with "-" can be given; "-" is standard input.
@@ -146,14 +150,53 @@ expect_usage bad_time "--reference-time wants" validate --reference-time 2024-02
 expect_usage bad_select "--select wants" validate --select '/Anmeldungssteuern/DatenLieferant/PLZ' "$valid"
 expect_usage bad_index "--select wants" validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[1,,1]' "$valid"
 expect_usage huge_index "--select wants" validate --select '/A/B[99999999999]' "$valid"
+expect_usage negative_index "--select wants a field path with indexes of 0 or more" \
+  validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[-5,1,1]' "$valid"
 expect_usage twice "--scope given twice" validate --scope 1 --scope=2 "$valid"
 expect_usage empty_module "--module needs a path" validate --module= "$valid"
+
+# read: the module's read operation alone on transfer documents. Per block one line "block",
+# number, ticket, header version, receiver kind, receiver, product name and version, data
+# supplier, number of values; one "info" line per Zusatz/Info text; last the result code.
+transfer="$examples/tesk-2024-transfer-gueltig.xml"
+three="$examples/tesk-2024-transfer-drei-bloecke.xml"
+run read_valid 0 read "$transfer"
+awk -F'\t' '$1 == "block" && NF != 10 { bad = 1 } END { exit bad }' "$work/read_valid.out" || fail "read_valid: a block line without ten columns"
+[ "$(grep -c '^block' "$work/read_valid.out")" -eq 1 ] || fail "read_valid: not one block: $(cat "$work/read_valid.out")"
+[ "$(tail -n 1 "$work/read_valid.out")" = $'result\t0\tok' ] || fail "read_valid: last line $(tail -n 1 "$work/read_valid.out")"
+run read_three 0 read "$three"
+[ "$(grep '^block' "$work/read_three.out" | cut -f2,3 | sort -u -k2 | wc -l)" -eq 3 ] || fail "read_three: not three blocks with their own tickets"
+[ "$(grep -c '^info' "$work/read_three.out")" -ge 1 ] || fail "read_three: no Zusatz/Info lines"
+stdin=$three run read_stdin 0 read -
+cmp -s "$work/read_three.out" "$work/read_stdin.out" || fail "read_stdin: differs from the file's"
+# A payload is no transfer document: no data part, exit status 3 and nothing but the result.
+run read_payload 3 read "$valid"
+[ "$(cat "$work/read_payload.out")" = $'result\t610301252\tno-data-part' ] || fail "read_payload: $(cat "$work/read_payload.out")"
+sed 's#</Nutzdaten>#</Nutzdaten><Nutzdaten/>#' "$transfer" >"$work/two_payloads.xml"
+run read_two 3 read "$work/two_payloads.xml"
+[ "$(cat "$work/read_two.out")" = $'result\t610301109\tseveral-payloads' ] || fail "read_two: $(cat "$work/read_two.out")"
+expect_refused read_missing "cannot read" read "$work/missing.xml"
+expect_refused read_doctype "DOCTYPE" read "$work/bomb.xml"
+expect_usage read_nothing "no TRANSFER given" read
+expect_usage read_option "unknown option --rules" read --rules all "$transfer"
+# --version: the command's version, then the module's own texts; a module that cannot be loaded
+# leaves the command's version printed and exits 2.
+run version 0 --version
+grep -qE '^tesk [0-9]+(\.[0-9]+)*$' "$work/version.out" || fail "version: no version line: $(cat "$work/version.out")"
+grep -qx "declaration: Tesk 2024 of application vemo, declaration version 4.0, application version 2024" \
+  "$work/version.out" || fail "version: no declaration line: $(cat "$work/version.out")"
+grep -q "^module: /.*/libvemo_tesk_2024.so$" "$work/version.out" || fail "version: no module line"
+run version_bad_module 2 --version --module="$work/none.so"
+grep -q "^tesk " "$work/version_bad_module.out" || fail "version_bad_module: no version of the command"
+grep -q "cannot load module" "$work/version_bad_module.err" || fail "version_bad_module: $(cat "$work/version_bad_module.err")"
+expect_usage module_alone "no command given" --module="$work/none.so"
+expect_usage version_operand "unexpected argument 'validate'" --version validate
 
 # Help: every command and option, one line each, and the exit statuses; on stdout, status 0.
 run help 0 --help
 for text in "usage: tesk COMMAND" "^  validate  " "--reference-time=YYYY-MM-DDTHH:MM:SS  " "--rule-kind=0|1|2|3 " \
   "--scope=0|1|2 " "--select=FIELD-PATH " "--no-reference-data " "--module=PATH " "PAYLOAD: " "Exit status:" \
-  "^  2  bad usage"; do
+  "^  2  bad usage" "^  read  " "TRANSFER: " "^  3  "; do
   grep -q -- "$text" "$work/help.out" || fail "help: lacks '$text'"
 done
 run validate_help 0 validate --help
