@@ -77,6 +77,12 @@ run info_only 0 validate --rule-kind 2 "$findings"
 # A partial check of one selected field.
 run select 1 validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[1,1,1]' "$findings"
 [ "$(cut -f2 "$work/select.out" | tr '\n' '|')" = "150085074|" ] || fail "select: $(cat "$work/select.out")"
+# A rule reports in a partial check only when every field it reads is selected.
+q=/Anmeldungssteuern/Steuerfall/Quivelbogen
+run select_kz90 0 validate --select "$q/Kz90[1,1,1,1]" "$findings"
+[ -s "$work/select_kz90.out" ] && fail "select_kz90: $(cat "$work/select_kz90.out")"
+run select_kz90_kz45 1 validate --select "$q/Kz90[1,1,1,1]" --select "$q/Kz45[1,1,1,1]" "$findings"
+[ "$(cut -f2 "$work/select_kz90_kz45.out" | tr '\n' '|')" = "150085080|" ] || fail "select_kz90_kz45: $(cat "$work/select_kz90_kz45.out")"
 # Index 0 matches every occurrence of its level, as in the runtime's identifier matching.
 run select_any 1 validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[0,1,0]' "$findings"
 cmp -s "$work/select.out" "$work/select_any.out" || fail "select_any: $(cat "$work/select_any.out")"
