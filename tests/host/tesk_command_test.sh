@@ -2,17 +2,9 @@
 # The command tesk end to end: the two examples, the command-line options, and the inputs it
 # must refuse with exit status 2 and one line on stderr (never a crash).
 # Usage: tesk_command_test.sh PATH-TO-TESK EXAMPLES-DIR
-set -u
 tesk=$1
 examples=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/script_checks.sh"
 
 # run NAME EXPECTED-STATUS ARGS...: runs tesk with standard input from $stdin (default: none),
 # keeps stdout and stderr in $work/NAME.*
@@ -189,8 +181,4 @@ for text in "usage: tesk validate \[OPTION\]... PAYLOAD" "--select=FIELD-PATH " 
 done
 [ -s "$work/help.err" ] && fail "help: text on stderr"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all tesk command checks passed"
+finish "tesk command"
