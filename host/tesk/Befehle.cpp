@@ -1,5 +1,7 @@
 #include "Befehle.h"
 
+#include "Nutzdatei.h"
+
 namespace tesk::cli {
 
 const Befehl& programm() {
@@ -37,6 +39,13 @@ const std::vector<Befehl>& befehle() {
        validate},
   };
   return kBefehle;
+}
+
+std::string dokumentName(const std::string& operand) { return operand == "-" ? "standard input" : operand; }
+
+std::string leseDokument(const std::string& operand, Umgebung& umgebung) {
+  return operand == "-" ? host::leseNutzdatenStrom(umgebung.ein, dokumentName(operand))
+                        : host::leseNutzdatenDatei(operand);
 }
 
 std::string einzeilig(std::string text) {
