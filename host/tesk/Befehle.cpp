@@ -1,5 +1,6 @@
 #include "Befehle.h"
 
+#include "Nutzdatei.h"
 #include "TeskPlugin.h"
 
 namespace tesk::cli {
@@ -63,6 +64,13 @@ const std::vector<Befehl>& befehle() {
        selectlist},
   };
   return kBefehle;
+}
+
+std::string dokumentName(const std::string& operand) { return operand == "-" ? "standard input" : operand; }
+
+std::string leseDokument(const std::string& operand, Umgebung& umgebung) {
+  return operand == "-" ? host::leseNutzdatenStrom(umgebung.ein, dokumentName(operand))
+                        : host::leseNutzdatenDatei(operand);
 }
 
 std::string einzeilig(std::string text) {
