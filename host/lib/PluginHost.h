@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ModulFehler.h"
 #include "plugin/iface/IPluginServices.h"
 
 namespace tesk::host {

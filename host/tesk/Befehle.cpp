@@ -1,5 +1,8 @@
 #include "Befehle.h"
 
+#include "Nutzdatei.h"
+#include "TeskPlugin.h"
+
 namespace tesk::cli {
 
 const Befehl& programm() {
@@ -45,8 +48,39 @@ const std::vector<Befehl>& befehle() {
        1,
        1,
        read},
+      {"info",
+       "Initialises the module as a plug-in and prints its versions, registrations and processing information.",
+       pluginOptionen(),
+       "[KEY]",
+       "KEY: print only the value of this processing-information key",
+       0,
+       1,
+       info},
+      {"schema",
+       "Writes a schema of the module, inflated, to standard output, or lists the schemas.",
+       mitOption(pluginOptionen(), {"--list", "", "print the root schema and the schemas with their sizes"}),
+       "[NAME]",
+       "NAME: the schema's file name, e.g. Tesk-2024.xsd",
+       0,
+       1,
+       schema},
+      {"selectlist",
+       "Prints the module's select lists of one field, or of every field, as XML.",
+       pluginOptionen(),
+       "[FIELD]",
+       "FIELD: the field's name or path (default: every field)",
+       0,
+       1,
+       selectlist},
   };
   return kBefehle;
+}
+
+std::string dokumentName(const std::string& operand) { return operand == "-" ? "standard input" : operand; }
+
+std::string leseDokument(const std::string& operand, Umgebung& umgebung) {
+  return operand == "-" ? host::leseNutzdatenStrom(umgebung.ein, dokumentName(operand))
+                        : host::leseNutzdatenDatei(operand);
 }
 
 std::string einzeilig(std::string text) {

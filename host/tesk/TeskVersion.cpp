@@ -7,6 +7,7 @@
 
 #include "Befehle.h"
 #include "HostDienste.h"
+#include "PluginHost.h"
 #include "ValidatorModul.h"
 #include "engine/iface/IMetaDatenartVZApp.h"
 
@@ -22,10 +23,13 @@ struct PluginVersionen {
   std::string host;
 };
 
-// The module has no initialisation export yet, so nothing reports these texts; once it has,
-// they are read here (initialise the module against the host library's registry and keep what
-// it reports) and printed after the declaration.
-std::optional<PluginVersionen> pluginVersionen(host::ValidatorModul&) { return std::nullopt; }
+// Initialises the module against the host library's registry and keeps what it reports.
+std::optional<PluginVersionen> pluginVersionen(const std::string& pfad) {
+  const host::PluginModul modul(pfad);
+  const std::vector<std::string>& v = modul.registry().versionen();
+  if (v.size() != 3) return std::nullopt;
+  return PluginVersionen{v[0], v[1], v[2]};
+}
 
 std::string text(pellorrules_49_0::IKqValidator& validator, const std::string& schluessel) {
   const boost::any wert = validator.getInfo(schluessel);
@@ -51,7 +55,7 @@ int version(const Aufruf& aufruf, Umgebung& umgebung) {
                  << " of application " << text(validator, "Anwendung") << ", declaration version "
                  << text(validator, "Version") << ", application version " << text(validator, "AppVersion") << '\n';
     if (auto* meta = validator.getMeta()) umgebung.aus << "validator: " << meta->getName() << '\n';
-    if (const auto plugin = pluginVersionen(modul))
+    if (const auto plugin = pluginVersionen(pfad))
       umgebung.aus << "plug-in: product version " << plugin->produkt << ", file version " << plugin->datei
                    << ", host version " << plugin->host << '\n';
   } catch (const std::exception& e) {

@@ -25,9 +25,6 @@ class EmptyRequest final : public iface::IProcessingRequest {
   iface::INutzdaten* getNutzdaten() override { return nullptr; }
   void setNutzdaten(iface::INutzdaten* nutzdaten) override { delete nutzdaten; }
   void setDatenTeilPosition(const char*, uint32_t) override {}
-
- private:
-  std::string xml_;
 };
 
 TEST(DataProcessingInfo, MaxNumDataAndValidReceiver) {
