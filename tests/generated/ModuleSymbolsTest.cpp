@@ -68,7 +68,8 @@ TEST(ModuleSymbols, OnlyTheExportsAndBoundaryTypeInformationAreDynamic) {
   ASSERT_FALSE(symbols.empty()) << "nm gave no symbols for " << module;
 
   const std::set<std::string> types = boundaryTypes();
-  const std::regex typeInformation(R"(typeinfo (?:name )?for (?:pellorrules_49_0|vemo_tesk_2024)::(\w+))");
+  const std::regex typeInformation(
+      R"(typeinfo (?:name )?for (?:pellorrules_49_0|vemo_tesk_2024|vemo::plugin2::iface|vemo::print2::iface)::(\w+))");
   std::set<std::string> exports;
   for (const std::string& symbol : symbols) {
     if (symbol == kErzeuge || symbol == kRelease) {
