@@ -143,6 +143,16 @@ TEST_F(Reihenfolge, EnumerationsByListPositionUnlistedAndSubstitutedLast) {
   EXPECT_EQ(texte(), (std::vector<std::string>{"t4", "t1", "t3", "t5", "t2"}));
 }
 
+TEST_F(Reihenfolge, UsbMappedFieldsTakeTheIndexValueAsUsb) {
+  meta.gruppe("/D/Gruppe", &meta.feld("/D/Gruppe/Nr", "Zahl"));
+  meta.feld("/D/Gruppe/Text", "String").werte["HierarchyLevel4UsbMapping"] = 1;
+  belege({"7", "3"});
+  PrintDaten daten(block, 0, 1, &meta, nullptr, "", nullptr);
+  EXPECT_EQ(block.getWert(JVDIdentifier("/D/Gruppe/Text", {1, 2, 1}, 7)), "t1");
+  EXPECT_EQ(block.getWert(JVDIdentifier("/D/Gruppe/Text", {1, 1, 1}, 3)), "t2");
+  EXPECT_EQ(block.getWert(JVDIdentifier("/D/Gruppe/Nr", {1, 1, 1})), "3");
+}
+
 TEST_F(Reihenfolge, NumbersThatAreNotWholeNumbersEndThePrint) {
   meta.gruppe("/D/Gruppe", &meta.feld("/D/Gruppe/Nr", "Zahl"));
   belege({"1", "x"});
