@@ -4,7 +4,7 @@
 
 #include <boost/any.hpp>
 
-#include "engine/IMetaDatenartVZApp.h"
+#include "engine/iface/IMetaDatenartVZApp.h"
 
 namespace tesk::host {
 
@@ -21,12 +21,17 @@ std::string dlFehler() {
 
 }  // namespace
 
-ValidatorModul::ValidatorModul(const std::string& pfad) {
+void* oeffneModul(const std::string& pfad) {
   ::dlerror();
   // A bare file name would make the loader search the library path; the host means the file.
   const std::string datei = pfad.find('/') == std::string::npos ? "./" + pfad : pfad;
-  handle_ = ::dlopen(datei.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  if (handle_ == nullptr) throw ModulFehler("cannot load module " + pfad + ": " + dlFehler());
+  void* handle = ::dlopen(datei.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  if (handle == nullptr) throw ModulFehler("cannot load module " + pfad + ": " + dlFehler());
+  return handle;
+}
+
+ValidatorModul::ValidatorModul(const std::string& pfad) {
+  handle_ = oeffneModul(pfad);
   auto* erzeuge = reinterpret_cast<Erzeuge>(::dlsym(handle_, kErzeugeSymbol));
   freigabe_ = reinterpret_cast<Freigabe>(::dlsym(handle_, kFreigabeSymbol));
   if (erzeuge == nullptr || freigabe_ == nullptr) {
@@ -39,8 +44,10 @@ ValidatorModul::ValidatorModul(const std::string& pfad) {
     throw ModulFehler("module " + pfad + " created no validator");
   }
   // The export hands out the validator as constant; its checks are not, and the host owns it
-  // until it gives it back.
-  validator_ = const_cast<vemo_tesk_2024::KqValidator_vemo_tesk_2024*>(erzeugt_);
+  // until it gives it back. The class's one base is IKqValidator, so the object's address is the
+  // interface's (the module's tests prove it); the host needs no more of the class than its name.
+  validator_ = reinterpret_cast<pellorrules_49_0::IKqValidator*>(
+      const_cast<vemo_tesk_2024::KqValidator_vemo_tesk_2024*>(erzeugt_));
 }
 
 ValidatorModul::~ValidatorModul() {

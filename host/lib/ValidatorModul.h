@@ -6,9 +6,13 @@
 #include <string>
 
 #include "HostSteuerung.h"
-#include "engine/IXMLReader.h"
-#include "engine/Interfaces.h"
-#include "generated/KqValidator_vemo_tesk_2024.h"
+#include "engine/iface/IXMLReader.h"
+#include "engine/iface/Interfaces.h"
+
+// The validator class of the module; the host knows it only by name (the exports use it).
+namespace vemo_tesk_2024 {
+class KqValidator_vemo_tesk_2024;
+}
 
 namespace tesk::host {
 
@@ -17,6 +21,10 @@ class ModulFehler : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Loads the module file (a bare name means the file in the working directory) and answers its
+// handle; the module stays mapped until the process ends. Throws ModulFehler.
+void* oeffneModul(const std::string& pfad);
 
 class ValidatorModul {
  public:
