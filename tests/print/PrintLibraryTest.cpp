@@ -5,7 +5,7 @@
 #include <set>
 #include <typeinfo>
 
-#include "HostLogger.h"
+#include "HostFacilities.h"
 #include "PrintLibraryTestDoubles.h"
 #include "print/PrintClassRegistration.h"
 #include "print/iface/DataSetService.h"
@@ -235,9 +235,8 @@ TEST(FormatFixationExternalClass, ExportDataFieldWritesRecordsAndLogsMissingMand
   DruckDaten daten;
   daten.felder["/A/Telefon"].wert = "0711";
   daten.felder["/A/Leer"].wert = "";
-  tesk::host::HostLogger log(tesk::host::LogStufe::Trace);
+  tesk::host::resetFacilities();
   FormatState state;
-  state.setLogger(&log);
   state.addService(DataSetServiceVeMoDataImpl::getDataSetServiceName(), new DataSetServiceVeMoDataImpl(&daten));
   SimplyTypedMap exports;
   Export fixierung;
@@ -252,8 +251,9 @@ TEST(FormatFixationExternalClass, ExportDataFieldWritesRecordsAndLogsMissingMand
   EXPECT_FALSE(exports.hasEntry("export.optional"));
   EXPECT_TRUE(exports.getStringVariable("export.pflicht", text));
   EXPECT_EQ(text, "");
-  ASSERT_EQ(log.zeilen().size(), 1u);
-  EXPECT_EQ(log.zeilen()[0].first, tesk::host::LogStufe::Warn);
+  const auto zeilen = tesk::host::pluginLog().lines();
+  ASSERT_EQ(zeilen.size(), 1u);
+  EXPECT_EQ(zeilen[0].first, 3);
   const std::vector<ExportDataFieldCall> aufrufe = {{"/A/Telefon", "export.tel", true, "Telefon: "},
                                                     {"/A/Fehlt", "export.optional", true, "x"},
                                                     {"/A/Leer", "export.pflicht", false, ""}};

@@ -3,7 +3,7 @@
 // FormatFixationExternalClass.h).
 #include "print/iface/DataSetService.h"
 
-#include "engine/Interfaces.h"
+#include "HostFacilities.h"
 #include "print/iface/FormatFixationExternalClass.h"
 #include "print/iface/IPrintDaten.h"
 
@@ -93,9 +93,8 @@ bool FormatFixationExternalClass::exportDataField(FormatState* state, const std:
   }
   if (!optional) {
     exports.setStringVariable(variable, "");
-    if (auto* logger = state->getLogger()) {
-      logger->warn("Pflichtfeld " + path + " fuer Variable " + variable + " nicht vorhanden");
-    }
+    tesk::host::pluginLog().log(vemo::plugin2::iface::kLogWarning,
+                                "Pflichtfeld " + path + " fuer Variable " + variable + " nicht vorhanden");
   }
   return false;
 }

@@ -11,7 +11,7 @@
 // - exportDataField(state, path, exports, variable, optional, prefix) records the call with the
 //   state, then looks the field up through the data-set service: a field with a value writes
 //   prefix + value as the text variable; a missing field (or one with an empty value) writes
-//   nothing when optional, and the empty text with a level-3 log line when mandatory. It answers
+//   nothing when optional, and the empty text with a level-3 line in the host log when mandatory. It answers
 //   whether the field was found with a value.
 #include <map>
 #include <string>

@@ -16,7 +16,6 @@
 // - Every store has its own context id (1, 2, ... in the order the stores were made).
 // - exportDataField calls of the fixation classes (FormatFixationExternalClass) are recorded here,
 //   in call order, for tests.
-// - The log is the one given to the state (none: nothing is logged).
 #include <map>
 #include <optional>
 #include <string>
@@ -24,10 +23,6 @@
 #include <vector>
 
 #include "print/iface/BaseObject.h"
-
-namespace pellorrules_49_0 {
-class ILogger;
-}
 
 namespace vemo::print2::iface {
 
@@ -93,8 +88,6 @@ class TESK_IFACE FormatState {
   void addService(const std::string& name, BaseIntrusivePtr<BaseObject> service);
   void beginField(const std::map<std::string, std::string>& fieldVariables);
   void endField();
-  void setLogger(pellorrules_49_0::ILogger* logger) { logger_ = logger; }
-  pellorrules_49_0::ILogger* getLogger() const { return logger_; }
   void recordExportDataField(ExportDataFieldCall call) { exportDataFieldCalls_.push_back(std::move(call)); }
   const std::vector<ExportDataFieldCall>& getExportDataFieldCalls() const { return exportDataFieldCalls_; }
 
@@ -104,7 +97,6 @@ class TESK_IFACE FormatState {
   std::map<std::string, BaseIntrusivePtr<BaseObject>> services_;
   // The names beginField set and what scope 2 held under them before.
   std::vector<std::pair<std::string, std::optional<FormatStateVariables::Value>>> fieldSaved_;
-  pellorrules_49_0::ILogger* logger_ = nullptr;
   std::vector<ExportDataFieldCall> exportDataFieldCalls_;
 };
 
