@@ -213,6 +213,28 @@ TEST(FormatterRegistryTest, WithoutVariablesOrPrintData) {
   EXPECT_EQ(registry.getFormatter("Datum")->format(context, &kennzahl), "x");
 }
 
+TEST(FormatterRegistryTest, OddValuesNeverThrow) {
+  PrintRun run;
+  run.withService();
+  run.locals->setStringVariable("oberflaechenwertDrucken", "");
+  const char* types[] = {"String", "Zahl", "Datum", "DatumBereich", "GeldBetragMitCent", "GeldBetragOhneCent", "Ja",
+                         "JaNein", "EMail", "Steuernummer", "EinheitswertAktenzeichen", "DATUM_MMJJ", "Enumeration"};
+  const char* formats[] = {"", "ha/a/m", "JJJJ", "TTMM", "JJJJMMTT", "TT.MM.", "MM"};
+  const std::string values[] = {"", "-", "+", ",", "\xff\xfe", "\xc3", "ä", "1.2.3", "@", "x@xn--", "xn--@",
+                                std::string(300, '9'), "01.02.2024-30.06.2024", "\xe2\x82"};
+  for (const char* type : types) {
+    for (const char* fieldFormat : formats) {
+      for (const std::string& value : values) {
+        for (int decimals : {-1, 0, 2}) {
+          std::string kennzahl;
+          EXPECT_NO_THROW(format(run, {type, fieldFormat, "", "", decimals, value, "", "", kPeriod}, &kennzahl))
+              << type << " " << fieldFormat << " " << value;
+        }
+      }
+    }
+  }
+}
+
 // The registry and its formatters are shared by every print; the ThreadSanitizer job runs this.
 TEST(FormatterRegistryConcurrency, EightThreadsFormatAtOnce) {
   PrintRun run;

@@ -125,6 +125,10 @@ TEST(BasicIteratorAttendant, LegalFormAndReligionTexts) {
   // Free text whose field the block lacks.
   EXPECT_EQ(attendant.getReligionText(&run.state, *fieldOf("/a/0100402", "10"), 2012), "Sonstige");
   EXPECT_EQ(attendant.getReligionText(&run.state, *fieldOf("/a/0100402", "10"), 2011), "sonstige");
+  // Free text from the field that belongs to the religion field.
+  run.daten.felder["/a/0100422"].wert = "Buddhistisch";
+  EXPECT_EQ(attendant.getReligionText(&run.state, *fieldOf("/a/0100402", "10"), 2024), "Buddhistisch");
+  EXPECT_EQ(attendant.getReligionText(&run.state, *fieldOf("/a/0100403", "10"), 2024), "Sonstige");
   EXPECT_TRUE(printtest::logged(kLogInfo, "Veranlagerungszeitraum fuer Religion: 2011"));
   EXPECT_TRUE(printtest::logged(kLogInfo, "freieReligionField gelesen."));
 }

@@ -13,13 +13,14 @@ namespace {
 using vemo::jvd2::logLine;
 namespace host = vemo::plugin2::iface;
 
-// The print text of a predefined type that the tax-office reference data convert: the
-// converted text when the conversion answers 0, else the value.
-template <class Convert>
-bool convertWithDefdaten(const FieldContext& context, Convert convert, std::string& converted) {
+// Converts the value with the tax-office reference data of the print (formatSteuernummer,
+// convertToBescheidEWAz); true when they are there and answer 0.
+bool convertWithDefdaten(const FieldContext& context,
+                         int32_t (host::IDefdaten::*convert)(const std::string&, std::string&),
+                         std::string& converted) {
   IPrintDaten* daten = context.getPrintDaten();
   host::IDefdaten* defdaten = daten == nullptr ? nullptr : daten->getDefdaten();
-  return defdaten != nullptr && convert(*defdaten, context.getDataField().getValue(), converted) == 0;
+  return defdaten != nullptr && (defdaten->*convert)(context.getDataField().getValue(), converted) == 0;
 }
 
 std::string formatEmail(const std::string& value, const std::string& identifier) {
@@ -103,21 +104,11 @@ std::string VordefiniertFormatter::format(const FieldContext& context, std::stri
   if (type == "DATUM_MMJJ" || type == "DATUM_TTMMJJ") return answer(value, util::digitsOnly(value), kennzahlText);
   std::string converted;
   if (type == "Steuernummer") {
-    const bool ok = convertWithDefdaten(
-        context,
-        [](host::IDefdaten& defdaten, const std::string& steuernummer, std::string& anzeige) {
-          return defdaten.formatSteuernummer(steuernummer, anzeige);
-        },
-        converted);
+    const bool ok = convertWithDefdaten(context, &host::IDefdaten::formatSteuernummer, converted);
     return answer(ok ? converted : value, value, kennzahlText);
   }
   if (type == "EinheitswertAktenzeichen") {
-    const bool ok = convertWithDefdaten(
-        context,
-        [](host::IDefdaten& defdaten, const std::string& aktenzeichen, std::string& bescheidForm) {
-          return defdaten.convertToBescheidEWAz(aktenzeichen, bescheidForm);
-        },
-        converted);
+    const bool ok = convertWithDefdaten(context, &host::IDefdaten::convertToBescheidEWAz, converted);
     if (!ok) {
       logLine(host::kLogError,
               "VordefiniertFormatter: convertToBescheidEWAz fehlgeschlagen bei Feld " + field.getIdentifier());
