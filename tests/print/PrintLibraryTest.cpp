@@ -11,6 +11,7 @@
 #include "print/iface/DataSetService.h"
 #include "print/iface/FormatConditionalAssignmentPredicate.h"
 #include "print/iface/FormatFixationExternalClass.h"
+#include "print/iface/IPrintEngine.h"
 #include "print/iface/PrintException.h"
 #include "print/iface/PrintNames.h"
 #include "print/iface/XMLConfigComponent.h"

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/Visibility.h"
+#include "print/iface/PrintNamespace.h"
 
 namespace vemo::print2::iface {
 
@@ -109,7 +110,3 @@ BaseIntrusivePtr<T> dynamicPointerCast(const BaseIntrusivePtr<U>& pointer) noexc
 }
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2

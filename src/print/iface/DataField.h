@@ -174,7 +174,3 @@ class TESK_IFACE DataItemDataFieldFactory : public BaseObject {
 };
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2

@@ -39,7 +39,3 @@ class TESK_IFACE DataSetServiceVeMoDataImpl : public BaseObject {
 };
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2

@@ -87,7 +87,3 @@ class TESK_IFACE SimplyTypedMap : public EntryMap {
 };
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2

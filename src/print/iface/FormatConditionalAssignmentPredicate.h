@@ -29,7 +29,3 @@ class TESK_IFACE FormatConditionalAssignmentPredicate : public BaseObject {
 };
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2

@@ -45,7 +45,3 @@ class TESK_IFACE FormatFixationExternalClass : public BaseObject {
 };
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2

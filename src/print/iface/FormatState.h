@@ -126,7 +126,3 @@ class TESK_IFACE FormatTemplateInstanceAbstract : public BaseObject {
 };
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2

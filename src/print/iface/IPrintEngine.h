@@ -25,7 +25,3 @@ class TESK_IFACE IPrintEngine {
 };
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2

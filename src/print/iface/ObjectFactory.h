@@ -54,7 +54,3 @@ class TESK_IFACE ObjectFactory {
 };
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2

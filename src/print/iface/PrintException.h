@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Visibility.h"
+#include "print/iface/PrintNamespace.h"
 
 namespace vemo::print2::iface {
 
@@ -43,7 +44,3 @@ class TESK_IFACE AbortPrintException : public PrintException {
 };
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2

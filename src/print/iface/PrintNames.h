@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Visibility.h"
+#include "print/iface/PrintNamespace.h"
 
 namespace vemo::print2::iface {
 
@@ -29,7 +30,3 @@ TESK_IFACE void PrintUtil_splitStringX(const std::string& text, const std::strin
                                        std::vector<std::string>& pieces);
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2

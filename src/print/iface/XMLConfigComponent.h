@@ -88,7 +88,3 @@ class TESK_IFACE IteratorAttendant : public XMLConfigComponent {
 };
 
 }  // namespace vemo::print2::iface
-
-namespace vemo::print2 {
-using namespace iface;
-}  // namespace vemo::print2
