@@ -11,11 +11,12 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "../tests/common/PayloadDoubles.h"
-#include "engine/Facades.h"
-#include "engine/ISteuerungsInformation.h"
-#include "engine/Interfaces.h"
-#include "engine/ZXMLReader.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/DatenImpl.h"
+#include "engine/LoggerImpl.h"
+#include "engine/iface/ISteuerungsInformation.h"
+#include "engine/iface/Interfaces.h"
+#include "engine/zxml/ZXMLReader.h"
+#include "engine/iface/ValidierungsModus.h"
 
 namespace tesk_bench {
 

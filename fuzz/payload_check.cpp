@@ -13,11 +13,13 @@
 
 #include "../tests/common/PayloadDoubles.h"
 #include "engine/Exceptions.h"
-#include "engine/Facades.h"
-#include "engine/IDoviDaten.h"
-#include "engine/ISteuerungsInformation.h"
-#include "engine/IXMLReader.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/DatenImpl.h"
+#include "engine/ErgebnisFacade.h"
+#include "engine/LoggerImpl.h"
+#include "engine/iface/IDoviDaten.h"
+#include "engine/iface/ISteuerungsInformation.h"
+#include "engine/iface/IXMLReader.h"
+#include "engine/iface/ValidierungsModus.h"
 #include "generated/KqValidator_vemo_tesk_2024.h"
 #include "generated/Meta_vemo_tesk_2024.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/Exceptions.h"
-#include "engine/Facades.h"
-#include "engine/ZXMLReader.h"
+#include "engine/DatenImpl.h"
+#include "engine/zxml/ZXMLReader.h"
 #include "../tests/common/PayloadDoubles.h"
 #include "../tests/common/RuntimeDoubles.h"
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "formats/BICVerifier.h"
-#include "formats/IBANVerifier.h"
+#include "formats/verifiers/BICVerifier.h"
+#include "formats/verifiers/IBANVerifier.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pellorrules_49_0;

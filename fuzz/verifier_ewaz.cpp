@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "formats/EWAzVerifier.h"
-#include "formats/IDefdatenSteuernummer.h"
+#include "formats/verifiers/EWAzVerifier.h"
+#include "engine/iface/IDefdatenSteuernummer.h"
 
 namespace {
 

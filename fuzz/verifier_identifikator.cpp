@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "formats/IDefdatenSteuernummer.h"
+#include "engine/iface/IDefdatenSteuernummer.h"
 #include "formats/IFeldtypVordefiniert.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "formats/IDefdatenSteuernummer.h"
-#include "formats/SteuernummerVerifier.h"
+#include "engine/iface/IDefdatenSteuernummer.h"
+#include "formats/verifiers/SteuernummerVerifier.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "formats/UStIdNrVerifier.h"
-#include "formats/VatIdValidatorRegistry.h"
+#include "formats/verifiers/UStIdNrVerifier.h"
+#include "formats/verifiers/UStIdNrValidatorRegistry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pellorrules_49_0;

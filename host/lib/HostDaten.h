@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 
 namespace tesk::host {
 

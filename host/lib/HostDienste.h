@@ -5,7 +5,7 @@
 #include <string>
 
 #include "HostErgebnis.h"
-#include "formats/IDefdatenSteuernummer.h"
+#include "engine/iface/IDefdatenSteuernummer.h"
 
 namespace tesk::host {
 

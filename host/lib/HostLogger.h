@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 
 namespace tesk::host {
 

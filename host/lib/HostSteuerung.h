@@ -5,8 +5,8 @@
 #include <string>
 
 #include "HostDaten.h"
-#include "engine/IDoviDaten.h"
-#include "engine/ISteuerungsInformation.h"
+#include "engine/iface/IDoviDaten.h"
+#include "engine/iface/ISteuerungsInformation.h"
 
 namespace tesk::host {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "formats/IDefdatenSteuernummer.h"
+#include "engine/iface/IDefdatenSteuernummer.h"
 
 namespace tesk::host {
 

@@ -4,7 +4,7 @@
 
 #include <boost/any.hpp>
 
-#include "engine/IMetaDatenartVZApp.h"
+#include "engine/iface/IMetaDatenartVZApp.h"
 
 namespace tesk::host {
 
@@ -39,8 +39,10 @@ ValidatorModul::ValidatorModul(const std::string& pfad) {
     throw ModulFehler("module " + pfad + " created no validator");
   }
   // The export hands out the validator as constant; its checks are not, and the host owns it
-  // until it gives it back.
-  validator_ = const_cast<vemo_tesk_2024::KqValidator_vemo_tesk_2024*>(erzeugt_);
+  // until it gives it back. The class's one base is IKqValidator, so the object's address is the
+  // interface's (the module's tests prove it); the host needs no more of the class than its name.
+  validator_ = reinterpret_cast<pellorrules_49_0::IKqValidator*>(
+      const_cast<vemo_tesk_2024::KqValidator_vemo_tesk_2024*>(erzeugt_));
 }
 
 ValidatorModul::~ValidatorModul() {

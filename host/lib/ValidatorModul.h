@@ -6,9 +6,13 @@
 #include <string>
 
 #include "HostSteuerung.h"
-#include "engine/IXMLReader.h"
-#include "engine/Interfaces.h"
-#include "generated/KqValidator_vemo_tesk_2024.h"
+#include "engine/iface/IXMLReader.h"
+#include "engine/iface/Interfaces.h"
+
+// The validator class of the module; the host knows it only by name (the exports use it).
+namespace vemo_tesk_2024 {
+class KqValidator_vemo_tesk_2024;
+}
 
 namespace tesk::host {
 

@@ -13,7 +13,7 @@
 #include "HostZeit.h"
 #include "Nutzdatei.h"
 #include "ValidatorModul.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 
 namespace tesk::cli {
 

@@ -1,7 +1,7 @@
 #include "engine/RaiseValidatorException.h"
 
 #include "engine/Exceptions.h"
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 
 namespace pellorrules_49_0 {
 

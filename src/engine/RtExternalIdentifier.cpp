@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 
 namespace pellorrules_49_0 {
 

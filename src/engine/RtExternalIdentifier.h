@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 
 namespace pellorrules_49_0 {
 

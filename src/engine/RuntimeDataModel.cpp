@@ -7,11 +7,11 @@
 #include <boost/any.hpp>
 #include <boost/lexical_cast.hpp>
 
-#include "engine/IMetaDataValidierung.h"
-#include "engine/IMetaFeld.h"
+#include "engine/iface/IMetaDataValidierung.h"
+#include "engine/iface/IMetaFeld.h"
 #include "formats/FormatDefinitionString.h"
 #include "formats/IFormatDefinition.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 #include "values/StringUtil.h"
 
 namespace pellorrules_49_0 {

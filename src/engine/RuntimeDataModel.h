@@ -15,7 +15,7 @@
 
 #include "engine/ActiveIndexSet.h"
 #include "engine/IndexVectorStore.h"
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 #include "engine/RtExternalIdentifier.h"
 #include "engine/RtInternalIdentifier.h"
 #include "values/IterationState.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/MainValidatorController.h"
 
 namespace pellorrules_49_0 {

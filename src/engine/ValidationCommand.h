@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 #include "engine/RtInternalIdentifier.h"
 #include "formats/CheckCommand.h"
 

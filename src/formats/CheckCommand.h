@@ -13,13 +13,13 @@
 #include <set>
 #include <string>
 
-#include "engine/IMetaDataValidierung.h"
-#include "engine/Interfaces.h"
+#include "engine/iface/IMetaDataValidierung.h"
+#include "engine/iface/Interfaces.h"
 #include "engine/RtInternalIdentifier.h"
 #include "engine/RuntimeDataModel.h"
 #include "engine/ValidationLogger.h"
 #include "formats/DarstellungsEinstellungen.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 
 namespace pellorrules_49_0 {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/DarstellungsInformation.h"
+#include "engine/iface/DarstellungsInformation.h"
 #include "platform/Visibility.h"
 
 namespace pellorrules_49_0 {

@@ -1,4 +1,4 @@
-#include "formats/DarstellungsInformation.h"
+#include "engine/iface/DarstellungsInformation.h"
 
 #include <stdexcept>
 

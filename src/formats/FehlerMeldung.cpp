@@ -2,7 +2,7 @@
 
 #include <boost/algorithm/string/replace.hpp>
 
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 #include "formats/FeldWertKontext.h"
 #include "formats/Fehlerschluessel.h"
 

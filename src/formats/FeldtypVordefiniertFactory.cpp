@@ -1,20 +1,20 @@
 #include <stdexcept>
 
-#include "formats/BICVerifier.h"
-#include "formats/BundesfinanzamtsnummerVerifier.h"
-#include "formats/DatumMMJJVerifier.h"
-#include "formats/DatumTTMMJJVerifier.h"
-#include "formats/EMailVerifier.h"
-#include "formats/EWAzVerifier.h"
+#include "formats/verifiers/BICVerifier.h"
+#include "formats/verifiers/BundesfinanzamtsnummerVerifier.h"
+#include "formats/verifiers/DatumMMJJVerifier.h"
+#include "formats/verifiers/DatumTTMMJJVerifier.h"
+#include "formats/verifiers/EMailVerifier.h"
+#include "formats/verifiers/EWAzVerifier.h"
 #include "formats/Fehlerschluessel.h"
-#include "formats/IBANVerifier.h"
+#include "formats/verifiers/IBANVerifier.h"
 #include "formats/IFeldtypVordefiniert.h"
-#include "formats/IdNrVerifier.h"
-#include "formats/LaenderkuerzelVerifier.h"
-#include "formats/SteuernummerVerifier.h"
-#include "formats/StrafAzVerifier.h"
-#include "formats/UStIdNrVerifier.h"
-#include "formats/WIdNrVerifier.h"
+#include "formats/verifiers/IdNrVerifier.h"
+#include "formats/verifiers/LaenderkuerzelVerifier.h"
+#include "formats/verifiers/SteuernummerVerifier.h"
+#include "formats/verifiers/StrafAzVerifier.h"
+#include "formats/verifiers/UStIdNrVerifier.h"
+#include "formats/verifiers/WIdNrVerifier.h"
 
 namespace pellorrules_49_0 {
 

@@ -5,7 +5,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/ValidationLogger.h"
 #include "formats/DarstellungsEinstellungen.h"
 #include "formats/FehlerLookup.h"

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "engine/MetaDatenartVZApp.h"
+#include "engine/meta/MetaDatenartVZApp.h"
 #include "formats/FormatDefinitionDatum.h"
 #include "formats/FormatDefinitionJaNein.h"
 #include "formats/FormatDefinitionString.h"

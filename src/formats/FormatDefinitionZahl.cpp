@@ -1,6 +1,6 @@
 #include "formats/FormatDefinitionZahl.h"
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "formats/DarstellungsEinstellungen.h"
 #include "formats/FehlerLookup.h"
 #include "formats/FehlerMeldung.h"

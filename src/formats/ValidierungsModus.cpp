@@ -1,4 +1,4 @@
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 
 #include "values/LocalTime.h"
 

@@ -4,14 +4,14 @@
 // table, the field-meta table with its format parameter blocks and SbKz records, and the
 // permitted character set.
 //
-// Everything here is constant data in the runtime's table records (engine/MetaTabellen.h,
+// Everything here is constant data in the runtime's table records (engine/meta/MetaTabellen.h,
 // formats/FormatParameter.h), initialised at compile time; the declaration metadata builds its
 // metadata object from it.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/MetaTabellen.h"
+#include "engine/meta/MetaTabellen.h"
 #include "formats/FormatParameter.h"
 
 namespace vemo_tesk_2024 {

@@ -11,9 +11,9 @@
 #include <boost/any.hpp>
 #include <boost/thread/once.hpp>
 
-#include "engine/IMetaDataValidierung.h"
-#include "engine/IMetaDatenartVZApp.h"
-#include "engine/Interfaces.h"
+#include "engine/iface/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDatenartVZApp.h"
+#include "engine/iface/Interfaces.h"
 #include "platform/Visibility.h"
 
 namespace vemo_tesk_2024 {

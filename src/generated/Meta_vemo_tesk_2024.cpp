@@ -6,8 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/ZXMLReader.h"
-#include "engine/ZXMLWriter.h"
+#include "engine/zxml/ZXMLReader.h"
+#include "engine/zxml/ZXMLWriter.h"
 #include "generated/FeldMetaTabelle_vemo_tesk_2024.h"
 
 namespace vemo_tesk_2024 {

@@ -11,9 +11,9 @@
 
 #include <boost/any.hpp>
 
-#include "engine/IMetaDataValidierung.h"
-#include "engine/IMetaDatenartVZApp.h"
-#include "engine/MetaDatenartVZApp.h"
+#include "engine/iface/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDatenartVZApp.h"
+#include "engine/meta/MetaDatenartVZApp.h"
 
 namespace vemo_tesk_2024 {
 

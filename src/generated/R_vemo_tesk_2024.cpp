@@ -6,9 +6,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RtInternalIdentifier.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 #include "generated/Meta_vemo_tesk_2024.h"
 #include "values/LogicValue.h"
 #include "values/RuntimeController.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 #include "generated/RuleRunner.h"
 #include "generated/TVCheck_vemo_tesk_2024.h"
 

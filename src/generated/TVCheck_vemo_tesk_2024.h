@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 
 namespace vemo_tesk_2024 {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Files.h"
+#include "platform/Windows.h"
 
 namespace {
 

@@ -21,8 +21,6 @@ constexpr DWORD kErrorGenFailure = 31;
 constexpr std::size_t kMaxPath = 260;        // narrow calls refuse paths of this length and more
 constexpr std::size_t kMaxLongPath = 32767;  // limit of prefixed wide paths
 
-thread_local DWORD tLastError = 0;
-
 std::mutex gDriveMutex;
 std::map<char, std::string> gDrives;  // upper-case letter -> directory without trailing "/"
 
@@ -49,7 +47,7 @@ bool injectedFault(const char* call) {
   std::lock_guard<std::mutex> lock(gFaultMutex);
   for (auto it = gFaults.rbegin(); it != gFaults.rend(); ++it) {
     if (it->call.empty() || it->call == call) {
-      tLastError = it->error;
+      SetLastError(it->error);
       return true;
     }
   }
@@ -131,15 +129,15 @@ DWORD attributesOf(const std::string& posixPath) {
   Walk w;
   openParent(posixPath, w);
   if (w.error != 0) {
-    tLastError = w.error;
+    SetLastError(w.error);
     return INVALID_FILE_ATTRIBUTES;
   }
   struct stat st {};
   if (::fstatat(w.dirfd, w.last.c_str(), &st, 0) != 0) {
-    tLastError = lastComponentError(errno);
+    SetLastError(lastComponentError(errno));
     return INVALID_FILE_ATTRIBUTES;
   }
-  tLastError = ERROR_SUCCESS;
+  SetLastError(ERROR_SUCCESS);
   if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
   return (st.st_mode & 0222) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
 }
@@ -160,11 +158,11 @@ std::string currentDirectoryUtf8(DWORD& error) {
 // the size needed with the terminator when the buffer is too small.
 DWORD copyOut(const std::string& text, DWORD bufferLength, LPSTR buffer) {
   if (text.size() + 1 > bufferLength || buffer == nullptr) {
-    tLastError = ERROR_SUCCESS;
+    SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(text.size() + 1);
   }
   std::memcpy(buffer, text.c_str(), text.size() + 1);
-  tLastError = ERROR_SUCCESS;
+  SetLastError(ERROR_SUCCESS);
   return static_cast<DWORD>(text.size());
 }
 
@@ -210,7 +208,7 @@ bool shareConflict(const OpenFile& existing, DWORD access, DWORD share) {
 }
 
 HANDLE failHandle(DWORD error) {
-  tLastError = error;
+  SetLastError(error);
   return INVALID_HANDLE_VALUE;
 }
 
@@ -269,23 +267,21 @@ PathParts splitCanonical(const std::string& p) {
 
 }  // namespace
 
-DWORD GetLastError() { return tLastError; }
-void SetLastError(DWORD error) { tLastError = error; }
 
 DWORD GetFileAttributesA(LPCSTR fileName) {
   if (injectedFault("GetFileAttributesA")) return INVALID_FILE_ATTRIBUTES;
   if (fileName == nullptr) {
-    tLastError = ERROR_INVALID_PARAMETER;
+    SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_FILE_ATTRIBUTES;
   }
   const std::string name(fileName);
   if (name.size() >= kMaxPath) {
-    tLastError = ERROR_FILENAME_EXCED_RANGE;
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return INVALID_FILE_ATTRIBUTES;
   }
   const platform::PosixPath p = platform::toPosixPath(platform::ansiToUtf8(name));
   if (!p.ok) {
-    tLastError = p.error;
+    SetLastError(p.error);
     return INVALID_FILE_ATTRIBUTES;
   }
   return attributesOf(p.path);
@@ -294,25 +290,25 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
 DWORD GetFileAttributesW(LPCWSTR fileName) {
   if (injectedFault("GetFileAttributesW")) return INVALID_FILE_ATTRIBUTES;
   if (fileName == nullptr) {
-    tLastError = ERROR_INVALID_PARAMETER;
+    SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_FILE_ATTRIBUTES;
   }
   std::size_t n = 0;
   while (fileName[n] != 0) ++n;
   std::string utf8;
   if (!platform::utf16ToUtf8(fileName, n, utf8)) {
-    tLastError = ERROR_INVALID_NAME;
+    SetLastError(ERROR_INVALID_NAME);
     return INVALID_FILE_ATTRIBUTES;
   }
   const bool prefixed = n >= 4 && fileName[0] == u'\\' && fileName[1] == u'\\' && fileName[2] == u'?' &&
                         fileName[3] == u'\\';
   if ((!prefixed && n >= kMaxPath) || n > kMaxLongPath) {
-    tLastError = ERROR_FILENAME_EXCED_RANGE;
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return INVALID_FILE_ATTRIBUTES;
   }
   const platform::PosixPath p = platform::toPosixPath(utf8);
   if (!p.ok) {
-    tLastError = p.error;
+    SetLastError(p.error);
     return INVALID_FILE_ATTRIBUTES;
   }
   return attributesOf(p.path);
@@ -323,7 +319,7 @@ DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
   DWORD error = 0;
   const std::string cwd = currentDirectoryUtf8(error);
   if (error != 0) {
-    tLastError = error;
+    SetLastError(error);
     return 0;
   }
   return copyOut(platform::utf8ToAnsi(platform::toWindowsPath(cwd)), bufferLength, buffer);
@@ -348,45 +344,45 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
     search.address = reinterpret_cast<std::uintptr_t>(module);
     dl_iterate_phdr(findModule, &search);
     if (!search.found) {
-      tLastError = ERROR_MOD_NOT_FOUND;
+      SetLastError(ERROR_MOD_NOT_FOUND);
       return 0;
     }
     name = search.name.empty() ? executableFile() : search.name;
   }
   if (name.empty()) {
-    tLastError = ERROR_MOD_NOT_FOUND;
+    SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
   const std::string win = platform::utf8ToAnsi(platform::toWindowsPath(name));
   if (size == 0 || fileName == nullptr) {
-    tLastError = ERROR_INSUFFICIENT_BUFFER;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
   if (win.size() >= size) {
     std::memcpy(fileName, win.data(), size - 1);
     fileName[size - 1] = '\0';
-    tLastError = ERROR_INSUFFICIENT_BUFFER;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return size;
   }
   std::memcpy(fileName, win.c_str(), win.size() + 1);
-  tLastError = ERROR_SUCCESS;
+  SetLastError(ERROR_SUCCESS);
   return static_cast<DWORD>(win.size());
 }
 
 BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleNameOrAddress, HMODULE* module) {
   if (injectedFault("GetModuleHandleExA")) return FALSE;
   if (module == nullptr || !(flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)) {
-    tLastError = ERROR_INVALID_PARAMETER;
+    SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   *module = nullptr;
   Dl_info info{};
   if (moduleNameOrAddress == nullptr || ::dladdr(moduleNameOrAddress, &info) == 0 || info.dli_fbase == nullptr) {
-    tLastError = ERROR_MOD_NOT_FOUND;
+    SetLastError(ERROR_MOD_NOT_FOUND);
     return FALSE;
   }
   *module = info.dli_fbase;
-  tLastError = ERROR_SUCCESS;
+  SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
 
@@ -445,9 +441,9 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, void* 
   const std::uintptr_t id = gNextHandle;
   gNextHandle += 4;
   gHandles[id] = OpenFile{fd, opened.st_dev, opened.st_ino, desiredAccess, shareMode};
-  tLastError = (exists && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS))
+  SetLastError((exists && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS))
                    ? ERROR_ALREADY_EXISTS
-                   : ERROR_SUCCESS;
+                   : ERROR_SUCCESS);
   return reinterpret_cast<HANDLE>(id);
 }
 
@@ -456,12 +452,12 @@ BOOL CloseHandle(HANDLE handle) {
   std::lock_guard<std::mutex> lock(gHandleMutex);
   const auto it = gHandles.find(reinterpret_cast<std::uintptr_t>(handle));
   if (it == gHandles.end()) {
-    tLastError = ERROR_INVALID_HANDLE;
+    SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   ::close(it->second.fd);
   gHandles.erase(it);
-  tLastError = ERROR_SUCCESS;
+  SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
 

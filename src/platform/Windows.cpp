@@ -5,7 +5,12 @@
 namespace {
 // 1601-01-01 to 1970-01-01 in 100-ns intervals.
 constexpr std::int64_t kFileTimeEpochOffset = 116444736000000000LL;
+
+thread_local DWORD tLastError = 0;
 }  // namespace
+
+DWORD GetLastError() { return tLastError; }
+void SetLastError(DWORD error) { tLastError = error; }
 
 void GetSystemTimeAsFileTime(FILETIME* out) {
   if (out == nullptr) return;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 
 namespace pellorrules_49_0 {
 

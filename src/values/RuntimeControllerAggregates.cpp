@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
 #include "values/Combiner.h"
 #include "values/RuntimeController.h"

@@ -10,11 +10,11 @@
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
 #include "formats/DarstellungsEinstellungen.h"
 #include "formats/FormatDefinitionDatum.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 #include "values/PartialDates.h"
 #include "values/RuntimeController.h"
 

@@ -1,7 +1,7 @@
 // Typed value getters of the rule context and the small value functions over one occurrence.
 #include <cstdint>
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
 #include "formats/FormatDefinitionDatum.h"
 #include "formats/IFormatDefinition.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
 #include "formats/FormatDefinitionString.h"
 #include "formats/FormatDefinitionVordefiniert.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 #include "values/IterationInterval.h"
 #include "values/RepetitionNotUniqueErrorCache.h"
 #include "values/RuntimeController.h"

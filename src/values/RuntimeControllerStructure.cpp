@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <set>
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
 #include "values/RuntimeController.h"
 

@@ -12,13 +12,13 @@
 
 #include "common/MetaDoubles.h"
 #include "common/RuntimeDoubles.h"
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 #include "engine/RuntimeDataModel.h"
 #include "engine/ValidationLogger.h"
 #include "formats/FormatDefinitionDatum.h"
 #include "formats/FormatDefinitionZahl.h"
 #include "formats/FormatParameter.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 #include "values/RuntimeController.h"
 
 namespace ctl_test {

@@ -11,7 +11,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
-#include "engine/IMetaDataValidierung.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "formats/IFormatDefinition.h"
 
 namespace test_common {

@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "engine/IDoviDaten.h"
-#include "engine/ISteuerungsInformation.h"
-#include "engine/Interfaces.h"
+#include "engine/iface/IDoviDaten.h"
+#include "engine/iface/ISteuerungsInformation.h"
+#include "engine/iface/Interfaces.h"
 #include "engine/RtExternalIdentifier.h"
 
 namespace test_common {

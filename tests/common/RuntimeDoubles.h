@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 
 namespace test_common {
 

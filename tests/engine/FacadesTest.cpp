@@ -1,4 +1,6 @@
-#include "engine/Facades.h"
+#include "engine/DatenImpl.h"
+#include "engine/ErgebnisFacade.h"
+#include "engine/LoggerImpl.h"
 
 #include <gtest/gtest.h>
 

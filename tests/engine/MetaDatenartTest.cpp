@@ -1,4 +1,4 @@
-#include "engine/MetaDatenartVZApp.h"
+#include "engine/meta/MetaDatenartVZApp.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "engine/FormalUngueltigException.h"
-#include "engine/IMetaContainer.h"
-#include "engine/IMetaDataValidierung.h"
-#include "engine/MetaDataValidierungIntern.h"
-#include "engine/MetaFeld.h"
-#include "formats/DarstellungsInformation.h"
+#include "engine/iface/IMetaContainer.h"
+#include "engine/iface/IMetaDataValidierung.h"
+#include "engine/meta/MetaDataValidierungIntern.h"
+#include "engine/meta/MetaFeld.h"
+#include "engine/iface/DarstellungsInformation.h"
 #include "formats/FormatParameter.h"
 
 using namespace pellorrules_49_0;

@@ -1,4 +1,4 @@
-#include "engine/MetaEntity.h"
+#include "engine/meta/MetaEntity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/ZXMLReader.h"
+#include "engine/zxml/ZXMLReader.h"
 
 #include <gtest/gtest.h>
 

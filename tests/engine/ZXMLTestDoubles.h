@@ -6,7 +6,7 @@
 
 #include "common/PayloadDoubles.h"
 #include "common/RuntimeDoubles.h"
-#include "engine/Interfaces.h"
+#include "engine/iface/Interfaces.h"
 #include "engine/RtExternalIdentifier.h"
 
 namespace zxml_test {

@@ -1,4 +1,4 @@
-#include "engine/ZXMLWriter.h"
+#include "engine/zxml/ZXMLWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 
 #include "ZXMLTestDoubles.h"
 #include "engine/Exceptions.h"
-#include "engine/Facades.h"
-#include "engine/IMetaContainer.h"
-#include "engine/IMetaDatenartVZApp.h"
-#include "engine/IMetaFeld.h"
-#include "engine/ZXMLReader.h"
+#include "engine/DatenImpl.h"
+#include "engine/iface/IMetaContainer.h"
+#include "engine/iface/IMetaDatenartVZApp.h"
+#include "engine/iface/IMetaFeld.h"
+#include "engine/zxml/ZXMLReader.h"
 
 using namespace pellorrules_49_0;
 using namespace zxml_test;

@@ -2,7 +2,7 @@
 
 #include "FormatCheck.h"
 #include "formats/DarstellungsEinstellungen.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 #include "platform/Clock.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>

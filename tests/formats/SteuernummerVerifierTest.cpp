@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "VerifierTestDoubles.h"
-#include "formats/SteuernummerVerifier.h"
+#include "formats/verifiers/SteuernummerVerifier.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "formats/BICVerifier.h"
-#include "formats/IBANVerifier.h"
+#include "formats/verifiers/BICVerifier.h"
+#include "formats/verifiers/IBANVerifier.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "VerifierTestDoubles.h"
-#include "formats/EWAzVerifier.h"
+#include "formats/verifiers/EWAzVerifier.h"
 
 namespace {
 

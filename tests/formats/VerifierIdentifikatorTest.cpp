@@ -5,14 +5,14 @@
 #include <string>
 
 #include "VerifierTestDoubles.h"
-#include "formats/BundesfinanzamtsnummerVerifier.h"
-#include "formats/DatumMMJJVerifier.h"
-#include "formats/DatumTTMMJJVerifier.h"
-#include "formats/EMailVerifier.h"
-#include "formats/IdNrVerifier.h"
-#include "formats/LaenderkuerzelVerifier.h"
-#include "formats/StrafAzVerifier.h"
-#include "formats/WIdNrVerifier.h"
+#include "formats/verifiers/BundesfinanzamtsnummerVerifier.h"
+#include "formats/verifiers/DatumMMJJVerifier.h"
+#include "formats/verifiers/DatumTTMMJJVerifier.h"
+#include "formats/verifiers/EMailVerifier.h"
+#include "formats/verifiers/IdNrVerifier.h"
+#include "formats/verifiers/LaenderkuerzelVerifier.h"
+#include "formats/verifiers/StrafAzVerifier.h"
+#include "formats/verifiers/WIdNrVerifier.h"
 
 namespace {
 

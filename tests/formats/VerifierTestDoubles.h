@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SteuernummerReferenzdaten.h"
-#include "formats/IDefdatenSteuernummer.h"
+#include "engine/iface/IDefdatenSteuernummer.h"
 
 namespace verifier_test {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "formats/UStIdNrVerifier.h"
-#include "formats/VatIdValidatorRegistry.h"
+#include "formats/verifiers/UStIdNrVerifier.h"
+#include "formats/verifiers/UStIdNrValidatorRegistry.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "common/PayloadDoubles.h"
-#include "engine/Facades.h"
-#include "engine/IMetaContainer.h"
-#include "engine/IMetaDataValidierung.h"
-#include "engine/IMetaFeld.h"
-#include "engine/ISteuerungsInformation.h"
-#include "engine/IXMLReader.h"
-#include "engine/IXMLWriter.h"
-#include "engine/MetaKeys.h"
+#include "engine/DatenImpl.h"
+#include "engine/iface/IMetaContainer.h"
+#include "engine/iface/IMetaDataValidierung.h"
+#include "engine/iface/IMetaFeld.h"
+#include "engine/iface/ISteuerungsInformation.h"
+#include "engine/iface/IXMLReader.h"
+#include "engine/iface/IXMLWriter.h"
+#include "engine/meta/MetaKeys.h"
 #include "engine/RtExternalIdentifier.h"
-#include "formats/DarstellungsInformation.h"
+#include "engine/iface/DarstellungsInformation.h"
 #include "formats/IFormatDefinition.h"
 
 using namespace pellorrules_49_0;

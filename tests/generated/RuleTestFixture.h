@@ -13,11 +13,11 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "common/RuntimeDoubles.h"
-#include "engine/IMetaDataValidierung.h"
-#include "engine/Interfaces.h"
+#include "engine/iface/IMetaDataValidierung.h"
+#include "engine/iface/Interfaces.h"
 #include "engine/MainValidatorController.h"
 #include "formats/CheckCommand.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 #include "generated/FeldMetaTabelle_vemo_tesk_2024.h"
 #include "generated/Meta_vemo_tesk_2024.h"
 #include "generated/R_vemo_tesk_2024.h"

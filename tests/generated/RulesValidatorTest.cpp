@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "generated/KqValidator_vemo_tesk_2024.h"
@@ -129,4 +130,14 @@ TEST(RulesThroughValidator, SupplierWithoutStreetAndPostcode) {
   for (const auto& f : c.sink.findings) rules.push_back(f.kind + " " + f.id + " " + f.name);
   EXPECT_EQ(rules, (std::vector<std::string>{"error 150085071 /Anmeldungssteuern/DatenLieferant/Strasse",
                                              "error 150085074 /Anmeldungssteuern/DatenLieferant/PLZ"}));
+}
+
+// The host knows the validator class by name only and takes the exported pointer as the interface
+// pointer: that holds while IKqValidator is the class's one base, at offset zero.
+TEST(RulesThroughValidator, ExportedValidatorAddressIsItsInterfaceAddress) {
+  static_assert(std::is_polymorphic_v<vemo_tesk_2024::KqValidator_vemo_tesk_2024>);
+  const auto* validator = vemo_tesk_2024::ErzeugeKqValidator_vemo_tesk_2024();
+  const pellorrules_49_0::IKqValidator* alsInterface = validator;
+  EXPECT_EQ(static_cast<const void*>(alsInterface), static_cast<const void*>(validator));
+  vemo_tesk_2024::ReleaseKqValidator_vemo_tesk_2024(validator);
 }

@@ -11,7 +11,7 @@
 #include "HostLogger.h"
 #include "HostZeit.h"
 #include "ValidatorModul.h"
-#include "formats/ValidierungsModus.h"
+#include "engine/iface/ValidierungsModus.h"
 
 namespace tesk::host {
 namespace {

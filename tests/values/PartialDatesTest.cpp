@@ -4,7 +4,8 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
-#include "engine/Facades.h"
+#include "engine/DatenImpl.h"
+#include "engine/LoggerImpl.h"
 #include "values/CompareDateValues.h"
 
 namespace pellorrules_49_0 {

@@ -1,0 +1,121 @@
+#pragma once
+// The metadata of one declaration type: the root entity with the type's own keys, the tree of
+// element groups, one MetaFeld per field, the lookup maps used by the run and the writers, the
+// metadata queries object, and the payload reader and result writer.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/date_time/posix_time/ptime.hpp>
+
+#include "engine/iface/IMetaDatenartVZApp.h"
+#include "engine/meta/MetaEntity.h"
+#include "engine/meta/MetaTabellen.h"
+
+namespace pellorrules_49_0 {
+
+class IFormatDefinition;
+class IMetaContainer;
+class IMetaFeld;
+class IXMLReader;
+class IXMLWriter;
+class ITableCache;
+class MetaContainer;
+class MetaFeld;
+class MetaDataValidierungIntern;
+class IMetaDataValidierung;
+
+class MetaDatenartVZApp : public IMetaDatenartVZApp {
+ public:
+  // tables: field-meta tables ended by a null pointer. Inconsistent tables (a group or top group
+  // that a row names but the group table lacks) raise std::runtime_error naming the path.
+  MetaDatenartVZApp(const DatenartDeskriptor* deskriptor, const FeldMetaEintrag* const* tables,
+                    const GruppenEintrag* groups, ITableCache* tableCache);
+  ~MetaDatenartVZApp() override;
+  MetaDatenartVZApp(const MetaDatenartVZApp&) = delete;
+  MetaDatenartVZApp& operator=(const MetaDatenartVZApp&) = delete;
+
+  const std::set<std::string>& getAnnotations() const override { return store_.getAnnotations(); }
+  const std::string& getName() const override { return name_; }
+  const boost::any& getWert(const std::string& key) const override;
+  boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override;
+
+  // Throws std::runtime_error when the generated code supplied no table cache.
+  ITableCache* getTableCache() const;
+
+  // The app takes the reader/writer over and deletes it with itself.
+  template <class Reader>
+  void setXMLReader(Reader* reader) {
+    const IXMLReader* r = reader;
+    xmlReader_ = std::shared_ptr<const IXMLReader>(reader);
+    store_.setWert(AppKey::XMLReader, r);
+  }
+  template <class Writer>
+  void setXMLWriter(Writer* writer) {
+    const IXMLWriter* w = writer;
+    xmlWriter_ = std::shared_ptr<const IXMLWriter>(writer);
+    store_.setWert(AppKey::XMLWriter, w);
+  }
+
+  IMetaDataValidierung* getMetaDataValidierung() const;
+
+  const IMetaContainer* findeContainer(const std::string& pfad) const;
+  const IMetaFeld* findeFeldNachUniqueName(const std::string& name) const;
+  const IMetaFeld* findeFeldNachNummer(int nummer) const;
+  const IMetaFeld* findeFeldNachPfad(const std::string& pfad) const;
+  // A text beginning with "/" is an XPath, any other a unique name.
+  const IMetaFeld* findeFeld(const std::string& pfadOderName) const;
+  // By unique name, through the alias paths when the name has one.
+  const IMetaFeld* findeFeldEindeutig(const std::string& name) const;
+
+  const std::map<std::string, IFormatDefinition*>& getFormate() const { return formate_; }
+  const std::map<std::string, int>& getMaxUsbNachName() const { return maxUsbNachName_; }
+  const std::map<std::string, int>& getMaxZeileNachName() const { return maxZeileNachName_; }
+  const std::vector<std::string>& getUsbIndexFeldNamen() const { return usbIndexFeldNamen_; }
+  const boost::posix_time::ptime& getZeitraumBeginn() const { return zeitraumBeginn_; }
+  const std::vector<IMetaContainer*>& getTopContainer() const { return topContainer_; }
+
+  // annotation name -> (entity path -> value); empty when the name is unknown.
+  std::map<std::string, std::string> getAnnotierteEntitaeten(const std::string& name) const;
+
+  // Reads a flat name/value list ended by a null name; a null value gives the empty text.
+  static std::map<std::string, std::string> leseAnnotationsliste(const char* const* liste);
+
+ private:
+  void baue(const DatenartDeskriptor* deskriptor, const FeldMetaEintrag* const* tables, const GruppenEintrag* groups);
+  void freigeben();
+  void baueContainer(const GruppenEintrag* groups);
+  void registriereAnnotationen(const std::map<std::string, std::string>& annotationen, const std::string& pfad);
+  MetaContainer* containerOderFehler(const std::string& pfad, const std::string& fuer) const;
+
+  std::string name_;
+  MetaEntity store_;
+  // The store's values of the root keys a check asks most ("A12DV", "Dezimaltrenner",
+  // "IndexFields"), found by the identity of the vocabulary's key text; set once they are stored.
+  const boost::any* a12dvWert_ = nullptr;
+  const boost::any* dezimaltrennerWert_ = nullptr;
+  const boost::any* indexFieldsWert_ = nullptr;
+  std::map<std::string, IFormatDefinition*> formate_;
+  std::map<std::string, IMetaContainer*> container_;
+  std::vector<IMetaContainer*> topContainer_;
+  std::map<std::string, IMetaContainer*> topContainerNachName_;
+  bool hatIndexFelder_ = false;
+  std::vector<std::string> usbIndexFeldNamen_;
+  std::map<int, MetaFeld*> felderNachNummer_;
+  // Looked up on every field access of a check; only found, never walked in order.
+  std::unordered_map<std::string, MetaFeld*> felderNachPfad_;
+  std::unordered_map<std::string, MetaFeld*> felderNachUniqueName_;
+  std::unordered_map<std::string, std::string> aliasPfade_;
+  MetaDataValidierungIntern* queries_ = nullptr;
+  boost::posix_time::ptime zeitraumBeginn_;
+  std::map<std::string, int> maxUsbNachName_;
+  std::map<std::string, int> maxZeileNachName_;
+  ITableCache* tableCache_;
+  std::map<std::string, std::map<std::string, std::string>> annotationRegistry_;
+  std::shared_ptr<const IXMLReader> xmlReader_;
+  std::shared_ptr<const IXMLWriter> xmlWriter_;
+};
+
+}  // namespace pellorrules_49_0

@@ -1,0 +1,103 @@
+#pragma once
+// The metadata of one field: names and path, table marks, occurrence limits, format definition
+// and per-occurrence SbKz texts. Besides answering keys it runs an isolated formal check of one
+// value ("Validierung" with parameters), converts values between internal and display form and
+// looks up the SbKz texts of an occurrence. Values derived on demand are cached per field, each
+// under its own once flag.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/thread/once.hpp>
+
+#include "engine/FormalUngueltigException.h"
+#include "engine/iface/IMetaFeld.h"
+#include "engine/meta/MetaEntity.h"
+#include "engine/meta/MetaTabellen.h"
+
+namespace pellorrules_49_0 {
+
+class DarstellungsEinstellungen;
+class IFormatDefinition;
+class MetaDatenartVZApp;
+
+class MetaFeld : public IMetaFeld {
+ public:
+  MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const std::map<std::string, std::string>& annotationen);
+  ~MetaFeld() override;
+  MetaFeld(const MetaFeld&) = delete;
+  MetaFeld& operator=(const MetaFeld&) = delete;
+
+  const std::set<std::string>& getAnnotations() const override { return store_.getAnnotations(); }
+  const std::string& getName() const override;
+  const boost::any& getWert(const std::string& key) const override;
+  const std::string& lookupSbKzText(const std::vector<int>& indices, const std::string& indexFeldText) const override;
+  boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override;
+  const std::string& lookupSbKz(const std::vector<int>& indices, const std::string& indexFeldText) const override;
+  std::string convert(const std::string& value, const DarstellungsInformation* info, bool toDisplay,
+                      IDefdatenSteuernummer* defdaten) const override;
+
+  // Stores "MaxIndices" and "SbKz"; called once the field was added to its group.
+  void initialisiereIndices(MetaDatenartVZApp* app);
+
+  IFormatDefinition* getFormatDefinition() const { return format_.get(); }
+
+  static bool isFormatSchluessel(const std::string& key);
+  static bool isSteuernummerTyp(const std::string& feldtyp);
+
+  // The declaration type's "VZ" as a number, 2000 when it is unset.
+  int getJahr() const;
+
+ private:
+  using SbKzPaar = std::pair<std::string, std::string>;
+
+  const std::string& feldtyp() const;
+  char dezimalTrenner() const;
+  const SbKzPaar& sucheSbKz(const std::vector<int>& indices, const std::string& text) const;
+  bool isGueltigeSbKzAnfrage(const std::vector<int>& indices, const std::string& text,
+                             const IMetaFeld* indexFeld) const;
+  std::vector<long> baueSbKzSchluessel(const std::vector<int>& indices, const std::string& text,
+                                       const IMetaFeld* indexFeld, bool& gueltig) const;
+  MaxIndicesListe berechneMaxIndices(MetaDatenartVZApp* app) const;
+  SbKzTabelle baueSbKzTabelle(const MaxIndicesListe& maxIndices) const;
+  int laengeUnterDarstellung(const DarstellungsInformation& info, const std::string& key) const;
+  std::string pruefeFormal(const std::string& text, const DarstellungsEinstellungen& einstellungen,
+                           IDefdatenSteuernummer* defdaten) const;
+  boost::any validiere(const std::vector<boost::any>& params) const;
+
+  mutable boost::once_flag enumLaengenFlag_ = BOOST_ONCE_INIT;
+  mutable boost::any enumMaxLaenge_;
+  mutable boost::any enumMinLaenge_;
+  mutable boost::once_flag enumFehlertextFlag_ = BOOST_ONCE_INIT;
+  mutable boost::any enumFehlertext_;
+  mutable boost::once_flag textMinFlag_ = BOOST_ONCE_INIT;
+  mutable boost::any textMin_;
+  mutable boost::once_flag textMaxFlag_ = BOOST_ONCE_INIT;
+  mutable boost::any textMax_;
+  mutable boost::once_flag nameFlag_ = BOOST_ONCE_INIT;
+  mutable boost::any name_;
+  mutable boost::once_flag kategorienFlag_ = BOOST_ONCE_INIT;
+  mutable boost::any kategorien_;
+  mutable boost::once_flag indexFeldFlag_ = BOOST_ONCE_INIT;
+  mutable boost::any indexFeld_;
+
+  // The store's values of the keys a check asks most, found by the identity of the vocabulary's
+  // key text (callers pass FeldKey::...text()), so that these lookups need no text comparison.
+  // Each entry points into the store and is recorded once its key is stored; the store is not
+  // changed after the metadata is built.
+  struct SchnellerWert {
+    const std::string* key = nullptr;
+    const boost::any* wert = nullptr;
+  };
+  void merkeSchnellenWert(const std::string& key);
+
+  MetaDatenartVZApp* app_;
+  std::unique_ptr<IFormatDefinition> format_;
+  MetaEntity store_;
+  int sbKzAnzahl_;
+  const SbKzEintrag* sbKz_;
+  SchnellerWert schnelleWerte_[8];
+};
+
+}  // namespace pellorrules_49_0

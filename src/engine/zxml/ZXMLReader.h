@@ -1,0 +1,67 @@
+#pragma once
+// The runtime's zXML payload reader: parses one payload block with the SAX2 parser and hands
+// every leaf value to an IDaten under its element path and one occurrence index per level.
+// Outside input is handled safely: a document type declaration is refused, no external entity is
+// resolved, and character data is converted by the length the parser reports.
+
+#include <string>
+#include <vector>
+
+#include "engine/iface/IXMLReader.h"
+
+namespace pellorrules_49_0 {
+
+class ZXMLReader : public IXMLReader {
+public:
+    ZXMLReader(std::string datenart, std::string modellName, bool includeRoot, std::string rootPathName,
+               bool wrapNutzdaten, bool withDoviDaten);
+    ZXMLReader(bool includeRoot, bool withDoviDaten);
+    explicit ZXMLReader(bool includeRoot);
+    ~ZXMLReader() override;
+
+    void read(const std::string& payload, const ZXMLReadTargets& targets, ILogger* logger,
+              ZXMLErrorList& errors) const override;
+
+private:
+    std::string datenart_;
+    std::string modellName_;
+    bool includeRoot_;
+    std::string rootPathName_;
+    bool wrapNutzdaten_;
+    bool withDoviDaten_;
+    std::string systemId_;
+};
+
+// A field occurrence as the reader names it: the element path and one index per level; no usb.
+class ZXMLIdentifierImpl : public IIdentifier {
+public:
+    ZXMLIdentifierImpl(std::string path, std::vector<int> indices)
+        : name_(std::move(path)), indices_(std::move(indices)) {}
+    ZXMLIdentifierImpl(const ZXMLIdentifierImpl&) = default;
+    ~ZXMLIdentifierImpl() override = default;
+    const std::string& getName() const override { return name_; }
+    const std::vector<int>& getIndices() const override { return indices_; }
+    int getUsb() const override { return -2; }
+    IIdentifier* clone() const override { return new ZXMLIdentifierImpl(*this); }
+
+private:
+    std::string name_;
+    std::vector<int> indices_;
+};
+
+// Error codes and messages of the structural checks.
+extern const char* const kVersionNotSet;
+extern const char* const kVersionNotSetMessage;
+extern const char* const kAnhaengeVersionNotSet;
+extern const char* const kAnhaengeVersionNotSetMessage;
+extern const char* const kInvalidAttributesPresent;
+extern const char* const kInvalidAttributesPresentMessage;
+
+// The display form of an identifier used in the reader's debug listing.
+std::string zxmlDisplayIdentifier(const IIdentifier& identifier);
+
+// Factories for the declaration's metadata (keys "XMLReader"/"XMLWriter").
+IXMLReader* createZXMLReader(const std::string& datenart, const std::string& modellName, bool includeRoot,
+                             const std::string& rootPathName, bool wrapNutzdaten, bool withDoviDaten);
+
+} // namespace pellorrules_49_0
