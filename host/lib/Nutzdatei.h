@@ -5,6 +5,7 @@
 // deeper than kMaxNutzdatenTiefe (a payload of this declaration nests five levels; the reader's
 // cost grows with the square of the depth).
 #include <cstddef>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,10 @@ class NutzdatenAbgelehnt : public std::runtime_error {
 // Reads the file; throws NutzdatenAbgelehnt when it cannot be read, is larger than
 // kMaxNutzdatenBytes (without reading it) or fails pruefeNutzdaten.
 std::string leseNutzdatenDatei(const std::string& pfad);
+
+// Reads the stream (standard input, say) to its end, at most one byte past kMaxNutzdatenBytes,
+// and applies pruefeNutzdaten; the messages name the input by name.
+std::string leseNutzdatenStrom(std::istream& in, const std::string& name);
 
 // Throws NutzdatenAbgelehnt when the text is empty, too large, not ASCII-compatible, holds a
 // document type declaration or nests too deep. Malformed markup is left to the parser.
