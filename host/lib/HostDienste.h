@@ -27,4 +27,7 @@ class XmlBibliothek {
 // two characters "\t", "\n" and "\r", so that every finding stays one line of five columns.
 std::string befundZeile(const Befund& befund);
 
+// The text with tabs and line breaks written as the two characters "\t", "\n" and "\r".
+std::string maskiereSteuerzeichen(const std::string& text);
+
 }  // namespace tesk::host
