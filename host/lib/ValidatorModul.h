@@ -22,6 +22,10 @@ class ModulFehler : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Loads the module file (a bare name means the file in the working directory) and answers its
+// handle; the module stays mapped until the process ends. Throws ModulFehler.
+void* oeffneModul(const std::string& pfad);
+
 class ValidatorModul {
  public:
   // The decorated names of the exports

@@ -2,15 +2,15 @@
 
 namespace vemo::jvd2 {
 
-std::int32_t combineResultCodes(std::int32_t a, std::int32_t b) {
-  if (a == rc::OK) return b;
-  if (a == rc::HINTS) return b != rc::OK ? b : a;
-  if (a == rc::ERRORS) return b != rc::OK && b != rc::HINTS ? b : a;
+int32_t combineResultCodes(int32_t a, int32_t b) {
+  if (a == kRcOk) return b;
+  if (a == kRcHinweise) return b != kRcOk ? b : a;
+  if (a == kRcFehler) return b != kRcOk && b != kRcHinweise ? b : a;
   return a;
 }
 
-bool isAcceptedResultCode(std::int32_t code) {
-  return code == rc::OK || code == rc::ERRORS || code == rc::HINTS;
+bool isAcceptedResultCode(int32_t code) {
+  return code == kRcOk || code == kRcFehler || code == kRcHinweise;
 }
 
 }  // namespace vemo::jvd2

@@ -1,48 +1,71 @@
 #pragma once
-// Result codes of the processing steps and the rule by which the codes of several steps combine.
-// 0, errors found and hints only are accepted: processing goes on after them. Every other code is
-// hard and stops the sequence that sees it.
+// Result codes that the services and the processing steps answer the host, and the rule by which
+// the codes of several steps combine. 0, errors found and hints only are accepted: processing
+// goes on after them. Every other code is hard and stops the sequence that sees it.
 #include <cstdint>
 
 namespace vemo::jvd2 {
 
-namespace rc {
-inline constexpr std::int32_t OK = 0;
-inline constexpr std::int32_t RUNTIME_ERROR = 610001001;
-inline constexpr std::int32_t ERRORS = 610001002;
-inline constexpr std::int32_t HINTS = 610001003;
-inline constexpr std::int32_t INCONSISTENT_STATE = 610001017;
-inline constexpr std::int32_t NOT_SUPPORTED = 610001018;
-inline constexpr std::int32_t TEST_DATE_ON_REAL_CASE = 610001019;
-inline constexpr std::int32_t INTERNAL_ERROR = 610001032;
-inline constexpr std::int32_t INVALID_TAX_OFFICE = 610001038;
-inline constexpr std::int32_t INVALID_STATE_CODE = 610001528;
-inline constexpr std::int32_t BAD_TEST_DATE = 610001861;
-inline constexpr std::int32_t DUPLICATE_TICKET = 610001865;
-inline constexpr std::int32_t HEADER_VERSIONS_DIFFER = 610001866;
-inline constexpr std::int32_t STATES_DIFFER = 610001867;
-inline constexpr std::int32_t YEARS_DIFFER = 610001868;
-inline constexpr std::int32_t WRONG_RECEIVER_KIND = 610001869;
-inline constexpr std::int32_t UNREADABLE_DOCUMENT = 610301006;
-inline constexpr std::int32_t INSERTED_MARK = 610301106;
-inline constexpr std::int32_t BAD_TICKET_CHARACTER = 610301107;
-inline constexpr std::int32_t ONE_BLOCK_ONLY = 610301110;
-inline constexpr std::int32_t TOO_MANY_BLOCKS = 610301115;
-inline constexpr std::int32_t DOVI_NOT_ALLOWED = 610301170;
-inline constexpr std::int32_t DOVI_NO_ID = 610301171;
-inline constexpr std::int32_t DOVI_BAD_ID = 610301172;
-inline constexpr std::int32_t DOVI_BAD_VERIFICATION_ID = 610301173;
-inline constexpr std::int32_t DOVI_BAD_REFERENCE = 610301174;
-inline constexpr std::int32_t DOVI_REFERENCE_FORBIDDEN = 610301175;
-inline constexpr std::int32_t DOVI_DUPLICATE_REFERENCE = 610301176;
-inline constexpr std::int32_t PDF_NOT_WRITABLE = 610501004;
-}  // namespace rc
+inline constexpr int32_t kRcOk = 0;
+// A standard runtime error while a block was read or processed.
+inline constexpr int32_t kRcLaufzeitfehler = 610001001;
+// Errors found (findings were reported to the result sink).
+inline constexpr int32_t kRcFehler = 610001002;
+// Hints only.
+inline constexpr int32_t kRcHinweise = 610001003;
+// No data for the request (no select list for the field asked).
+inline constexpr int32_t kRcKeineDaten = 610001008;
+// The request's payload list is not the module's.
+inline constexpr int32_t kRcInkonsistenterZustand = 610001017;
+// An operation that this module does not provide.
+inline constexpr int32_t kRcNichtUnterstuetzt = 610001018;
+// A test date is set in the host settings but the transfer is a real case.
+inline constexpr int32_t kRcTestdatumImEchtfall = 610001019;
+// Internal failure.
+inline constexpr int32_t kRcInternerFehler = 610001032;
+// The receiver is not a valid tax-office number.
+inline constexpr int32_t kRcUngueltigesFinanzamt = 610001038;
+// The receiver is not a valid state code.
+inline constexpr int32_t kRcUngueltigesLaenderkuerzel = 610001528;
+// The test date of the host settings cannot be read.
+inline constexpr int32_t kRcUngueltigesTestdatum = 610001861;
+// A ticket occurs twice in the transfer.
+inline constexpr int32_t kRcDoppeltesTicket = 610001865;
+// The header version differs between blocks.
+inline constexpr int32_t kRcHeaderVersionenVerschieden = 610001866;
+// The receivers of two blocks belong to different states.
+inline constexpr int32_t kRcBundeslaenderVerschieden = 610001867;
+// The declaration year differs between blocks.
+inline constexpr int32_t kRcJahreVerschieden = 610001868;
+// The receiver kind or receiver does not fit the kind the service expects.
+inline constexpr int32_t kRcFalscheEmpfaengerart = 610001869;
+// The document or a block cannot be read, or a header information text is reserved.
+inline constexpr int32_t kRcUnlesbaresDokument = 610301006;
+// A payload field carries the inserted mark.
+inline constexpr int32_t kRcEingefuegtKennzeichen = 610301106;
+// A ticket of a bulk transfer holds a character not allowed in file names.
+inline constexpr int32_t kRcUnzulaessigesTicketzeichen = 610301107;
+// More than one block where only one is allowed.
+inline constexpr int32_t kRcNurEinBlock = 610301110;
+// More blocks than the service allows.
+inline constexpr int32_t kRcZuVieleBloecke = 610301115;
+// Receipt-reference data: not allowed, no id, malformed id, malformed verification id, a bad
+// reference id, a reference id on a field that forbids it, a reference id twice.
+inline constexpr int32_t kRcDoviNichtErlaubt = 610301170;
+inline constexpr int32_t kRcDoviOhneId = 610301171;
+inline constexpr int32_t kRcDoviIdUngueltig = 610301172;
+inline constexpr int32_t kRcDoviVerifikationsIdUngueltig = 610301173;
+inline constexpr int32_t kRcDoviReferenzUngueltig = 610301174;
+inline constexpr int32_t kRcDoviReferenzVerboten = 610301175;
+inline constexpr int32_t kRcDoviReferenzDoppelt = 610301176;
+// The PDF output file of a block cannot be created or written.
+inline constexpr int32_t kRcPdfNichtBeschreibbar = 610501004;
 
 // The code so far (a) combined with a new code (b): 0 yields to b; hints yield to any non-zero
 // code; errors yield to any code but 0 and hints; a hard code stays.
-std::int32_t combineResultCodes(std::int32_t a, std::int32_t b);
+int32_t combineResultCodes(int32_t a, int32_t b);
 
 // True exactly for 0, errors found and hints only.
-bool isAcceptedResultCode(std::int32_t code);
+bool isAcceptedResultCode(int32_t code);
 
 }  // namespace vemo::jvd2
