@@ -24,7 +24,7 @@ XmlBibliothek::XmlBibliothek() {
 
 XmlBibliothek::~XmlBibliothek() { xercesc::XMLPlatformUtils::Terminate(); }
 
-std::string maskiereSteuerzeichen(const std::string& text) {
+std::string alsSpalte(const std::string& text) {
   std::string aus;
   aus.reserve(text.size());
   for (char c : text) {
@@ -46,9 +46,9 @@ std::string maskiereSteuerzeichen(const std::string& text) {
 }
 
 std::string befundZeile(const Befund& befund) {
-  return std::string(befundartText(befund.art)) + '\t' + maskiereSteuerzeichen(befund.meldungsId) + '\t' +
-         maskiereSteuerzeichen(befund.regelPfad) + '\t' + maskiereSteuerzeichen(anzeigePfad(befund.vorkommen)) + '\t' +
-         maskiereSteuerzeichen(befund.text);
+  return std::string(befundartText(befund.art)) + '\t' + alsSpalte(befund.meldungsId) + '\t' +
+         alsSpalte(befund.regelPfad) + '\t' + alsSpalte(anzeigePfad(befund.vorkommen)) + '\t' +
+         alsSpalte(befund.text);
 }
 
 }  // namespace tesk::host

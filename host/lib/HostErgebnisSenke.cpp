@@ -63,7 +63,7 @@ void HostErgebnisSenke::addHint(const vemo::plugin2::iface::IResultMessage& mess
 
 std::string eintragZeile(const Eintrag& e) {
   std::string zeile = eintragsartText(e.art);
-  const auto spalte = [&zeile](const std::string& text) { zeile += '\t' + maskiereSteuerzeichen(text); };
+  const auto spalte = [&zeile](const std::string& text) { zeile += '\t' + alsSpalte(text); };
   switch (e.art) {
     case Eintragsart::Fehler:
     case Eintragsart::Hinweis:

@@ -32,6 +32,16 @@ const std::vector<Befehl>& befehle() {
        1,
        1,
        validate},
+      {"read",
+       "Reads a transfer document with the module's read operation and prints its payload blocks.",
+       {
+           {"--module", "PATH", "the module to load (default: the one beside this program)"},
+       },
+       "TRANSFER",
+       "TRANSFER: the transfer document, or - for standard input",
+       1,
+       1,
+       read},
   };
   return kBefehle;
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "generated/RuleRunner.h"
-#include "generated/RuleTestFixture.h"
+#include "common/RuleTestFixture.h"
 
 using namespace vemo_tesk_2024;
 using namespace vemo_tesk_2024::regel;

@@ -8,7 +8,7 @@ namespace vemo::jvd2 {
 namespace {
 
 TEST(DefdatenAdapter, ForwardsToTheHostAndKeepsTheLastLayout) {
-  tesk::host::HostDefdaten host;
+  ::tesk::host::HostDefdaten host;
   DefdatenSteuernummerImpl adapter(host);
   EXPECT_TRUE(adapter.istGueltigeFinanzamtsnummer(9181));
   EXPECT_FALSE(adapter.istGueltigeFinanzamtsnummer(9999));
@@ -31,7 +31,7 @@ TEST(DefdatenAdapter, ForwardsToTheHostAndKeepsTheLastLayout) {
 }
 
 TEST(DefdatenAdapter, AHostWithoutLayoutOrProcedureRaisesARuntimeError) {
-  tesk::host::HostDefdaten host;
+  ::tesk::host::HostDefdaten host;
   DefdatenSteuernummerImpl adapter(host);
   EXPECT_EQ(test_common::thrown([&] { adapter.getFormatierung(99); }),
             "Die Referenzdaten liefern kein Steuernummernformat fuer die Landesnummer 99");

@@ -3,6 +3,7 @@
 // payload list.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Visibility.h"
 #include "plugin/iface/IControlData.h"
@@ -12,8 +13,9 @@ namespace vemo::plugin2::iface {
 
 class TESK_IFACE IProcessingRequest {
  public:
-  // slot 1: the transfer document's text.
-  virtual const std::string& getXml() const = 0;
+  // slot 1: the transfer document's bytes and length; they stay unchanged while the request
+  // lives.
+  virtual std::string_view getXml() const = 0;
   // slot 5
   virtual IControlData* getControlData() = 0;
   // slot 7: the payload list handed over by setNutzdaten, or null.
