@@ -42,6 +42,27 @@ const std::vector<Befehl>& befehle() {
        1,
        1,
        read},
+      {"check",
+       "Runs a transfer document through the module's read and process operations and prints the findings.",
+       {
+           {"--rules", "all|errors|hints", "all findings (default), errors only, or hints without all findings"},
+           {"--test-case", "", "mark the transfer as a test case"},
+           {"--test-date", "yyyyMMddHHmmss", "the host setting test.datum"},
+           {"--vendor-id", "ID", "the software vendor's id of the submission data (default 12345)"},
+           {"--test-marker", "TEXT", "the test marker of the submission data"},
+           {"--data-type", "TEXT", "the transfer's data type (default Tesk)"},
+           {"--no-release-date", "", "set the processing flag VEMO_VALIDIERE_OHNE_FREIGABEDATUM"},
+           {"--without-control-data2", "", "control data without processing flags (no IControlData2)"},
+           {"--log-level", "0..4", "write the module's log lines from that level on to standard error"},
+           {"--progress", "", "write the progress reports to standard error"},
+           {"--schema-check", "", "validate the document against the module's schemas before reading"},
+           {"--module", "PATH", "the module to load (default: the one beside this program)"},
+       },
+       "TRANSFER",
+       "TRANSFER: the transfer document, or - for standard input",
+       1,
+       1,
+       check},
   };
   return kBefehle;
 }

@@ -10,6 +10,7 @@
 namespace tesk::cli {
 
 int validate(const Aufruf& aufruf, Umgebung& umgebung);
+int check(const Aufruf& aufruf, Umgebung& umgebung);
 int read(const Aufruf& aufruf, Umgebung& umgebung);
 
 // The options that stand in place of a command, and the table of commands.
