@@ -23,7 +23,7 @@ inline const Platzhalter& standardWerte() {
   static const Platzhalter werte = {
       {"HEADERVERSION", "11"}, {"TICKET", "LB-2024-01"}, {"KIND", "F"},      {"RECEIVER", "9181"},
       {"INFO", "Monat 01"},    {"VERSION", "2024"},      {"YEAR", "2024"},   {"STNR", "9181081508155"},
-      {"KZ09", "12345"},       {"KZ86", "<Kz86>3</Kz86>"}, {"EXTRA", ""},
+      {"KZ09", "12345"},       {"KZ86", "<Kz86>3</Kz86>"}, {"EXTRA", ""}, {"QTP", ""},
       {"UNTERNEHMER",
        "<Unternehmer><Bezeichnung>Baeckerei Sonnenschein</Bezeichnung><Str>Hauptstrasse</Str>"
        "<Hausnummer>5</Hausnummer><Ort>Muenchen</Ort><PLZ>80333</PLZ></Unternehmer>"},
