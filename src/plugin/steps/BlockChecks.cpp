@@ -35,6 +35,16 @@ const std::vector<DoviZeile>& doviTabelle() {
   return zeilen;
 }
 
+// What a metadata lookup answers; null when it fails (an answer of another type).
+template <class Lookup>
+auto orNull(Lookup lookup) -> decltype(lookup()) {
+  try {
+    return lookup();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 int32_t CheckNdhZusatzInfo::run(iface::IControlData& /*controlData*/, JVDDaten& block,
@@ -178,30 +188,22 @@ int32_t CheckDoviDaten::run(iface::IControlData& controlData, JVDDaten& block, c
       logLine(iface::kLogError, "Name des Vordrucks konnte nicht bestimmt werden");
       return kRcInternerFehler;
     }
-    if (forms.insert(form).second) {
-      const pellorrules_49_0::IMetaContainer* container = nullptr;
-      try {
-        container = metaContainerOf(meta_, form);
-      } catch (const std::exception&) {
-        container = nullptr;
-      }
-      if (container == nullptr) {
-        logLine(iface::kLogError, "Kann nicht auf Metacontainer zugreifen");
+    // A form or field the metadata cannot give, and one that forbids reference ids.
+    const auto checkEntity = [&](const auto* entity, const char* missing) {
+      if (entity == nullptr) {
+        logLine(iface::kLogError, missing);
         return kRcInternerFehler;
       }
-      if (hasAnnotation(*container, kKeineDoviFelder)) return forbidden(id.getName());
+      return hasAnnotation(*entity, kKeineDoviFelder) ? forbidden(id.getName()) : kRcOk;
+    };
+    if (forms.insert(form).second) {
+      const int32_t code =
+          checkEntity(orNull([&] { return metaContainerOf(meta_, form); }), "Kann nicht auf Metacontainer zugreifen");
+      if (code != kRcOk) return code;
     }
-    const pellorrules_49_0::IMetaFeld* feld = nullptr;
-    try {
-      feld = metaFeldOf(meta_, id.getName());
-    } catch (const std::exception&) {
-      feld = nullptr;
-    }
-    if (feld == nullptr) {
-      logLine(iface::kLogError, "Kann nicht auf Metafeld zugreifen");
-      return kRcInternerFehler;
-    }
-    if (hasAnnotation(*feld, kKeineDoviFelder)) return forbidden(id.getName());
+    const int32_t code =
+        checkEntity(orNull([&] { return metaFeldOf(meta_, id.getName()); }), "Kann nicht auf Metafeld zugreifen");
+    if (code != kRcOk) return code;
     if (!ids.insert(vemo::util::utf8ToLower(referenz)).second) {
       logLine(iface::kLogInfo, "DoviDaten: Der Nutzdatenblock " + ticket + " enthaelt mehrfach vorkommende ReferenzIDs");
       return kRcDoviReferenzDoppelt;

@@ -21,12 +21,7 @@ JVDIdentifier fillInField(const std::string& path, const JVDIdentifier& kz09) {
   return JVDIdentifier(path, indices);
 }
 
-bool isDecimal(const std::string& text) {
-  if (text.empty()) return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
+bool isDecimal(const std::string& text) { return !text.empty() && vemo::util::digitsOnly(text) == text; }
 
 }  // namespace
 
