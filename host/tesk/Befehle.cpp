@@ -1,17 +1,22 @@
 #include "Befehle.h"
 
+#include "TeskPlugin.h"
+
 namespace tesk::cli {
-
-namespace {
-
-int ohneBefehl(const Aufruf&, Umgebung&) { throw Nutzungsfehler("no command given"); }
-
-}  // namespace
 
 const Befehl& programm() {
   static const Befehl kProgramm{
-      "", "Checks payloads of the wage-tax return Tesk 2024 with the declaration module.", {}, "", "", 0, 0,
-      ohneBefehl};
+      "",
+      "Checks payloads of the wage-tax return Tesk 2024 with the declaration module.",
+      {
+          {"--version", "", "print the version of tesk and of the module and exit"},
+          {"--module", "PATH", "the module --version asks (default: the one beside this program)"},
+      },
+      "",
+      "",
+      0,
+      0,
+      version};
   return kProgramm;
 }
 
@@ -63,6 +68,30 @@ const std::vector<Befehl>& befehle() {
        1,
        1,
        check},
+      {"info",
+       "Initialises the module as a plug-in and prints its versions, registrations and processing information.",
+       pluginOptionen(),
+       "[KEY]",
+       "KEY: print only the value of this processing-information key",
+       0,
+       1,
+       info},
+      {"schema",
+       "Writes a schema of the module, inflated, to standard output, or lists the schemas.",
+       mitOption(pluginOptionen(), {"--list", "", "print the root schema and the schemas with their sizes"}),
+       "[NAME]",
+       "NAME: the schema's file name, e.g. Tesk-2024.xsd",
+       0,
+       1,
+       schema},
+      {"selectlist",
+       "Prints the module's select lists of one field, or of every field, as XML.",
+       pluginOptionen(),
+       "[FIELD]",
+       "FIELD: the field's name or path (default: every field)",
+       0,
+       1,
+       selectlist},
   };
   return kBefehle;
 }

@@ -3,6 +3,7 @@
 // the result sink, the receiver it set in the transfer header and the result code.
 #include <exception>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -13,7 +14,6 @@
 #include "HostDienste.h"
 #include "HostErgebnisSenke.h"
 #include "HostFacilities.h"
-#include "ModulSchemas.h"
 #include "Nutzdatei.h"
 #include "PluginHost.h"
 #include "SchemaValidierung.h"
@@ -139,7 +139,14 @@ int check(const Aufruf& aufruf, Umgebung& umgebung) {
         std::string wurzel;
         if (!resolver || !resolver->getRootSchemaName(wurzel))
           throw std::runtime_error("the module offers no schemas");
-        const host::SchemaErgebnis ergebnis = host::validiereGegenSchema(text, wurzel, host::schemaQuelle(*resolver));
+        const host::SchemaQuelle schemas = [&resolver](const std::string& name) -> std::optional<std::string> {
+          try {
+            return host::inflatedSchema(*resolver, name);
+          } catch (const std::exception&) {
+            return std::nullopt;
+          }
+        };
+        const host::SchemaErgebnis ergebnis = host::validiereGegenSchema(text, wurzel, schemas);
         if (!ergebnis.gueltig) {
           umgebung.err << "tesk: " << quelle << ": not valid against the schema: " << einzeilig(ergebnis.meldung)
                        << '\n';
