@@ -160,6 +160,30 @@ expect_usage negative_index "--select wants a field path with indexes of 0 or mo
 expect_usage twice "--scope given twice" validate --scope 1 --scope=2 "$valid"
 expect_usage empty_module "--module needs a path" validate --module= "$valid"
 
+# read: the module's read operation alone on transfer documents. Per block one line "block",
+# number, ticket, header version, receiver kind, receiver, product name and version, data
+# supplier, number of values; one "info" line per Zusatz/Info text; last the result code.
+transfer="$examples/tesk-2024-transfer-gueltig.xml"
+three="$examples/tesk-2024-transfer-drei-bloecke.xml"
+run read_valid 0 read "$transfer"
+awk -F'\t' '$1 == "block" && NF != 10 { bad = 1 } END { exit bad }' "$work/read_valid.out" || fail "read_valid: a block line without ten columns"
+[ "$(grep -c '^block' "$work/read_valid.out")" -eq 1 ] || fail "read_valid: not one block: $(cat "$work/read_valid.out")"
+[ "$(tail -n 1 "$work/read_valid.out")" = $'result\t0\tok' ] || fail "read_valid: last line $(tail -n 1 "$work/read_valid.out")"
+run read_three 0 read "$three"
+[ "$(grep '^block' "$work/read_three.out" | cut -f2,3 | sort -u -k2 | wc -l)" -eq 3 ] || fail "read_three: not three blocks with their own tickets"
+[ "$(grep -c '^info' "$work/read_three.out")" -ge 1 ] || fail "read_three: no Zusatz/Info lines"
+stdin=$three run read_stdin 0 read -
+cmp -s "$work/read_three.out" "$work/read_stdin.out" || fail "read_stdin: differs from the file's"
+# A payload is no transfer document: no data part, exit status 3 and nothing but the result.
+run read_payload 3 read "$valid"
+[ "$(cat "$work/read_payload.out")" = $'result\t610301252\tno-data-part' ] || fail "read_payload: $(cat "$work/read_payload.out")"
+sed 's#</Nutzdaten>#</Nutzdaten><Nutzdaten/>#' "$transfer" >"$work/two_payloads.xml"
+run read_two 3 read "$work/two_payloads.xml"
+[ "$(cat "$work/read_two.out")" = $'result\t610301109\tseveral-payloads' ] || fail "read_two: $(cat "$work/read_two.out")"
+expect_refused read_missing "cannot read" read "$work/missing.xml"
+expect_refused read_doctype "DOCTYPE" read "$work/bomb.xml"
+expect_usage read_nothing "no TRANSFER given" read
+expect_usage read_option "unknown option --rules" read --rules all "$transfer"
 # --version: the command's version, then the module's own texts; a module that cannot be loaded
 # leaves the command's version printed and exits 2.
 run version 0 --version
@@ -179,7 +203,7 @@ expect_usage version_operand "unexpected argument 'validate'" --version validate
 run help 0 --help
 for text in "usage: tesk COMMAND" "^  validate  " "--reference-time=YYYY-MM-DDTHH:MM:SS  " "--rule-kind=0|1|2|3 " \
   "--scope=0|1|2 " "--select=FIELD-PATH " "--no-reference-data " "--module=PATH " "PAYLOAD: " "Exit status:" \
-  "^  2  bad usage"; do
+  "^  2  bad usage" "^  read  " "TRANSFER: " "^  3  "; do
   grep -q -- "$text" "$work/help.out" || fail "help: lacks '$text'"
 done
 run validate_help 0 validate --help

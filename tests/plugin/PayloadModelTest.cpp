@@ -157,6 +157,7 @@ TEST_F(PayloadModelTest, ReceiptReferenceData) {
   EXPECT_TRUE(dovi.isEmpty());
   std::unique_ptr<pellorrules_49_0::IDoviDatenIterator> leer(dovi.iterator());
   EXPECT_FALSE(leer->isValid());
+  EXPECT_THROW(leer->getReferenzId(), std::out_of_range);
   dovi.setVerifikationsId("v");
   EXPECT_FALSE(dovi.isEmpty());
   EXPECT_EQ(dovi.getAnzahl(), 0u);

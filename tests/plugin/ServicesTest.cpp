@@ -20,7 +20,7 @@ std::unique_ptr<iface::IHostContext> context() { return std::make_unique<HostKon
 // A request that holds nothing.
 class EmptyRequest final : public iface::IProcessingRequest {
  public:
-  const std::string& getXml() const override { return xml_; }
+  std::string_view getXml() const override { return xml_; }
   iface::IControlData* getControlData() override { return nullptr; }
   iface::INutzdaten* getNutzdaten() override { return nullptr; }
   void setNutzdaten(iface::INutzdaten* nutzdaten) override { delete nutzdaten; }
@@ -59,10 +59,10 @@ TEST_F(DataProcessing, SlotsAnswerTheirCodesAndTheServiceDeletesItsContext) {
     EXPECT_EQ(slots.readAnhaenge(request, 5), 610001018);
     EXPECT_EQ(slots.processAnhaenge(request, nullptr, nullptr), 610001018);
     EXPECT_TRUE(logLines().empty());
-    EXPECT_EQ(slots.read(request, 0), 610001032);
     EXPECT_EQ(slots.process(request, nullptr, nullptr), 610001032);
     EXPECT_EQ(slots.print(request, nullptr, nullptr), 610001032);
-    EXPECT_EQ(logLines().size(), 3u);
+    EXPECT_EQ(logLines().size(), 2u);
+    EXPECT_EQ(slots.read(request, 0), 610301006);  // an empty document
     EXPECT_EQ(HostKontext::loeschungen(), before);
   }
   EXPECT_EQ(HostKontext::loeschungen(), before + 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include "HostAnfrage.h"
 #include "HostFacilities.h"
@@ -252,6 +253,14 @@ TEST_F(TransferReadTest, DirectCallsOfTheReader) {
   ASSERT_EQ(liste->size(), 2u);
   EXPECT_NE(dynamic_cast<vemo::jvd2::JVDZErklDaten*>(&liste->at(1)), nullptr);
   EXPECT_EQ(liste->at(1).getBlockPfad(), "");
+
+  // The module never starts the XML parser library: with the library down the read fails cleanly.
+  xercesc::XMLPlatformUtils::Terminate();
+  tesk::host::resetFacilities();
+  EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, anfrage, "", reader.get(), false), 610301006);
+  EXPECT_EQ(errors(), (Lines{{4, "Fehler beim Lesen der XML-Daten: Fehler beim Einlesen der XML-Daten: die "
+                                 "XML-Bibliothek ist nicht gestartet"}}));
+  xercesc::XMLPlatformUtils::Initialize();
 
   // Without the progress facility the read goes on all the same.
   const std::size_t berichte = progress().size();
