@@ -21,7 +21,7 @@ for layer in $layers; do targets+=("test_$layer"); done
 build=build-tsan
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DTESK_TSAN=ON -DTESK_BENCHMARKS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
+cmake --build "$build" --target "${targets[@]}" -j "${TESK_JOBS:-$(nproc)}"
 
 export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1"
 for target in "${targets[@]}"; do

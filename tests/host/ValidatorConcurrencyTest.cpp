@@ -5,6 +5,7 @@
 #include <barrier>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,8 @@ std::string ergebnis(pellorrules_49_0::IKqValidator& validator, const Auftrag& a
   return text;
 }
 
+// The threads start on a validator nothing has used yet, so that its lazy set-up runs under
+// them too; the single-threaded results are taken afterwards.
 TEST(ValidatorConcurrency, EightThreadsCheckLikeOne) {
   XmlBibliothek xml;
   ValidatorModul modul(test_common::kModulPfad);
@@ -60,13 +63,10 @@ TEST(ValidatorConcurrency, EightThreadsCheckLikeOne) {
   const std::vector<Auftrag> alle = auftraege();
   ASSERT_GE(alle.size(), 4u);
 
-  std::vector<std::string> erwartet;
-  for (const Auftrag& a : alle) erwartet.push_back(ergebnis(validator, a, referenzdaten.get()));
-  ASSERT_NE(erwartet[0], erwartet[1]);
-
-  // Every round the threads start together; each goes through the samples from another start.
+  // Every round the threads start together; each goes through the samples from another start
+  // and keeps the distinct results it saw for each sample.
   std::barrier start(kThreads);
-  std::vector<std::vector<std::string>> abweichungen(kThreads);
+  std::vector<std::vector<std::set<std::string>>> gesehen(kThreads, std::vector<std::set<std::string>>(alle.size()));
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] {
@@ -74,16 +74,18 @@ TEST(ValidatorConcurrency, EightThreadsCheckLikeOne) {
         start.arrive_and_wait();
         for (std::size_t k = 0; k < alle.size(); ++k) {
           const std::size_t i = (k + static_cast<std::size_t>(t)) % alle.size();
-          if (ergebnis(validator, alle[i], referenzdaten.get()) != erwartet[i])
-            abweichungen[t].push_back("round " + std::to_string(runde) + ": " + alle[i].name);
+          gesehen[t][i].insert(ergebnis(validator, alle[i], referenzdaten.get()));
         }
       }
     });
   for (auto& th : threads) th.join();
-  for (int t = 0; t < kThreads; ++t) {
-    EXPECT_TRUE(abweichungen[t].empty()) << "thread " << t << ": " << abweichungen[t].size()
-                                         << " differing results, first " << abweichungen[t].front();
+
+  for (std::size_t i = 0; i < alle.size(); ++i) {
+    const std::set<std::string> allein{ergebnis(validator, alle[i], referenzdaten.get())};
+    for (int t = 0; t < kThreads; ++t)
+      EXPECT_EQ(gesehen[t][i], allein) << alle[i].name << ", thread " << t;
   }
+  EXPECT_NE(gesehen[0][0], gesehen[0][1]);
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 # Documents are built from DATA_DIR/block.xml: every "@NAME@" takes the value given as NAME=VALUE
 # or its default (the valid block of the examples); "/" separates the blocks of a document. The
 # cases are the functions case_* below; CMake registers one test per case.
-set -uo pipefail
 tesk=$1
 data=$2
 name=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/script_checks.sh"
+set -o pipefail
 
 unternehmer='<Unternehmer><Bezeichnung>Baeckerei Sonnenschein</Bezeichnung><Str>Hauptstrasse</Str><Hausnummer>5</Hausnummer><Ort>Muenchen</Ort><PLZ>80333</PLZ></Unternehmer>'
 
@@ -37,12 +36,6 @@ document() {
     fi
   done
   cat "$data/fuss.xml"
-}
-
-failures=0
-fail() {
-  echo "FAIL $name: $*"
-  failures=$((failures + 1))
 }
 
 # check "OPTIONS" BLOCK-ARGS...: runs tesk check; output in $out, exit status in $status.
@@ -160,5 +153,4 @@ if ! declare -F "case_$name" >/dev/null; then
   exit 2
 fi
 "case_$name"
-[ "$failures" = 0 ] && echo "ok $name"
-[ "$failures" = 0 ]
+finish "tesk check $name"

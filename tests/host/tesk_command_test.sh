@@ -2,17 +2,9 @@
 # The command tesk end to end: the two examples, the command-line options, and the inputs it
 # must refuse with exit status 2 and one line on stderr (never a crash).
 # Usage: tesk_command_test.sh PATH-TO-TESK EXAMPLES-DIR
-set -u
 tesk=$1
 examples=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/script_checks.sh"
 
 # run NAME EXPECTED-STATUS ARGS...: runs tesk with standard input from $stdin (default: none),
 # keeps stdout and stderr in $work/NAME.*
@@ -82,6 +74,12 @@ run info_only 0 validate --rule-kind 2 "$findings"
 # A partial check of one selected field.
 run select 1 validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[1,1,1]' "$findings"
 [ "$(cut -f2 "$work/select.out" | tr '\n' '|')" = "150085074|" ] || fail "select: $(cat "$work/select.out")"
+# A rule reports in a partial check only when every field it reads is selected.
+q=/Anmeldungssteuern/Steuerfall/Quivelbogen
+run select_kz90 0 validate --select "$q/Kz90[1,1,1,1]" "$findings"
+[ -s "$work/select_kz90.out" ] && fail "select_kz90: $(cat "$work/select_kz90.out")"
+run select_kz90_kz45 1 validate --select "$q/Kz90[1,1,1,1]" --select "$q/Kz45[1,1,1,1]" "$findings"
+[ "$(cut -f2 "$work/select_kz90_kz45.out" | tr '\n' '|')" = "150085080|" ] || fail "select_kz90_kz45: $(cat "$work/select_kz90_kz45.out")"
 # Index 0 matches every occurrence of its level, as in the runtime's identifier matching.
 run select_any 1 validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[0,1,0]' "$findings"
 cmp -s "$work/select.out" "$work/select_any.out" || fail "select_any: $(cat "$work/select_any.out")"
@@ -263,8 +261,4 @@ expect_usage log_level_6 "--log-level wants a number from 0 to 5, not '6'" info 
 expect_usage setting_bad "--setting wants KEY=VALUE, not 'x'" info --setting x
 expect_refused info_bad_module "cannot load module $work/none.so" info --module "$work/none.so"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all tesk command checks passed"
+finish "tesk command"

@@ -3,19 +3,11 @@
 # installed tesk run from outside the build tree on copies of the examples. It must find the
 # installed module by itself and report what the build tree's tesk reports.
 # Usage: tesk_install_test.sh CMAKE BUILD-DIR EXAMPLES-DIR BUILD-TREE-TESK
-set -u
 cmake=$1
 build=$2
 examples=$3
 build_tesk=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/script_checks.sh"
 
 "$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || {
   cat "$work/install.log"
@@ -56,8 +48,4 @@ status=$?
 [ "$status" -eq 2 ] || fail "module removed: exit status $status"
 [ "$(grep -o "libvemo_tesk_2024.so" missing.err | wc -l)" -eq 1 ] || fail "module removed: path not named once: $(cat missing.err)"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all install checks passed"
+finish "install"
