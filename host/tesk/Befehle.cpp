@@ -1,6 +1,5 @@
 #include "Befehle.h"
 
-#include "Nutzdatei.h"
 #include "TeskPlugin.h"
 
 namespace tesk::cli {
@@ -48,6 +47,27 @@ const std::vector<Befehl>& befehle() {
        1,
        1,
        read},
+      {"check",
+       "Runs a transfer document through the module's read and process operations and prints the findings.",
+       {
+           {"--rules", "all|errors|hints", "all findings (default), errors only, or hints without all findings"},
+           {"--test-case", "", "mark the transfer as a test case"},
+           {"--test-date", "yyyyMMddHHmmss", "the host setting test.datum"},
+           {"--vendor-id", "ID", "the software vendor's id of the submission data (default 12345)"},
+           {"--test-marker", "TEXT", "the test marker of the submission data"},
+           {"--data-type", "TEXT", "the transfer's data type (default Tesk)"},
+           {"--no-release-date", "", "set the processing flag VEMO_VALIDIERE_OHNE_FREIGABEDATUM"},
+           {"--without-control-data2", "", "control data without processing flags (no IControlData2)"},
+           {"--log-level", "0..4", "write the module's log lines from that level on to standard error"},
+           {"--progress", "", "write the progress reports to standard error"},
+           {"--schema-check", "", "validate the document against the module's schemas before reading"},
+           {"--module", "PATH", "the module to load (default: the one beside this program)"},
+       },
+       "TRANSFER",
+       "TRANSFER: the transfer document, or - for standard input",
+       1,
+       1,
+       check},
       {"info",
        "Initialises the module as a plug-in and prints its versions, registrations and processing information.",
        pluginOptionen(),
@@ -78,9 +98,9 @@ const std::vector<Befehl>& befehle() {
 
 std::string dokumentName(const std::string& operand) { return operand == "-" ? "standard input" : operand; }
 
-std::string leseDokument(const std::string& operand, Umgebung& umgebung) {
-  return operand == "-" ? host::leseNutzdatenStrom(umgebung.ein, dokumentName(operand))
-                        : host::leseNutzdatenDatei(operand);
+std::string leseDokument(const std::string& operand, Umgebung& umgebung, std::size_t grenze) {
+  return operand == "-" ? host::leseNutzdatenStrom(umgebung.ein, dokumentName(operand), grenze)
+                        : host::leseNutzdatenDatei(operand, grenze);
 }
 
 std::string einzeilig(std::string text) {

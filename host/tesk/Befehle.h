@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "Befehlszeile.h"
+#include "Nutzdatei.h"
 
 namespace tesk::cli {
 
 int validate(const Aufruf& aufruf, Umgebung& umgebung);
+int check(const Aufruf& aufruf, Umgebung& umgebung);
 int read(const Aufruf& aufruf, Umgebung& umgebung);
 // The options without a command: --version (--help is the parser's).
 int version(const Aufruf& aufruf, Umgebung& umgebung);
@@ -20,7 +22,8 @@ const std::vector<Befehl>& befehle();
 
 // The document an operand names: the file, or standard input for "-", read with the size and
 // encoding checks of the host (host::NutzdatenAbgelehnt names the document when it refuses).
-std::string leseDokument(const std::string& operand, Umgebung& umgebung);
+std::string leseDokument(const std::string& operand, Umgebung& umgebung,
+                         std::size_t grenze = host::kMaxNutzdatenBytes);
 // The operand's name in messages: "standard input" for "-".
 std::string dokumentName(const std::string& operand);
 

@@ -135,7 +135,7 @@ stdin=$work/bomb.xml expect_refused stdin_doctype "DOCTYPE" validate -
 
 # Bad usage: one line naming the problem and the hint to the help, exit status 2.
 expect_usage no_command "no command given"
-expect_usage bad_command "unknown command 'check'" check "$valid"
+expect_usage bad_command "unknown command 'audit'" audit "$valid"
 expect_usage no_payload "no PAYLOAD given" validate
 expect_usage two_payloads "unexpected argument '$findings'" validate "$valid" "$findings"
 expect_usage after_dashdash "unexpected argument '--scope'" validate -- "$valid" --scope
