@@ -1,9 +1,8 @@
 #pragma once
-// Reading a payload file before it is parsed: the file must be at most 16 MiB, must not be empty,
-// must be in an ASCII-compatible encoding (no NUL bytes, no UTF-16/UTF-32 byte-order mark), must
-// carry no document type declaration (which could define entities) and must not nest elements
-// deeper than kMaxNutzdatenTiefe (a payload of this declaration nests five levels; the reader's
-// cost grows with the square of the depth).
+// Reading a payload file before it is parsed: the file must be at most 16 MiB, must not be empty
+// and must be in an ASCII-compatible encoding (no NUL bytes, no UTF-16/UTF-32 byte-order mark).
+// What only a parser can tell (a document type declaration, nesting too deep) the module's
+// payload reader refuses while reading.
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -11,7 +10,6 @@
 namespace tesk::host {
 
 inline constexpr std::size_t kMaxNutzdatenBytes = 16u * 1024u * 1024u;
-inline constexpr std::size_t kMaxNutzdatenTiefe = 256;
 
 // Why a payload was refused; what() is a one-line English message.
 class NutzdatenAbgelehnt : public std::runtime_error {
@@ -23,8 +21,8 @@ class NutzdatenAbgelehnt : public std::runtime_error {
 // kMaxNutzdatenBytes (without reading it) or fails pruefeNutzdaten.
 std::string leseNutzdatenDatei(const std::string& pfad);
 
-// Throws NutzdatenAbgelehnt when the text is empty, too large, not ASCII-compatible, holds a
-// document type declaration or nests too deep. Malformed markup is left to the parser.
+// Throws NutzdatenAbgelehnt when the text is empty, too large or not ASCII-compatible. Everything
+// else about the markup is left to the parser.
 void pruefeNutzdaten(const std::string& text);
 
 }  // namespace tesk::host
