@@ -30,6 +30,10 @@ std::string leseNutzdatenDatei(const std::string& pfad) {
 
   std::ifstream in(pfad, std::ios::binary);
   if (!in) throw NutzdatenAbgelehnt("cannot read " + pfad);
+  return leseNutzdatenStrom(in, pfad);
+}
+
+std::string leseNutzdatenStrom(std::istream& in, const std::string& name) {
   // Read at most one byte more than allowed, so that a file that grows (or a pipe) cannot make
   // the host read without bound.
   std::string text;
@@ -38,11 +42,11 @@ std::string leseNutzdatenDatei(const std::string& pfad) {
     in.read(puffer, sizeof puffer);
     text.append(puffer, static_cast<std::size_t>(in.gcount()));
   }
-  if (in.bad()) throw NutzdatenAbgelehnt("cannot read " + pfad);
+  if (in.bad()) throw NutzdatenAbgelehnt("cannot read " + name);
   try {
     pruefeNutzdaten(text);
   } catch (const NutzdatenAbgelehnt& e) {
-    throw NutzdatenAbgelehnt(pfad + ": " + e.what());
+    throw NutzdatenAbgelehnt(name + ": " + e.what());
   }
   return text;
 }

@@ -4,6 +4,7 @@
 // What only a parser can tell (a document type declaration, nesting too deep) the module's
 // payload reader refuses while reading.
 #include <cstddef>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +21,10 @@ class NutzdatenAbgelehnt : public std::runtime_error {
 // Reads the file; throws NutzdatenAbgelehnt when it cannot be read, is larger than
 // kMaxNutzdatenBytes (without reading it) or fails pruefeNutzdaten.
 std::string leseNutzdatenDatei(const std::string& pfad);
+
+// Reads the stream (standard input, say) to its end, at most one byte past kMaxNutzdatenBytes,
+// and applies pruefeNutzdaten; the messages name the input by name.
+std::string leseNutzdatenStrom(std::istream& in, const std::string& name);
 
 // Throws NutzdatenAbgelehnt when the text is empty, too large or not ASCII-compatible. Everything
 // else about the markup is left to the parser.

@@ -1,12 +1,15 @@
-#include "TeskValidate.h"
-
-#include <limits.h>
-#include <unistd.h>
-
+// The command "validate": reads one payload, checks it with the declaration module's
+// stand-alone validator and prints the findings.
 #include <charconv>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <optional>
 
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include "Befehle.h"
+#include "HostDaten.h"
 #include "HostDienste.h"
 #include "HostErgebnis.h"
 #include "HostLogger.h"
@@ -19,13 +22,15 @@ namespace tesk::cli {
 
 namespace {
 
-// Message texts may hold line breaks (parser messages); a message stays one line.
-std::string einzeilig(std::string text) {
-  for (char& c : text)
-    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+struct ValidateOptionen {
+  std::optional<boost::posix_time::ptime> referenzZeit;
+  int regelArt = 3;
+  int pruefUmfang = 2;
+  std::vector<host::HostIdentifier> auswahl;
+  bool referenzdaten = true;
+  std::string modul;
+  std::string nutzdaten;  // a file, or "-" for standard input
+};
 
 std::optional<int> leseZahl(const std::string& text) {
   int wert = 0;
@@ -35,18 +40,8 @@ std::optional<int> leseZahl(const std::string& text) {
   return wert;
 }
 
-// The directory of the running program, empty when unknown.
-std::string programmVerzeichnis() {
-  char pfad[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", pfad, sizeof pfad - 1);
-  if (n <= 0) return std::string();
-  std::string text(pfad, static_cast<std::size_t>(n));
-  const auto pos = text.rfind('/');
-  return pos == std::string::npos ? std::string() : text.substr(0, pos);
-}
-
-}  // namespace
-
+// A field path with indexes, "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83[1,1,1,1]": the
+// name, then one or more comma-separated decimal indexes in brackets. Nothing when malformed.
 std::optional<host::HostIdentifier> leseFeldpfad(const std::string& text) {
   const auto auf = text.find('[');
   if (auf == std::string::npos || auf == 0 || text.back() != ']') return std::nullopt;
@@ -67,85 +62,46 @@ std::optional<host::HostIdentifier> leseFeldpfad(const std::string& text) {
   return host::HostIdentifier(name, indices, -2);
 }
 
-std::optional<ValidateOptionen> leseOptionen(const std::vector<std::string>& argumente, std::string& fehler) {
+ValidateOptionen leseOptionen(const Aufruf& aufruf) {
   ValidateOptionen o;
-  bool zeitGesehen = false, artGesehen = false, umfangGesehen = false, modulGesehen = false, ohneGesehen = false;
-  const auto einmal = [&](bool& gesehen, const std::string& name) {
-    if (gesehen) fehler = name + " given twice";
-    gesehen = true;
-    return fehler.empty();
-  };
-  for (std::size_t i = 0; i < argumente.size(); ++i) {
-    const std::string& a = argumente[i];
-    const auto wert = [&]() -> const std::string* {
-      if (i + 1 >= argumente.size()) {
-        fehler = a + " needs a value";
-        return nullptr;
-      }
-      return &argumente[++i];
-    };
-    if (a == "--reference-time") {
-      const std::string* w = wert();
-      if (w == nullptr || !einmal(zeitGesehen, a)) return std::nullopt;
-      o.referenzZeit = host::leseReferenzzeit(*w);
-      if (!o.referenzZeit) {
-        fehler = "--reference-time wants YYYY-MM-DDTHH:MM:SS, not '" + *w + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--rule-kind" || a == "--scope") {
-      const std::string* w = wert();
-      const bool art = a == "--rule-kind";
-      if (w == nullptr || !einmal(art ? artGesehen : umfangGesehen, a)) return std::nullopt;
-      const auto zahl = leseZahl(*w);
-      const int hoechste = art ? 3 : 2;
-      if (!zahl || *zahl < 0 || *zahl > hoechste || w->size() != 1) {
-        fehler = a + (art ? " wants 0, 1, 2 or 3" : " wants 0, 1 or 2") + ", not '" + *w + "'";
-        return std::nullopt;
-      }
-      (art ? o.regelArt : o.pruefUmfang) = *zahl;
-    } else if (a == "--select") {
-      const std::string* w = wert();
-      if (w == nullptr) return std::nullopt;
-      auto id = leseFeldpfad(*w);
-      if (!id) {
-        fehler = "--select wants a field path with indexes such as "
-                 "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83[1,1,1,1], not '" + *w + "'";
-        return std::nullopt;
-      }
-      o.auswahl.push_back(std::move(*id));
-    } else if (a == "--no-reference-data") {
-      if (!einmal(ohneGesehen, a)) return std::nullopt;
-      o.referenzdaten = false;
-    } else if (a == "--module") {
-      const std::string* w = wert();
-      if (w == nullptr || !einmal(modulGesehen, a)) return std::nullopt;
-      if (w->empty()) {
-        fehler = "--module needs a path";
-        return std::nullopt;
-      }
-      o.modul = *w;
-    } else if (a.size() > 1 && a[0] == '-') {
-      fehler = "unknown option " + a;
-      return std::nullopt;
-    } else if (!o.nutzdaten.empty()) {
-      fehler = "more than one payload file";
-      return std::nullopt;
-    } else {
-      o.nutzdaten = a;
-    }
+  if (const std::string* w = aufruf.wert("--reference-time")) {
+    o.referenzZeit = host::leseReferenzzeit(*w);
+    if (!o.referenzZeit) throw Nutzungsfehler("--reference-time wants YYYY-MM-DDTHH:MM:SS, not '" + *w + "'");
   }
-  if (o.nutzdaten.empty()) {
-    fehler = "no payload file given";
-    return std::nullopt;
+  for (const char* name : {"--rule-kind", "--scope"}) {
+    const std::string* w = aufruf.wert(name);
+    if (w == nullptr) continue;
+    const bool art = name == std::string("--rule-kind");
+    const auto zahl = leseZahl(*w);
+    if (!zahl || *zahl < 0 || *zahl > (art ? 3 : 2) || w->size() != 1)
+      throw Nutzungsfehler(std::string(name) + (art ? " wants 0, 1, 2 or 3" : " wants 0, 1 or 2") + ", not '" +
+                           *w + "'");
+    (art ? o.regelArt : o.pruefUmfang) = *zahl;
   }
+  for (const std::string& w : aufruf.alle("--select")) {
+    auto id = leseFeldpfad(w);
+    if (!id)
+      throw Nutzungsfehler("--select wants a field path with indexes such as "
+                           "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83[1,1,1,1], not '" + w + "'");
+    o.auswahl.push_back(std::move(*id));
+  }
+  o.referenzdaten = !aufruf.hat("--no-reference-data");
+  if (const std::string* w = aufruf.wert("--module")) {
+    if (w->empty()) throw Nutzungsfehler("--module needs a path");
+    o.modul = *w;
+  }
+  o.nutzdaten = aufruf.operanden.front();
   return o;
 }
 
-int validate(const ValidateOptionen& optionen, const std::string& standardModul, std::ostream& aus,
-             std::ostream& err) {
+int pruefe(const ValidateOptionen& optionen, Umgebung& umgebung) {
+  std::ostream& aus = umgebung.aus;
+  std::ostream& err = umgebung.err;
+  const bool vonEingabe = optionen.nutzdaten == "-";
+  const std::string quelle = vonEingabe ? std::string("standard input") : optionen.nutzdaten;
   std::string text;
   try {
-    text = host::leseNutzdatenDatei(optionen.nutzdaten);
+    text = vonEingabe ? host::leseNutzdatenStrom(umgebung.ein, quelle) : host::leseNutzdatenDatei(quelle);
   } catch (const std::exception& e) {
     err << "tesk: " << einzeilig(e.what()) << '\n';
     return kAbbruch;
@@ -154,7 +110,7 @@ int validate(const ValidateOptionen& optionen, const std::string& standardModul,
   host::HostLogger log;
   host::HostErgebnis ergebnis;
   std::unique_ptr<pellorrules_49_0::IDefdatenSteuernummer> referenzdaten;
-  const std::string modulPfad = optionen.modul.empty() ? standardModul : optionen.modul;
+  const std::string modulPfad = optionen.modul.empty() ? umgebung.standardModul : optionen.modul;
   try {
     host::XmlBibliothek xml;
     host::ValidatorModul modul(modulPfad);
@@ -164,11 +120,11 @@ int validate(const ValidateOptionen& optionen, const std::string& standardModul,
     try {
       host::leseNutzdaten(validator, text, nutzdaten, &log);
     } catch (const std::exception& e) {
-      err << "tesk: " << optionen.nutzdaten << ": not a readable payload: " << einzeilig(e.what()) << '\n';
+      err << "tesk: " << quelle << ": not a readable payload: " << einzeilig(e.what()) << '\n';
       return kAbbruch;
     }
     for (const auto& [code, meldung] : nutzdaten.strukturfehler)
-      err << "tesk: warning: " << optionen.nutzdaten << ": " << code << ": " << einzeilig(meldung) << '\n';
+      err << "tesk: warning: " << quelle << ": " << code << ": " << einzeilig(meldung) << '\n';
 
     pellorrules_49_0::ValidierungsModus modus(optionen.referenzZeit ? *optionen.referenzZeit
                                                                     : host::lokaleZeitJetzt());
@@ -204,32 +160,8 @@ int validate(const ValidateOptionen& optionen, const std::string& standardModul,
   return ergebnis.getAnzahlFehler() > 0 ? kMitFehlern : kOhneFehler;
 }
 
-int hauptprogramm(int argc, char** argv, std::ostream& aus, std::ostream& err) {
-  std::vector<std::string> argumente(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (argumente.size() == 1 && (argumente[0] == "--help" || argumente[0] == "-h")) {
-    aus << kAufruf << '\n';
-    return kOhneFehler;
-  }
-  if (argumente.empty() || argumente[0] != "validate") {
-    err << "tesk: " << (argumente.empty() ? std::string("no verb given") : "unknown verb '" + argumente[0] + "'")
-        << "; " << kAufruf << '\n';
-    return kAbbruch;
-  }
-  argumente.erase(argumente.begin());
-  if (argumente.size() == 1 && (argumente[0] == "--help" || argumente[0] == "-h")) {
-    aus << kAufruf << '\n';
-    return kOhneFehler;
-  }
-  std::string fehler;
-  const auto optionen = leseOptionen(argumente, fehler);
-  if (!optionen) {
-    err << "tesk: " << fehler << "; " << kAufruf << '\n';
-    return kAbbruch;
-  }
-  const std::string verzeichnis = programmVerzeichnis();
-  const std::string standardModul =
-      (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" + TESK_MODULE_RELATIVE;
-  return validate(*optionen, standardModul, aus, err);
-}
+}  // namespace
+
+int validate(const Aufruf& aufruf, Umgebung& umgebung) { return pruefe(leseOptionen(aufruf), umgebung); }
 
 }  // namespace tesk::cli

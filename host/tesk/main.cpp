@@ -1,12 +1,34 @@
 // tesk: the command-line program of the stand-in host.
+#include <limits.h>
+#include <unistd.h>
+
 #include <exception>
 #include <iostream>
 
-#include "TeskValidate.h"
+#include "Befehle.h"
+
+namespace {
+
+// The directory of the running program, empty when unknown.
+std::string programmVerzeichnis() {
+  char pfad[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", pfad, sizeof pfad - 1);
+  if (n <= 0) return std::string();
+  std::string text(pfad, static_cast<std::size_t>(n));
+  const auto pos = text.rfind('/');
+  return pos == std::string::npos ? std::string() : text.substr(0, pos);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   try {
-    return tesk::cli::hauptprogramm(argc, argv, std::cout, std::cerr);
+    const std::string verzeichnis = programmVerzeichnis();
+    tesk::cli::Umgebung umgebung{std::cin, std::cout, std::cerr,
+                                 (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" +
+                                     TESK_MODULE_RELATIVE};
+    const std::vector<std::string> argumente(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return tesk::cli::fuehreAus(tesk::cli::programm(), tesk::cli::befehle(), argumente, umgebung);
   } catch (const std::exception& e) {
     std::cerr << "tesk: " << e.what() << '\n';
   } catch (...) {

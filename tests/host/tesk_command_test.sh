@@ -14,11 +14,13 @@ fail() {
   failures=$((failures + 1))
 }
 
-# run NAME EXPECTED-STATUS ARGS...: runs tesk validate, keeps stdout and stderr in $work/NAME.*
+# run NAME EXPECTED-STATUS ARGS...: runs tesk with standard input from $stdin (default: none),
+# keeps stdout and stderr in $work/NAME.*
+stdin=/dev/null
 run() {
   local name=$1 expected=$2
   shift 2
-  "$tesk" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  "$tesk" "$@" <"$stdin" >"$work/$name.out" 2>"$work/$name.err"
   local status=$?
   [ "$status" -eq "$expected" ] || fail "$name: exit status $status, expected $expected ($(head -c 300 "$work/$name.err"))"
 }
@@ -33,6 +35,12 @@ expect_refused() {
   lines=$(wc -l <"$work/$name.err")
   [ "$lines" -eq 1 ] || fail "$name: $lines stderr lines, expected 1"
   grep -q -- "$text" "$work/$name.err" || fail "$name: stderr lacks '$text': $(cat "$work/$name.err")"
+}
+
+# expect_usage NAME TEXT ARGS...: refused as bad usage, with the hint to the help
+expect_usage() {
+  expect_refused "$@"
+  grep -q -- "; try 'tesk --help'\$" "$work/$1.err" || fail "$1: no hint to the help: $(cat "$work/$1.err")"
 }
 
 valid="$examples/tesk-2024-gueltig.xml"
@@ -112,25 +120,59 @@ expect_refused missing "cannot read" validate "$work/missing.xml"
 expect_refused directory "cannot read" validate "$work"
 expect_refused bad_module "cannot load module" validate --module "$work/none.so" "$valid"
 
-# Bad usage.
-expect_refused no_verb "usage: tesk validate" 
-expect_refused bad_verb "unknown verb" check "$valid"
-expect_refused no_payload "no payload file" validate
-expect_refused two_payloads "more than one payload" validate "$valid" "$findings"
-expect_refused unknown_option "unknown option --fast" validate --fast "$valid"
-expect_refused kind_4 "--rule-kind wants" validate --rule-kind 4 "$valid"
-expect_refused kind_text "--rule-kind wants" validate --rule-kind eins "$valid"
-expect_refused scope_3 "--scope wants" validate --scope 3 "$valid"
-expect_refused scope_missing "--scope needs a value" validate "$valid" --scope
-expect_refused bad_time "--reference-time wants" validate --reference-time 2024-02-30T00:00:00 "$valid"
-expect_refused bad_select "--select wants" validate --select '/Anmeldungssteuern/DatenLieferant/PLZ' "$valid"
-expect_refused bad_index "--select wants" validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[1,,1]' "$valid"
-expect_refused huge_index "--select wants" validate --select '/A/B[99999999999]' "$valid"
-expect_refused twice "given twice" validate --scope 1 --scope 2 "$valid"
+# Option conventions: "--opt=value" is "--opt value"; options may follow the payload; "--" ends
+# the options, so a payload whose name begins with "-" can be given; "-" is standard input.
+run spaced 1 validate --reference-time 2024-03-01T12:00:00 --rule-kind 0 "$findings"
+run joined 1 validate --reference-time=2024-03-01T12:00:00 "$findings" --rule-kind=0
+cmp -s "$work/spaced.out" "$work/joined.out" || fail "joined: --opt=value differs from --opt value"
+cp "$findings" "$work/-findings.xml"
+(cd "$work" && "$tesk" validate --reference-time=2024-03-01T12:00:00 -- -findings.xml >"$work/dashdash.out" 2>&1)
+cmp -s "$work/findings.out" "$work/dashdash.out" || fail "--: $(head -c 300 "$work/dashdash.out")"
+stdin=$findings run from_stdin 1 validate --reference-time 2024-03-01T12:00:00 -
+cmp -s "$work/findings.out" "$work/from_stdin.out" || fail "stdin: findings differ from the file's"
+stdin=$findings run select_stdin 1 validate --select=/Anmeldungssteuern/DatenLieferant/PLZ[1,1,1] -
+[ "$(cut -f2 "$work/select_stdin.out" | tr '\n' '|')" = "150085074|" ] || fail "select_stdin: $(cat "$work/select_stdin.out")"
+stdin=$work/text.xml expect_refused stdin_not_xml "standard input: not a readable payload" validate -
+stdin=$work/empty.xml expect_refused stdin_empty "standard input: the payload is empty" validate -
+stdin=$work/bomb.xml expect_refused stdin_doctype "DOCTYPE" validate -
+
+# Bad usage: one line naming the problem and the hint to the help, exit status 2.
+expect_usage no_command "no command given"
+expect_usage bad_command "unknown command 'check'" check "$valid"
+expect_usage no_payload "no PAYLOAD given" validate
+expect_usage two_payloads "unexpected argument '$findings'" validate "$valid" "$findings"
+expect_usage after_dashdash "unexpected argument '--scope'" validate -- "$valid" --scope
+expect_usage unknown_option "unknown option --fast" validate --fast "$valid"
+expect_usage unknown_joined "unknown option --fast" validate --fast=1 "$valid"
+expect_usage single_dash "unknown option -x" validate -x "$valid"
+expect_usage top_unknown "unknown option --fast" --fast
+expect_usage flag_value "--no-reference-data takes no value" validate --no-reference-data=yes "$valid"
+expect_usage kind_4 "--rule-kind wants" validate --rule-kind 4 "$valid"
+expect_usage kind_text "--rule-kind wants" validate --rule-kind eins "$valid"
+expect_usage scope_3 "--scope wants" validate --scope 3 "$valid"
+expect_usage scope_empty "--scope wants 0, 1 or 2, not ''" validate --scope= "$valid"
+expect_usage scope_missing "--scope needs a value" validate "$valid" --scope
+expect_usage bad_time "--reference-time wants" validate --reference-time 2024-02-30T00:00:00 "$valid"
+expect_usage bad_select "--select wants" validate --select '/Anmeldungssteuern/DatenLieferant/PLZ' "$valid"
+expect_usage bad_index "--select wants" validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[1,,1]' "$valid"
+expect_usage huge_index "--select wants" validate --select '/A/B[99999999999]' "$valid"
+expect_usage twice "--scope given twice" validate --scope 1 --scope=2 "$valid"
+expect_usage empty_module "--module needs a path" validate --module= "$valid"
+
+# Help: every command and option, one line each, and the exit statuses; on stdout, status 0.
 run help 0 --help
-grep -q "usage: tesk validate" "$work/help.out" || fail "help: no usage text"
+for text in "usage: tesk COMMAND" "^  validate  " "--reference-time=YYYY-MM-DDTHH:MM:SS  " "--rule-kind=0|1|2|3 " \
+  "--scope=0|1|2 " "--select=FIELD-PATH " "--no-reference-data " "--module=PATH " "PAYLOAD: " "Exit status:" \
+  "^  2  bad usage"; do
+  grep -q -- "$text" "$work/help.out" || fail "help: lacks '$text'"
+done
 run validate_help 0 validate --help
-grep -q "usage: tesk validate" "$work/validate_help.out" || fail "validate --help: no usage text"
+run validate_help_late 0 validate "$valid" --scope=1 -h
+cmp -s "$work/validate_help.out" "$work/validate_help_late.out" || fail "validate -h: not the help"
+for text in "usage: tesk validate \[OPTION\]... PAYLOAD" "--select=FIELD-PATH " "Exit status:"; do
+  grep -q -- "$text" "$work/validate_help.out" || fail "validate --help: lacks '$text'"
+done
+[ -s "$work/help.err" ] && fail "help: text on stderr"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

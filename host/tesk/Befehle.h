@@ -1,0 +1,21 @@
+#pragma once
+// The commands of tesk and their handlers. To add a command: write its handler in
+// host/tesk/Tesk<Command>.cpp (CMake picks the file up), declare it here and give it one entry
+// in the table of Befehle.cpp.
+#include <string>
+#include <vector>
+
+#include "Befehlszeile.h"
+
+namespace tesk::cli {
+
+int validate(const Aufruf& aufruf, Umgebung& umgebung);
+
+// The options that stand in place of a command, and the table of commands.
+const Befehl& programm();
+const std::vector<Befehl>& befehle();
+
+// Message texts may hold line breaks (parser messages); a message stays one line.
+std::string einzeilig(std::string text);
+
+}  // namespace tesk::cli
