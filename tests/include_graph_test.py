@@ -9,11 +9,12 @@
 - The units of src/platform (a header with its source) include each other without a cycle.
 
 Usage: include_graph_test.py SOURCE_DIR. Prints one line per violation and exits 1 when there
-is any.
+is any. With --self-test it first proves on a small tree that each rule catches its violation.
 """
 import os
 import re
 import sys
+import tempfile
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -97,14 +98,55 @@ def check_platform(src, errors):
             visit(unit, [unit])
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+def check(root):
     src = os.path.join(root, "src")
     errors = []
     check_host(src, [os.path.join(root, "host", "lib"), os.path.join(root, "host", "tesk")], errors)
     check_boundary(src, errors)
     check_values(src, errors)
     check_platform(src, errors)
+    return errors
+
+
+# One file per rule that breaks it, and the text its report must hold.
+SELF_TEST_TREE = {
+    "host/lib/Ok.cpp": '#include "Ok.h"\n#include "engine/iface/Interfaces.h"\n#include "platform/Clock.h"\n',
+    "host/lib/Ok.h": "",
+    "host/tesk/Bad.cpp": '#include "generated/KqValidator_vemo_tesk_2024.h"\n',
+    "src/engine/iface/Leaky.h": '#include "engine/MainValidatorController.h"\n',
+    "src/values/Value.cpp": '#include "formats/IFormatDefinition.h"\n#include "formats/FormatDefinitionZahl.h"\n',
+    "src/platform/A.h": '#include "platform/B.h"\n',
+    "src/platform/B.cpp": '#include "platform/A.h"\n',
+}
+SELF_TEST_EXPECTED = [
+    "host/tesk/Bad.cpp: includes generated/KqValidator_vemo_tesk_2024.h",
+    "src/engine/iface/Leaky.h: boundary header includes engine/MainValidatorController.h",
+    "src/values/Value.cpp: includes the concrete class formats/FormatDefinitionZahl.h",
+    "src/platform: include cycle",
+]
+
+
+def self_test():
+    with tempfile.TemporaryDirectory() as root:
+        for name, text in SELF_TEST_TREE.items():
+            os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
+            with open(os.path.join(root, name), "w", encoding="utf-8") as f:
+                f.write(text)
+        errors = check(root)
+    missing = [e for e in SELF_TEST_EXPECTED if not any(e in got for got in errors)]
+    for e in missing:
+        print("self-test: not reported: " + e)
+    if len(errors) != len(SELF_TEST_EXPECTED):
+        print("self-test: reported " + "; ".join(errors))
+    return not missing and len(errors) == len(SELF_TEST_EXPECTED)
+
+
+def main():
+    args = [a for a in sys.argv[1:] if a != "--self-test"]
+    if "--self-test" in sys.argv[1:] and not self_test():
+        return 1
+    root = args[0] if args else os.path.join(os.path.dirname(__file__), "..")
+    errors = check(root)
     for e in errors:
         print(e)
     return 1 if errors else 0

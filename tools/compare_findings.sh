@@ -14,6 +14,8 @@ option_sets=(
   "--reference-time 2024-03-01T12:00:00 --no-reference-data"
   "--reference-time 2025-01-15T08:00:00 --scope 0"
   "--reference-time 2024-03-01T12:00:00 --scope 1 --rule-kind 1"
+  "--reference-time 2024-03-01T12:00:00 --select /Anmeldungssteuern/Steuerfall/Quivelbogen/Zeitraum[1,1,1,1]"
+  "--reference-time 2024-11-20T12:00:00 --select /Anmeldungssteuern/Steuerfall/Quivelbogen/Kz09[1,1,1,1]"
 )
 payloads=0
 differences=0

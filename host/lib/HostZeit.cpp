@@ -1,23 +1,15 @@
 #include "HostZeit.h"
 
-#include <chrono>
 #include <stdexcept>
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
-#include <boost/date_time/local_time/local_time.hpp>
+
+#include "platform/Clock.h"
+#include "util/GermanLocalTime.h"
 
 namespace tesk::host {
 
-boost::posix_time::ptime lokaleZeitJetzt() {
-  using boost::local_time::posix_time_zone;
-  using boost::local_time::time_zone_ptr;
-  static const time_zone_ptr zone(new posix_time_zone("CET+01CEST+01,M3.5.0/02:00,M10.5.0/03:00"));
-  const auto sekunden = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  const boost::posix_time::ptime utc =
-      boost::posix_time::ptime(boost::gregorian::date(1970, 1, 1)) +
-      boost::posix_time::seconds(static_cast<long>(sekunden.time_since_epoch().count()));
-  return boost::local_time::local_date_time(utc, zone).local_time();
-}
+boost::posix_time::ptime lokaleZeitJetzt() { return vemo::util::germanLocalTimeOfMicros(platform::utcNowMicros()); }
 
 std::optional<boost::posix_time::ptime> leseReferenzzeit(const std::string& text) {
   // Positions of the separators in "YYYY-MM-DDTHH:MM:SS"; every other position is a digit.

@@ -8,8 +8,9 @@
 
 namespace tesk::host {
 
-// The current time in Germany (Central European Time, summer time from the last Sunday of March
-// to the last Sunday of October), in whole seconds, whatever the machine's time zone.
+// The current time in Germany, in whole seconds, whatever the machine's time zone: the platform
+// clock under the system's one zone rule (util/GermanLocalTime.h), as the module's default
+// reference time.
 boost::posix_time::ptime lokaleZeitJetzt();
 
 // "YYYY-MM-DDTHH:MM:SS" exactly (a valid date, hour 00-23, minute and second 00-59); nothing

@@ -10,54 +10,6 @@ namespace tesk::host {
 
 namespace {
 
-// The deepest element nesting of the text, counted until it exceeds the limit. Comments, CDATA
-// sections, processing instructions and declarations are skipped; quoted attribute values may
-// hold ">". Markup that is not well-formed ends the count (the parser rejects it).
-std::size_t schachtelungstiefe(const std::string& text, std::size_t grenze) {
-  const std::size_t n = text.size();
-  const auto ab = [&](std::size_t i, const char* s) { return text.compare(i, std::strlen(s), s) == 0; };
-  std::size_t tiefe = 0, tiefste = 0, i = 0;
-  while (i < n) {
-    if (text[i] != '<') {
-      ++i;
-      continue;
-    }
-    const char* ende = nullptr;
-    if (ab(i, "<!--")) ende = "-->";
-    else if (ab(i, "<![CDATA[")) ende = "]]>";
-    else if (ab(i, "<?")) ende = "?>";
-    else if (ab(i, "<!") || ab(i, "</")) ende = ">";
-    if (ende != nullptr) {
-      if (ab(i, "</") && tiefe > 0) --tiefe;
-      const auto pos = text.find(ende, i + 2);
-      if (pos == std::string::npos) break;
-      i = pos + std::strlen(ende);
-      continue;
-    }
-    // A start tag: up to the ">" outside quotes; "/>" closes it at once.
-    std::size_t j = i + 1;
-    char quote = 0;
-    for (; j < n; ++j) {
-      const char c = text[j];
-      if (quote != 0) {
-        if (c == quote) quote = 0;
-      } else if (c == '"' || c == '\'') {
-        quote = c;
-      } else if (c == '>') {
-        break;
-      }
-    }
-    if (j >= n) break;
-    if (text[j - 1] != '/') {
-      ++tiefe;
-      if (tiefe > tiefste) tiefste = tiefe;
-      if (tiefste > grenze) break;
-    }
-    i = j + 1;
-  }
-  return tiefste;
-}
-
 std::string zuGross(std::size_t grenze) {
   return "the payload is larger than " + std::to_string(grenze / (1024u * 1024u)) + " MiB";
 }
@@ -74,13 +26,6 @@ void pruefeNutzdaten(const std::string& text, std::size_t grenze) {
     throw NutzdatenAbgelehnt("the payload is UTF-16 or UTF-32 encoded; UTF-8 is expected");
   if (text.find('\0') != std::string::npos)
     throw NutzdatenAbgelehnt("the payload holds NUL bytes (not XML in UTF-8)");
-  // A document type declaration may define entities that expand without bound: refuse it
-  // before the parser sees it.
-  if (text.find("<!DOCTYPE") != std::string::npos)
-    throw NutzdatenAbgelehnt("the payload holds a document type declaration (DOCTYPE), which is not allowed");
-  if (schachtelungstiefe(text, kMaxNutzdatenTiefe) > kMaxNutzdatenTiefe)
-    throw NutzdatenAbgelehnt("the payload nests elements deeper than " + std::to_string(kMaxNutzdatenTiefe) +
-                             " levels");
 }
 
 std::string leseNutzdatenDatei(const std::string& pfad, std::size_t grenze) {

@@ -1,10 +1,8 @@
 #pragma once
 // Reading a payload file before it is parsed: the file must be at most 16 MiB (a transfer
-// document for tesk check 256 MiB), must not be empty,
-// must be in an ASCII-compatible encoding (no NUL bytes, no UTF-16/UTF-32 byte-order mark), must
-// carry no document type declaration (which could define entities) and must not nest elements
-// deeper than kMaxNutzdatenTiefe (a payload of this declaration nests five levels; the reader's
-// cost grows with the square of the depth).
+// document for tesk check at most 256 MiB), must not be empty and must be in an ASCII-compatible
+// encoding (no NUL bytes, no UTF-16/UTF-32 byte-order mark). What only a parser can tell (a
+// document type declaration, nesting too deep) the module's readers refuse while reading.
 #include <cstddef>
 #include <iosfwd>
 #include <stdexcept>
@@ -13,7 +11,6 @@
 namespace tesk::host {
 
 inline constexpr std::size_t kMaxNutzdatenBytes = 16u * 1024u * 1024u;
-inline constexpr std::size_t kMaxNutzdatenTiefe = 256;
 // A transfer document may hold many payload blocks: the size limit of tesk check.
 inline constexpr std::size_t kMaxTransferBytes = 256u * 1024u * 1024u;
 
@@ -31,8 +28,8 @@ std::string leseNutzdatenDatei(const std::string& pfad, std::size_t grenze = kMa
 // applies pruefeNutzdaten; the messages name the input by name.
 std::string leseNutzdatenStrom(std::istream& in, const std::string& name, std::size_t grenze = kMaxNutzdatenBytes);
 
-// Throws NutzdatenAbgelehnt when the text is empty, too large, not ASCII-compatible, holds a
-// document type declaration or nests too deep. Malformed markup is left to the parser.
+// Throws NutzdatenAbgelehnt when the text is empty, too large or not ASCII-compatible. Everything
+// else about the markup is left to the parser.
 void pruefeNutzdaten(const std::string& text, std::size_t grenze = kMaxNutzdatenBytes);
 
 }  // namespace tesk::host

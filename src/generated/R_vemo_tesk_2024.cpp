@@ -9,6 +9,7 @@
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RtInternalIdentifier.h"
 #include "engine/iface/ValidierungsModus.h"
+#include "generated/FeldMetaTabelle_vemo_tesk_2024.h"
 #include "generated/Meta_vemo_tesk_2024.h"
 #include "values/LogicValue.h"
 #include "values/RuntimeController.h"
@@ -64,95 +65,164 @@ const std::vector<const RuleDefinition*>& definitionen() {
 
 std::vector<Regel> liste(std::initializer_list<Regel> regeln) { return std::vector<Regel>(regeln); }
 
-struct TabellenEintrag {
-  int feldnummer;
-  std::vector<Regel> regeln;
-};
-
-const std::vector<TabellenEintrag>& fehlerTabelle() {
-  static const std::vector<TabellenEintrag> t = {
-      {0, {Regel::Erstellungsdatum_Pflichtfeld}},  // Erstellungsdatum
-      {1, {Regel::Name_Pflichtfeld}},  // Name_0
-      {2, {Regel::Strasse_Pflichtfeld}},  // Strasse
-      {3, {Regel::PLZ_Pflichtfeld}},  // PLZ_0
-      {4, {Regel::Ort_Pflichtfeld}},  // Ort_0
-      {8, {Regel::Berater_Name}},  // Name_1
-      {12, {Regel::Berater_Adresse, Regel::Berater_Anschrift}},  // Str_0
-      {14, {Regel::Berater_Hausnummerzusatz}},  // HNrZusatz_0
-      {16, {Regel::Berater_Ort}},  // Ort_1
-      {17, {Regel::Berater_PLZ}},  // PLZ_1
-      {19, {Regel::Berater_Land, Regel::Berater_Land_Ausland}},  // Land_0
-      {20, {Regel::Berater_PostfachOrt}},  // PostfachOrt_0
-      {21, {Regel::Berater_Postfachanschrift}},  // Postfach_0
-      {31, {Regel::Unternehmer_Name}},  // Name_3
-      {35, {Regel::Unternehmer_Adresse, Regel::Unternehmer_Anschrift}},  // Str_1
-      {37, {Regel::Unternehmer_Hausnummerzusatz}},  // HNrZusatz_1
-      {39, {Regel::Unternehmer_Ort}},  // Ort_2
-      {40, {Regel::Unternehmer_PLZ}},  // PLZ_2
-      {42, {Regel::Unternehmer_Land, Regel::Unternehmer_Land_Ausland}},  // Land_1
-      {43, {Regel::Unternehmer_PostfachOrt}},  // PostfachOrt_1
-      {44, {Regel::Unternehmer_Postfachanschrift}},  // Postfach_1
-      {49, {Regel::Tesk_Jahr_Pflichtfeld, Regel::Tesk_Jahr_gleich_VZ}},  // Jahr
-      {50, {Regel::Tesk_Zeitraum_Pflichtfeld, Regel::Tesk_Vorjahrangabe_unzulaessig, Regel::Tesk_Folgejahrangabe_unzulaessig}},  // Zeitraum
-      {51, {Regel::Tesk_Steuernummer_Pflichtfeld}},  // Steuernummer
-      {52, {Regel::Tesk_Laenge_Kz09, Regel::Tesk_Kz09_Pflichtfeld}},  // Kz09
-      {56, {Regel::Tesk_Kz23_Begr_Gemeinsam}},  // Kz23_Begruendung
-      {58, {Regel::Tesk_KZ29_bei_positiver_Kz83}},  // Kz29
-      {64, {Regel::Tesk_LoSt_Pflichtfeld, Regel::Tesk_Kz42_EinzelwertOhneSumme, Regel::Tesk_Kz42_SummeOhneEinzelwert, Regel::Tesk_Kz42_Summenwert}},  // Kz42
-      {68, {Regel::Tesk_Kz48_Summenplausi, Regel::Tesk_Kz48_BedingtesPflichtfeld}},  // Kz48
-      {72, {Regel::Tesk_Kz49_Soli_Pflichtfeld, Regel::Tesk_Kz49_EinzelwertOhneSumme, Regel::Tesk_Kz49_SummeOhneEinzelwert, Regel::Tesk_Kz49_Summenwert}},  // Kz49
-      {76, {Regel::Tesk_Kz61_EinzelwertOhneSumme, Regel::Tesk_Kz61_SummeOhneEinzelwert, Regel::Tesk_Kz61_Summenwert}},  // Kz61
-      {80, {Regel::Tesk_Kz62_EinzelwertOhneSumme, Regel::Tesk_Kz62_SummeOhneEinzelwert, Regel::Tesk_Kz62_Summenwert}},  // Kz62
-      {84, {Regel::Tesk_Kz63_EinzelwertOhneSumme, Regel::Tesk_Kz63_SummeOhneEinzelwert, Regel::Tesk_Kz63_Summenwert}},  // Kz63
-      {88, {Regel::Tesk_Kz64_EinzelwertOhneSumme, Regel::Tesk_Kz64_SummeOhneEinzelwert, Regel::Tesk_Kz64_Summenwert, Regel::Tesk_LoKi_BW}},  // Kz64
-      {92, {Regel::Tesk_Kz65_EinzelwertOhneSumme, Regel::Tesk_Kz65_SummeOhneEinzelwert, Regel::Tesk_Kz65_Summenwert, Regel::Tesk_LoKi_BE, Regel::Tesk_LoKi_BY, Regel::Tesk_LoKi_HB, Regel::Tesk_LoKi_HH, Regel::Tesk_LoKi_MV, Regel::Tesk_LoKi_ND, Regel::Tesk_LoKi_NW, Regel::Tesk_LoKi_SH, Regel::Tesk_LoKi_SL, Regel::Tesk_LoKi_SN, Regel::Tesk_LoKi_ST, Regel::Tesk_LoKi_TH}},  // Kz65
-      {96, {Regel::Tesk_Kz66_EinzelwertOhneSumme, Regel::Tesk_Kz66_SummeOhneEinzelwert, Regel::Tesk_Kz66_Summenwert, Regel::Tesk_LoKi_BB, Regel::Tesk_LoKi_RP}},  // Kz66
-      {100, {Regel::Tesk_Kz67_EinzelwertOhneSumme, Regel::Tesk_Kz67_SummeOhneEinzelwert, Regel::Tesk_Kz67_Summenwert, Regel::Tesk_LoKi_HE}},  // Kz67
-      {104, {Regel::Tesk_Kz68_EinzelwertOhneSumme, Regel::Tesk_Kz68_SummeOhneEinzelwert_vemo, Regel::Tesk_Kz68_Summenwert, Regel::Kz68_Jahreszuordnung_Arbeitnehmerkammer_nicht_gewuenscht_vemo}},  // Kz68
-      {109, {Regel::Tesk_Kz72_EinzelwertOhneSumme, Regel::Tesk_Kz72_SummeOhneEinzelwert, Regel::Tesk_Kz72_Summenwert}},  // Kz72
-      {113, {Regel::Tesk_Kz73_EinzelwertOhneSumme, Regel::Tesk_Kz73_SummeOhneEinzelwert, Regel::Tesk_Kz73_Summenwert}},  // Kz73
-      {117, {Regel::Tesk_Kz74_EinzelwertOhneSumme, Regel::Tesk_Kz74_SummeOhneEinzelwert, Regel::Tesk_Kz74_Summenwert}},  // Kz74
-      {121, {Regel::Tesk_Kz78_EinzelwertOhneSumme, Regel::Tesk_Kz78_SummeOhneEinzelwert, Regel::Tesk_Kz78_Summenwert}},  // Kz78
-      {122, {Regel::Tesk_Kz83_Gesamtbetrag_Pflichtfeld, Regel::Tesk_Kz83_Summenplausi}},  // Kz83
-      {123, {Regel::Tesk_Kz86_AnzahlAN_Pflichtfeld}},  // Kz86
-      {124, {Regel::Tesk_Kz90_Gemeinsam}},  // Kz90
+// The rules of each partial-run checker in the order a partial run runs them. Each rule runs
+// for its reported field: the tables by field number are derived from these lists.
+const std::vector<Regel>& fehlerTeillauf() {
+  static const std::vector<Regel> l = {
+      Regel::Erstellungsdatum_Pflichtfeld,
+      Regel::Name_Pflichtfeld,
+      Regel::Strasse_Pflichtfeld,
+      Regel::PLZ_Pflichtfeld,
+      Regel::Ort_Pflichtfeld,
+      Regel::Berater_Name,
+      Regel::Berater_Adresse,
+      Regel::Berater_Anschrift,
+      Regel::Berater_Hausnummerzusatz,
+      Regel::Berater_Ort,
+      Regel::Berater_PLZ,
+      Regel::Berater_Land,
+      Regel::Berater_Land_Ausland,
+      Regel::Berater_PostfachOrt,
+      Regel::Berater_Postfachanschrift,
+      Regel::Unternehmer_Name,
+      Regel::Unternehmer_Adresse,
+      Regel::Unternehmer_Anschrift,
+      Regel::Unternehmer_Hausnummerzusatz,
+      Regel::Unternehmer_Ort,
+      Regel::Unternehmer_PLZ,
+      Regel::Unternehmer_Land,
+      Regel::Unternehmer_Land_Ausland,
+      Regel::Unternehmer_PostfachOrt,
+      Regel::Unternehmer_Postfachanschrift,
+      Regel::Tesk_Jahr_Pflichtfeld,
+      Regel::Tesk_Jahr_gleich_VZ,
+      Regel::Tesk_Zeitraum_Pflichtfeld,
+      Regel::Tesk_Vorjahrangabe_unzulaessig,
+      Regel::Tesk_Folgejahrangabe_unzulaessig,
+      Regel::Tesk_Steuernummer_Pflichtfeld,
+      Regel::Tesk_Laenge_Kz09,
+      Regel::Tesk_Kz09_Pflichtfeld,
+      Regel::Tesk_Kz23_Begr_Gemeinsam,
+      Regel::Tesk_KZ29_bei_positiver_Kz83,
+      Regel::Tesk_LoSt_Pflichtfeld,
+      Regel::Tesk_Kz42_EinzelwertOhneSumme,
+      Regel::Tesk_Kz42_SummeOhneEinzelwert,
+      Regel::Tesk_Kz42_Summenwert,
+      Regel::Tesk_Kz48_Summenplausi,
+      Regel::Tesk_Kz48_BedingtesPflichtfeld,
+      Regel::Tesk_Kz49_Soli_Pflichtfeld,
+      Regel::Tesk_Kz49_EinzelwertOhneSumme,
+      Regel::Tesk_Kz49_SummeOhneEinzelwert,
+      Regel::Tesk_Kz49_Summenwert,
+      Regel::Tesk_Kz61_EinzelwertOhneSumme,
+      Regel::Tesk_Kz61_SummeOhneEinzelwert,
+      Regel::Tesk_Kz61_Summenwert,
+      Regel::Tesk_Kz62_EinzelwertOhneSumme,
+      Regel::Tesk_Kz62_SummeOhneEinzelwert,
+      Regel::Tesk_Kz62_Summenwert,
+      Regel::Tesk_Kz63_EinzelwertOhneSumme,
+      Regel::Tesk_Kz63_SummeOhneEinzelwert,
+      Regel::Tesk_Kz63_Summenwert,
+      Regel::Tesk_Kz64_EinzelwertOhneSumme,
+      Regel::Tesk_Kz64_SummeOhneEinzelwert,
+      Regel::Tesk_Kz64_Summenwert,
+      Regel::Tesk_LoKi_BW,
+      Regel::Tesk_Kz65_EinzelwertOhneSumme,
+      Regel::Tesk_Kz65_SummeOhneEinzelwert,
+      Regel::Tesk_Kz65_Summenwert,
+      Regel::Tesk_LoKi_BE,
+      Regel::Tesk_LoKi_BY,
+      Regel::Tesk_LoKi_HB,
+      Regel::Tesk_LoKi_HH,
+      Regel::Tesk_LoKi_MV,
+      Regel::Tesk_LoKi_ND,
+      Regel::Tesk_LoKi_NW,
+      Regel::Tesk_LoKi_SH,
+      Regel::Tesk_LoKi_SL,
+      Regel::Tesk_LoKi_SN,
+      Regel::Tesk_LoKi_ST,
+      Regel::Tesk_LoKi_TH,
+      Regel::Tesk_Kz66_EinzelwertOhneSumme,
+      Regel::Tesk_Kz66_SummeOhneEinzelwert,
+      Regel::Tesk_Kz66_Summenwert,
+      Regel::Tesk_LoKi_BB,
+      Regel::Tesk_LoKi_RP,
+      Regel::Tesk_Kz67_EinzelwertOhneSumme,
+      Regel::Tesk_Kz67_SummeOhneEinzelwert,
+      Regel::Tesk_Kz67_Summenwert,
+      Regel::Tesk_LoKi_HE,
+      Regel::Tesk_Kz68_EinzelwertOhneSumme,
+      Regel::Tesk_Kz68_SummeOhneEinzelwert_vemo,
+      Regel::Tesk_Kz68_Summenwert,
+      Regel::Kz68_Jahreszuordnung_Arbeitnehmerkammer_nicht_gewuenscht_vemo,
+      Regel::Tesk_Kz72_EinzelwertOhneSumme,
+      Regel::Tesk_Kz72_SummeOhneEinzelwert,
+      Regel::Tesk_Kz72_Summenwert,
+      Regel::Tesk_Kz73_EinzelwertOhneSumme,
+      Regel::Tesk_Kz73_SummeOhneEinzelwert,
+      Regel::Tesk_Kz73_Summenwert,
+      Regel::Tesk_Kz74_EinzelwertOhneSumme,
+      Regel::Tesk_Kz74_SummeOhneEinzelwert,
+      Regel::Tesk_Kz74_Summenwert,
+      Regel::Tesk_Kz78_EinzelwertOhneSumme,
+      Regel::Tesk_Kz78_SummeOhneEinzelwert,
+      Regel::Tesk_Kz78_Summenwert,
+      Regel::Tesk_Kz83_Gesamtbetrag_Pflichtfeld,
+      Regel::Tesk_Kz83_Summenplausi,
+      Regel::Tesk_Kz86_AnzahlAN_Pflichtfeld,
+      Regel::Tesk_Kz90_Gemeinsam,
   };
-  return t;
+  return l;
 }
 
-const std::vector<TabellenEintrag>& hinweisTabelle() {
-  static const std::vector<TabellenEintrag> t = {
-      {12, {Regel::Berater_Str_Hausnummer}},  // Str_0
-      {35, {Regel::Unternehmer_Str_Hausnummer}},  // Str_1
-      {50, {Regel::Tesk_Zeitraum_Zukunft, Regel::Tesk_Zeitraum_nicht_beendet}},  // Zeitraum
-      {55, {Regel::Tesk_Kz23_Hinweis}},  // Kz23
-      {59, {Regel::Tesk_Kz33_Nullwertangabe_Hinweis}},  // Kz33
-      {66, {Regel::Tesk_Kz45_Plausibilitaets_Pruefung, Regel::Tesk_Kz45_Nullwertangabe_Hinweis}},  // Kz45
-      {67, {Regel::Tesk_Kz47_Nullwertangabe_Hinweis}},  // Kz47
-      {76, {Regel::Tesk_Kz61_Nullwertangabe_Hinweis}},  // Kz61
-      {80, {Regel::Tesk_Kz62_Nullwertangabe_Hinweis}},  // Kz62
-      {84, {Regel::Tesk_Kz63_Nullwertangabe_Hinweis}},  // Kz63
-      {88, {Regel::Tesk_Kz64_Nullwertangabe_Hinweis}},  // Kz64
-      {92, {Regel::Tesk_Kz65_Nullwertangabe_Hinweis}},  // Kz65
-      {96, {Regel::Tesk_Kz66_Nullwertangabe_Hinweis}},  // Kz66
-      {100, {Regel::Tesk_Kz67_Nullwertangabe_Hinweis}},  // Kz67
-      {104, {Regel::Tesk_Kz68_Nullwertangabe_Hinweis}},  // Kz68
-      {105, {Regel::Tesk_Kz70_Nullwertangabe_Hinweis}},  // Kz70
-      {109, {Regel::Tesk_Kz72_Nullwertangabe_Hinweis}},  // Kz72
-      {113, {Regel::Tesk_Kz73_Nullwertangabe_Hinweis}},  // Kz73
-      {117, {Regel::Tesk_Kz74_Nullwertangabe_Hinweis}},  // Kz74
-      {121, {Regel::Tesk_Kz78_Nullwertangabe_Hinweis}},  // Kz78
-      {123, {Regel::Tesk_Kz86_Nullwertangabe_HW}},  // Kz86
-      {124, {Regel::Tesk_Kz90_Nullwertangabe_Hinweis}},  // Kz90
+const std::vector<Regel>& hinweisTeillauf() {
+  static const std::vector<Regel> l = {
+      Regel::Berater_Str_Hausnummer,
+      Regel::Unternehmer_Str_Hausnummer,
+      Regel::Tesk_Zeitraum_Zukunft,
+      Regel::Tesk_Zeitraum_nicht_beendet,
+      Regel::Tesk_Kz23_Hinweis,
+      Regel::Tesk_Kz33_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz45_Plausibilitaets_Pruefung,
+      Regel::Tesk_Kz45_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz47_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz61_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz62_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz63_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz64_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz65_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz66_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz67_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz68_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz70_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz72_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz73_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz74_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz78_Nullwertangabe_Hinweis,
+      Regel::Tesk_Kz86_Nullwertangabe_HW,
+      Regel::Tesk_Kz90_Nullwertangabe_Hinweis,
   };
-  return t;
+  return l;
+}
+
+// The internal field number of a unique field name (its row in the field-meta table).
+int feldnummerVon(const std::string& uniqueName) {
+  for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
+    if (uniqueName == kFeldMetaTabelle[i].uniqueName) return kFeldMetaTabelle[i].interneNr;
+  }
+  codeFault("Feld " + uniqueName + " fehlt in der Feld-Meta-Tabelle");
 }
 
 using Feldtabelle = std::vector<std::vector<Regel>>;
 
-Feldtabelle nachFeldnummer(const std::vector<TabellenEintrag>& eintraege) {
+// Groups the rules by the number of their reported field, each field's rules in list order.
+Feldtabelle nachFeldnummer(const std::vector<Regel>& regeln) {
   Feldtabelle t(R_vemo_tesk_2024::kHoechsteFeldnummer + 1);
-  for (const auto& e : eintraege) t.at(static_cast<std::size_t>(e.feldnummer)) = e.regeln;
+  for (Regel r : regeln) {
+    const int nr = feldnummerVon(R_vemo_tesk_2024::definition(r).reportedField);
+    if (nr < 0 || nr > R_vemo_tesk_2024::kHoechsteFeldnummer) codeFault(std::string("Feldnummer der Regel ") + R_vemo_tesk_2024::name(r));
+    t[static_cast<std::size_t>(nr)].push_back(r);
+  }
   return t;
 }
 
@@ -206,12 +276,12 @@ const std::vector<Regel>& R_vemo_tesk_2024::hinweisListe() {
 }
 
 const std::vector<Regel>& R_vemo_tesk_2024::fehlerRegelnFuer(int interneFeldnummer) {
-  static const Feldtabelle t = nachFeldnummer(fehlerTabelle());
+  static const Feldtabelle t = nachFeldnummer(fehlerTeillauf());
   return regelnFuer(t, interneFeldnummer);
 }
 
 const std::vector<Regel>& R_vemo_tesk_2024::hinweisRegelnFuer(int interneFeldnummer) {
-  static const Feldtabelle t = nachFeldnummer(hinweisTabelle());
+  static const Feldtabelle t = nachFeldnummer(hinweisTeillauf());
   return regelnFuer(t, interneFeldnummer);
 }
 

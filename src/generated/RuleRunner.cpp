@@ -331,11 +331,11 @@ Condition groupTest(Condition::Kind kind, const FieldGroup& g) {
   return c;
 }
 
-Condition comparison(Condition::Kind kind, int op, Operand left, Operand right, Operand::Type type) {
+Condition comparison(Condition::Kind kind, Op op, Operand left, Operand right, Operand::Type type) {
   if (left.type() != type || right.type() != type) codeFault("Operandentyp passt nicht zum Vergleich");
   Condition c;
   c.kind = kind;
-  c.op = op;
+  c.op = static_cast<int>(op);
   c.operands.push_back(std::move(left));
   c.operands.push_back(std::move(right));
   return c;
@@ -376,19 +376,19 @@ Condition noneGiven(const FieldGroup& g) { return groupTest(Condition::Kind::Non
 Condition partiallyGiven(const FieldGroup& g) { return groupTest(Condition::Kind::PartiallyGiven, g); }
 Condition notAllGiven(const FieldGroup& g) { return groupTest(Condition::Kind::NotAllGiven, g); }
 
-Condition compareNumbers(int op, Operand left, Operand right) {
+Condition compareNumbers(Op op, Operand left, Operand right) {
   return comparison(Condition::Kind::CompareNumbers, op, std::move(left), std::move(right), Operand::Type::Number);
 }
 
-Condition compareDates(int op, Operand left, Operand right) {
+Condition compareDates(Op op, Operand left, Operand right) {
   return comparison(Condition::Kind::CompareDates, op, std::move(left), std::move(right), Operand::Type::Date);
 }
 
-Condition compareString(int op, Operand left, std::string right) {
+Condition compareString(Op op, Operand left, std::string right) {
   if (left.type() != Operand::Type::Text) codeFault("Textvergleich ohne Text");
   Condition c;
   c.kind = Condition::Kind::CompareString;
-  c.op = op;
+  c.op = static_cast<int>(op);
   c.operands.push_back(std::move(left));
   c.text = std::move(right);
   return c;

@@ -15,8 +15,8 @@
 //        noneGiven({"Kz83"}));
 //   rule("Tesk_Kz86_Nullwertangabe_HW", kQuivelbogen, kHinweis, "Kz86", "150085084", "...",
 //        all({allGiven({"Kz86", "Kz48"}),
-//             compareNumbers(3, number("Kz86"), literal("0")),
-//             compareNumbers(3, number("Kz48"), literal("0"))}));
+//             compareNumbers(Op::Equal, number("Kz86"), literal("0")),
+//             compareNumbers(Op::Equal, number("Kz48"), literal("0"))}));
 //
 // Field names are the unique names of the field-meta table; a name that begins with "/" is an
 // element path (element reference, kind 0). Building a definition resolves every name against the
@@ -204,9 +204,19 @@ inline Condition noneGiven(std::initializer_list<const char*> n) { return noneGi
 inline Condition partiallyGiven(std::initializer_list<const char*> n) { return partiallyGiven(group(n)); }
 inline Condition notAllGiven(std::initializer_list<const char*> n) { return notAllGiven(group(n)); }
 
-Condition compareNumbers(int op, Operand left, Operand right);
-Condition compareDates(int op, Operand left, Operand right);
-Condition compareString(int op, Operand left, std::string right);
+// The comparison operators of the rows, by the runtime's operator codes.
+enum class Op : int {
+  Greater = 0,
+  NotEqual = 1,
+  Less = 2,
+  Equal = 3,
+  GreaterOrEqual = 4,
+  LessOrEqual = 5,
+};
+
+Condition compareNumbers(Op op, Operand left, Operand right);
+Condition compareDates(Op op, Operand left, Operand right);
+Condition compareString(Op op, Operand left, std::string right);
 Condition notOneOf(const std::string& field, std::initializer_list<const char*> texts);
 Condition all(std::vector<Condition> tests);
 Condition any(std::vector<Condition> alternatives);
@@ -243,7 +253,7 @@ RuleDefinition pflichtfeld(std::string name, std::string context, std::string fi
 RuleDefinition einzelwertOhneSumme(const std::string& k, std::string messageId);  // "_EinzelwertOhneSumme"
 RuleDefinition summeOhneEinzelwert(const std::string& k, std::string messageId);  // "_SummeOhneEinzelwert"
 RuleDefinition summenwert(const std::string& k, std::string messageId);           // "_Summenwert"
-// "_Nullwertangabe_Hinweis" (kind 1): noneGiven([Kz10]); allGiven([K]); compareNumbers(3, K, "0").
+// "_Nullwertangabe_Hinweis" (kind 1): noneGiven([Kz10]); allGiven([K]); compareNumbers(Op::Equal, K, "0").
 RuleDefinition nullwertHinweis(const std::string& k, std::string messageId, std::string text);
 
 // The texts of the breakdown rules of Kz61, and the text of another Kennzahl made from them.

@@ -18,7 +18,7 @@ void appendEinzelRegeln(std::vector<RuleDefinition>& out) {
 
   out.push_back(rule("Tesk_Jahr_gleich_VZ", kQuivelbogen, kFehler, "Jahr", "150085047",
                      "Das Jahr muss dem Veranlagungszeitraum entsprechen.",
-                     all({allGiven({"Jahr"}), compareDates(1, date("Jahr"), veranlagungszeitraum())})));
+                     all({allGiven({"Jahr"}), compareDates(Op::NotEqual, date("Jahr"), veranlagungszeitraum())})));
 
   out.push_back(rule(
       "Tesk_Folgejahrangabe_unzulaessig", kQuivelbogen, kFehler, "Zeitraum", "150085247",
@@ -36,7 +36,7 @@ void appendEinzelRegeln(std::vector<RuleDefinition>& out) {
                      "('$Kz68_Vorjahr@-2@1@1@1@1$', '$Kz68_lfdJahr@-2@1@1@1@1$' und '$Kz68_Folgejahr@-2@1@1@1@1$') "
                      "angegeben werden, da diese Aufteilung nur bei Kirchensteuern anzugeben ist.",
                      all({allGiven({"Kz68"}), allGiven({"Steuernummer"}),
-                          compareNumbers(3, substringAsNumber("Steuernummer", 0, 2), literal("24")),
+                          compareNumbers(Op::Equal, substringAsNumber("Steuernummer", 0, 2), literal("24")),
                           anyGiven({"Kz68_Vorjahr", "Kz68_lfdJahr", "Kz68_Folgejahr"})})));
 
   out.push_back(rule("Tesk_KZ29_bei_positiver_Kz83", kQuivelbogen, kFehler, "Kz29", "150085085",
@@ -44,7 +44,7 @@ void appendEinzelRegeln(std::vector<RuleDefinition>& out) {
                      "beziehungsweise dass der Erstattungsbetrag abgetreten ist. Es ergibt sich aber in Kennzahl 83 "
                      "kein Erstattungsbetrag und es handelt sich auch nicht um eine berichtigte Anmeldung. Bitte die "
                      "Angabe zu Kennzahl 29 entfernen.",
-                     all({allGiven({"Kz29", "Kz83"}), compareNumbers(4, number("Kz83"), literal("0")),
+                     all({allGiven({"Kz29", "Kz83"}), compareNumbers(Op::GreaterOrEqual, number("Kz83"), literal("0")),
                           noneGiven({"Kz10"})})));
 
   out.push_back(rule("Tesk_Kz23_Begr_Gemeinsam", kQuivelbogen, kFehler, "Kz23_Begruendung", "150085079",

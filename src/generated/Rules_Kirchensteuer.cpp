@@ -61,7 +61,7 @@ RuleDefinition loKiRegel(const Bundesland& land) {
   // state's codes (tried in order; the tax-number occurrence is looked up for each comparison).
   std::vector<Condition> codeTests;
   for (const char* code : land.codes) {
-    codeTests.push_back(compareNumbers(3, substringAsNumber("Steuernummer", 0, 2), literal(code)));
+    codeTests.push_back(compareNumbers(Op::Equal, substringAsNumber("Steuernummer", 0, 2), literal(code)));
   }
   std::vector<std::string> felder;
   for (int kz : land.kennzahlen) felder.push_back("Kz" + std::to_string(kz));

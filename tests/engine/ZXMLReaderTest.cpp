@@ -194,7 +194,13 @@ TEST(ZXMLReader, DoctypeAndEntitiesAreRefused) {
     const std::string externalSubset = "<?xml version=\"1.0\"?><!DOCTYPE R SYSTEM \"file:///etc/passwd\"><R version=\"1\"/>";
     for (const std::string& doc : {laughs, external, externalSubset}) {
         ReadResult r;
-        EXPECT_THROW(readInto(ZXMLReader(true), doc, r), XMLException);
+        try {
+            readInto(ZXMLReader(true), doc, r);
+            ADD_FAILURE() << "no exception";
+        } catch (const XMLException& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Fehler beim Parsen des zXMLs: DOCTYPE-Deklarationen werden nicht unterstuetzt");
+        }
         EXPECT_TRUE(r.daten.values.empty());
         EXPECT_TRUE(r.steuerung.version.empty());
     }
@@ -216,8 +222,18 @@ TEST(ZXMLReader, NestingBeyondAnyPayloadIsRefused) {
         readInto(ZXMLReader(true), nested(50000), deep);
         ADD_FAILURE() << "no exception";
     } catch (const XMLException& e) {
-        EXPECT_EQ(std::string(e.what()), "Fehler beim Parsen des zXMLs: elements nested deeper than 256 levels");
+        EXPECT_EQ(std::string(e.what()),
+                  "Fehler beim Parsen des zXMLs: Die Elemente sind tiefer als 256 Ebenen verschachtelt");
     }
+    // Every element counts, a Nutzdaten element too; the wrapper the reader adds does not.
+    const std::string wrapped = "<Nutzdaten>" + nested(255) + "</Nutzdaten>";
+    ReadResult inWrapper;
+    EXPECT_NO_THROW(readInto(ZXMLReader(true), wrapped, inWrapper));
+    ReadResult overLimit;
+    EXPECT_THROW(readInto(ZXMLReader(true), "<Nutzdaten>" + nested(256) + "</Nutzdaten>", overLimit), XMLException);
+    ReadResult ownWrapper;
+    EXPECT_NO_THROW(readInto(ZXMLReader("", "", true, "", true, false), nested(256), ownWrapper));
+    EXPECT_EQ(ownWrapper.daten.values.size(), 1u);
 }
 
 TEST(ZXMLReader, DebugListingAndDisplayedIdentifiers) {

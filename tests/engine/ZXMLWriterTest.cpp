@@ -20,12 +20,13 @@ using namespace zxml_test;
 
 namespace {
 
-class Entity : public virtual IMetaEntity {
+// The entity part the fakes share; each fake answers IMetaEntity through it.
+class Entity {
 public:
     std::map<std::string, boost::any> values;
-    const std::set<std::string>& getAnnotations() const override { return keys_; }
-    const std::string& getName() const override { return name_; }
-    const boost::any& getWert(const std::string& key) const override {
+    const std::set<std::string>& getAnnotations() const { return keys_; }
+    const std::string& getName() const { return name_; }
+    const boost::any& getWert(const std::string& key) const {
         auto it = values.find(key);
         return it == values.end() ? empty_ : it->second;
     }

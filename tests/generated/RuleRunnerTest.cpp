@@ -17,7 +17,7 @@ namespace {
 
 // A comparison with an operator code the runtime does not know: it throws a runtime error when
 // it is evaluated.
-Condition throwing() { return compareNumbers(99, literal("1"), literal("1")); }
+Condition throwing() { return compareNumbers(static_cast<Op>(99), literal("1"), literal("1")); }
 
 RuleDefinition probe(Condition c, int kind = kFehler) {
   return rule("Probe", kQuivelbogen, kind, "Kz42", "150085999", "Probe $Kz42@-2@1@1@1@1$", std::move(c));
@@ -82,7 +82,7 @@ TEST(RuleRunner, TrueEmptyPassesAndRootIndexIsIgnored) {
 TEST(RuleRunner, UnknownFieldInARowIsACodeFault) {
   EXPECT_THROW(ref("KeinFeld"), std::logic_error);
   EXPECT_THROW(pflichtfeld("X", kQuivelbogen, "KeinFeld", "1", "t"), std::logic_error);
-  EXPECT_THROW(compareNumbers(1, date("Jahr"), literal("1")), std::logic_error);
+  EXPECT_THROW(compareNumbers(Op::NotEqual, date("Jahr"), literal("1")), std::logic_error);
   EXPECT_THROW(ref("/Anmeldungssteuern/Steuerfall/Nirgends"), std::logic_error);
   // An element path gives a reference of kind 0 with one index per path step.
   const FieldReference e = ref("/Anmeldungssteuern/Steuerfall/Berater");

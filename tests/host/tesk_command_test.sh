@@ -105,7 +105,17 @@ cat >"$work/bomb.xml" <<'XML'
 XML
 expect_refused doctype "DOCTYPE" validate "$work/bomb.xml"
 python3 -c "print('<Anmeldungssteuern version=\"2024\">' + '<a>' * 1000000 + '</a>' * 1000000 + '</Anmeldungssteuern>')" >"$work/deep.xml"
-expect_refused deep "deeper than" validate "$work/deep.xml"
+expect_refused deep "tiefer als 256 Ebenen" validate "$work/deep.xml"
+# The limit counts every element: 256 levels are read, 257 are refused.
+nest() { python3 -c "import sys; n = int(sys.argv[1]); print('<Anmeldungssteuern version=\"2024\">' + '<a>' * (n - 1) + '</a>' * (n - 1) + '</Anmeldungssteuern>')" "$1"; }
+nest 256 >"$work/deep256.xml"
+run deep256 1 validate "$work/deep256.xml"
+nest 257 >"$work/deep257.xml"
+expect_refused deep257 "tiefer als 256 Ebenen" validate "$work/deep257.xml"
+# Only a real declaration is refused; the word in a comment is text like any other.
+printf '<?xml version="1.0"?>\n<!-- <!DOCTYPE x> -->\n' >"$work/comment.xml"
+cat "$valid" | sed 1d >>"$work/comment.xml"
+run doctype_in_comment 0 validate "$work/comment.xml"
 truncate -s 16777217 "$work/big.xml"
 expect_refused too_big "larger than 16 MiB" validate "$work/big.xml"
 printf '\xff\xfe<\x00A\x00/\x00>\x00' >"$work/utf16.xml"

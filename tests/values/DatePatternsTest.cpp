@@ -123,7 +123,7 @@ TEST(DatePatterns, FixedWidthPatternsReadLikeTheirExpression) {
       {"20241331", "yyyyMMdd"}, {"20242031", "yyyyMMdd"}, {"20240141", "yyyyMMdd"}, {"2024013", "yyyyMMdd"},
       {"2024013a", "yyyyMMdd"}, {"", "yyyyMMdd"},         {"20240131", "ddMMyyyy"}, {"31012024", "ddMMyyyy"},
       {"2359", "HHmm"},         {"3059", "HHmm"},         {"235960", "HHmmss"},     {"20242024", "yyyyyyyy"},
-      {"0000", "yyyy"},         {"2O24", "yyyy"},         {"\xc3\xa42024", "yyyy"}, {" 2024", "yyyy"},
+      {"0000", "yyyy"},         {"2O24", "yyyy"},         {"\xc3\xa4" "2024", "yyyy"}, {" 2024", "yyyy"},
   };
   for (const auto& [text, pattern] : cases)
     EXPECT_EQ(extractDateNumbers(text, pattern), throughExpression(text, pattern)) << pattern << " " << text;

@@ -9,26 +9,19 @@
 #include <stdexcept>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/sax/InputSource.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
-#include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/BinInputStream.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/SecurityManager.hpp>
-#include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
-#include <xercesc/util/XMLString.hpp>
-#include <xercesc/util/XMLUni.hpp>
 
 #include "engine/Exceptions.h"
 #include "engine/iface/IDoviDaten.h"
 #include "engine/iface/ISteuerungsInformation.h"
-#include "util/xml/XercesInit.h"
+#include "util/xml/SaxReader.h"
+#include "util/xml/XmlTranscoding.h"
 
 namespace pellorrules_49_0 {
 
@@ -44,66 +37,6 @@ namespace {
 namespace xc = XERCES_CPP_NAMESPACE;
 
 const char* const kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
-
-// Turns UTF-16 text of the parser into UTF-8 with one transcoder for the whole parse. A high
-// surrogate at the end of a chunk is kept back and joined with the start of the next chunk.
-class UniversalStringTranscoder {
-public:
-    UniversalStringTranscoder() {
-        xc::XMLTransService::Codes result = xc::XMLTransService::Ok;
-        try {
-            transcoder_.reset(xc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor("UTF-8", result, 4096));
-        } catch (const xc::OutOfMemoryException&) {
-            throw std::runtime_error("Could not create transcoder: Out of memory");
-        }
-        if (!transcoder_ || result != xc::XMLTransService::Ok)
-            throw std::runtime_error("Could not create UTF-8-std::string transcoder.");
-    }
-
-    // A zero-terminated text (null counts as empty).
-    std::string toUtf8(const XMLCh* text) {
-        if (text == nullptr) return std::string();
-        std::string out;
-        append(text, xc::XMLString::stringLen(text), out, false);
-        return out;
-    }
-
-    // A chunk of character data of the given length.
-    void appendChunk(const XMLCh* text, XMLSize_t length, std::string& out) { append(text, length, out, true); }
-
-private:
-    void append(const XMLCh* text, XMLSize_t length, std::string& out, bool keepTrailingHighSurrogate) {
-        std::u16string units;
-        if (keepTrailingHighSurrogate && pending_ != 0) {
-            units.push_back(pending_);
-            pending_ = 0;
-        }
-        units.append(reinterpret_cast<const char16_t*>(text), length);
-        if (keepTrailingHighSurrogate && !units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
-            pending_ = units.back();
-            units.pop_back();
-        }
-        const XMLCh* src = reinterpret_cast<const XMLCh*>(units.data());
-        XMLSize_t remaining = units.size();
-        std::vector<XMLByte> buffer(4 * 1024 + 1);
-        while (remaining > 0) {
-            const XMLSize_t chunk = remaining < 1024 ? remaining : 1024;
-            XMLSize_t eaten = 0;
-            const XMLSize_t produced = transcoder_->transcodeTo(src, chunk, buffer.data(), buffer.size() - 1, eaten,
-                                                                xc::XMLTranscoder::UnRep_Throw);
-            out.append(reinterpret_cast<const char*>(buffer.data()), produced);
-            if (eaten == 0) {
-                // A lone high surrogate at the very end of the data cannot be represented.
-                throw std::runtime_error("UTF-16 text could not be converted to UTF-8");
-            }
-            src += eaten;
-            remaining -= eaten;
-        }
-    }
-
-    std::unique_ptr<xc::XMLTranscoder> transcoder_;
-    XMLCh pending_ = 0;
-};
 
 // Reads several memory blocks in a row, in place.
 class BinMemSequenceInputStream : public xc::BinInputStream {
@@ -151,14 +84,6 @@ private:
     std::vector<std::pair<const XMLByte*, XMLSize_t>> blocks_;
 };
 
-// Raised from the DTD callback: a document type declaration is refused before any of it is
-// processed (internal subset, entity declarations, external subset).
-struct DoctypeRefused {};
-// Thrown from the handler when elements nest deeper than any payload of a declaration can; deeper
-// documents would only cost time (path texts grow with the depth).
-struct NestingTooDeep {};
-constexpr std::size_t kMaxNestingDepth = 256;
-
 class ZXMLNutzdatenHandler : public xc::DefaultHandler {
 public:
     struct Config {
@@ -178,7 +103,6 @@ public:
         buffer_.clear();
         const std::string local = transcoder_.toUtf8(localname);
         if (local == "Nutzdaten") return;
-        if (open_.size() >= kMaxNestingDepth) throw NestingTooDeep();
         leaf_ = true;
         std::string pathName = local;
 
@@ -298,14 +222,6 @@ public:
         transcoder_.appendChunk(chars, length, buffer_);
     }
 
-    void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override { throw DoctypeRefused(); }
-
-    xc::InputSource* resolveEntity(const XMLCh* const, const XMLCh* const) override {
-        // Nothing outside the document is ever read: every external entity is empty.
-        static const XMLByte nothing[1] = {0};
-        return new xc::MemBufInputSource(nothing, 0, "", false);
-    }
-
     void warning(const xc::SAXParseException& e) override {
         if (logger_ != nullptr && logger_->isWarnEnabled()) logger_->warn(transcoder_.toUtf8(e.getMessage()));
     }
@@ -342,7 +258,7 @@ private:
     ILogger* logger_;
     ZXMLErrorList& errors_;
     Config config_;
-    UniversalStringTranscoder transcoder_;
+    vemo::util::xml::Utf8Transcoder transcoder_;
 };
 
 std::string debugListing(IDaten& daten, ISteuerungsInformation& steuerung) {
@@ -420,24 +336,16 @@ void ZXMLReader::read(const std::string& payload, const ZXMLReadTargets& targets
         throw std::invalid_argument("Fehlerhafter Aufruf: zXML-Reader ohne Datenziel oder Steuerungsinformation");
     vemo::util::requireXercesInitialised();
 
-    std::unique_ptr<xc::SAX2XMLReader> parser(xc::XMLReaderFactory::createXMLReader());
-    parser->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
-    parser->setFeature(xc::XMLUni::fgXercesSchema, false);
-    parser->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, true);
-    parser->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-    parser->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
-    xc::SecurityManager security;
-    security.setEntityExpansionLimit(100);
-    parser->setProperty(xc::XMLUni::fgXercesSecurityManager, &security);
+    // The wrapper element the reader adds does not count against the payload's nesting.
+    vemo::util::xml::SaxReader::Options options;
+    if (wrapNutzdaten_) options.maxDepth = vemo::util::xml::kMaxElementDepth + 1;
+    auto parser = std::make_unique<vemo::util::xml::SaxReader>(options);
 
     std::string message;
     {
         ZXMLNutzdatenHandler handler(targets, {datenart_, modellName_, includeRoot_, rootPathName_, withDoviDaten_},
                                      logger, errors);
-        parser->setContentHandler(&handler);
-        parser->setErrorHandler(&handler);
-        parser->setLexicalHandler(&handler);
-        parser->setEntityResolver(&handler);
+        parser->setHandler(&handler);
 
         static const char open[] = "<Nutzdaten>";
         static const char close[] = "</Nutzdaten>";
@@ -448,19 +356,16 @@ void ZXMLReader::read(const std::string& payload, const ZXMLReadTargets& targets
 
         bool failed = false;
         try {
-            parser->parse(source);
+            parser->parser().parse(source);
         } catch (const xc::SAXParseException& e) {
             failed = true;
             message = handler.toUtf8(e.getMessage());
         } catch (const xc::XMLException& e) {
             failed = true;
             message = handler.toUtf8(e.getMessage());
-        } catch (const DoctypeRefused&) {
+        } catch (const vemo::util::xml::NestingTooDeep& e) {
             failed = true;
-            message = "a document type declaration (DOCTYPE) is not allowed";
-        } catch (const NestingTooDeep&) {
-            failed = true;
-            message = "elements nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
+            message = e.what();
         } catch (...) {
             failed = true;
             message = "Unexpected Exception\n";

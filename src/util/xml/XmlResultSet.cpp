@@ -12,12 +12,11 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/XMLException.hpp>
-#include <xercesc/util/XMLUni.hpp>
 
 #include "util/CharacterTable.h"
+#include "util/xml/SaxReader.h"
 #include "util/xml/XercesInit.h"
 #include "util/xml/XmlTransformation.h"
 
@@ -25,7 +24,7 @@ namespace vemo::util::xml {
 
 namespace {
 
-// The handler's own failure (status 4): raised for nesting beyond the depth limit.
+// The handler's own failure (status 4).
 class XmlReaderHandlerException : public std::exception {
  public:
   explicit XmlReaderHandlerException(std::string text) : text(std::move(text)) {}
@@ -34,14 +33,6 @@ class XmlReaderHandlerException : public std::exception {
  private:
   std::string text;
 };
-
-// Entity expansions allowed before the parser gives up (defence in depth: document type
-// declarations are refused before any entity can be declared).
-constexpr XMLSize_t kEntityExpansionLimit = 1000;
-
-// Deepest element nesting read. The parser's and the matcher's work per element grow with the depth,
-// so absurd nesting is refused rather than read in quadratic time (the same limit as libxml2's).
-constexpr std::size_t kMaxElementDepth = 256;
 
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -122,14 +113,9 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     }
   }
 
-  void setDocumentLocator(const xercesc::Locator* const l) override { locator = l; }
-
   void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
                     const xercesc::Attributes& attributes) override {
     if (stop) return;
-    if (state.openElements.size() >= kMaxElementDepth)
-      throw XmlReaderHandlerException("Fehler beim Einlesen der XML-Daten: Die Elemente sind tiefer als " +
-                                      std::to_string(kMaxElementDepth) + " Ebenen verschachtelt");
     const std::string name = utf8(localName);
     if (state.siblingCounters.empty()) state.siblingCounters.emplace_back();
     const int occurrence = ++state.siblingCounters.back()[name];
@@ -220,14 +206,6 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   void fatalError(const xercesc::SAXParseException& e) override { throw e; }
   void error(const xercesc::SAXParseException&) override {}
   void warning(const xercesc::SAXParseException&) override {}
-
-  // Document type declarations are refused before their internal subset is read, so no entity is
-  // ever declared, expanded or fetched.
-  void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
-    static const XMLCh message[] = u"DOCTYPE-Deklarationen werden nicht unterstuetzt";
-    if (locator != nullptr) throw xercesc::SAXParseException(message, *locator);
-    throw xercesc::SAXParseException(message, nullptr, nullptr, 0, 0);
-  }
 
  private:
   std::string utf8(const XMLCh* text) const { return transcodeFromUnicode(text, -1, state.utf8, 0); }
@@ -356,47 +334,33 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   TransformationRegistry* registry;
   std::string* output;
   std::vector<PathSteps> xpaths;
-  const xercesc::Locator* locator = nullptr;
 };
 
 // Installs the handlers for one read and takes them off the reader again, also on failure.
 class HandlerInstallation {
  public:
-  HandlerInstallation(xercesc::SAX2XMLReader& reader, XmlReaderHandler& handler, XmlEncodingHandler& encoding)
+  HandlerInstallation(SaxReader& reader, XmlReaderHandler& handler, XmlEncodingHandler& encoding)
       : reader(reader), encoding(encoding) {
-    reader.setContentHandler(&handler);
-    reader.setErrorHandler(&handler);
-    reader.setLexicalHandler(&handler);
-    reader.installAdvDocHandler(&encoding);
+    reader.setHandler(&handler);
+    reader.parser().installAdvDocHandler(&encoding);
   }
   ~HandlerInstallation() {
-    reader.removeAdvDocHandler(&encoding);
-    reader.setContentHandler(nullptr);
-    reader.setErrorHandler(nullptr);
-    reader.setLexicalHandler(nullptr);
+    reader.parser().removeAdvDocHandler(&encoding);
+    reader.setHandler(nullptr);
   }
   HandlerInstallation(const HandlerInstallation&) = delete;
   HandlerInstallation& operator=(const HandlerInstallation&) = delete;
 
  private:
-  xercesc::SAX2XMLReader& reader;
+  SaxReader& reader;
   XmlEncodingHandler& encoding;
 };
 
-std::unique_ptr<xercesc::SAX2XMLReader> createReader(ReaderState& state) {
-  std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
-  reader->setFeature(xercesc::XMLUni::fgXercesCalculateSrcOfs, true);
-  reader->setFeature(xercesc::XMLUni::fgXercesSchema, false);
-  reader->setFeature(xercesc::XMLUni::fgSAX2CoreValidation, false);
-  reader->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
-  reader->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpacePrefixes, true);
-  reader->setFeature(xercesc::XMLUni::fgXercesLoadSchema, false);
-  reader->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
-  reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-  state.securityManager = std::make_unique<xercesc::SecurityManager>();
-  state.securityManager->setEntityExpansionLimit(kEntityExpansionLimit);
-  reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, state.securityManager.get());
-  return reader;
+std::unique_ptr<SaxReader> createReader() {
+  SaxReader::Options options;
+  options.sourceOffsets = true;
+  options.namespacePrefixes = true;
+  return std::make_unique<SaxReader>(options);
 }
 
 XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& query, const std::string& stopPath,
@@ -418,8 +382,9 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
   std::vector<XmlResultColumn> columns;
   try {
     const bool created = !state.reader;
-    if (created) state.reader = createReader(state);
-    xercesc::SAX2XMLReader& reader = *state.reader;
+    if (created) state.reader = createReader();
+    SaxReader& saxReader = *state.reader;
+    xercesc::SAX2XMLReader& reader = saxReader.parser();
     if (created) {
       auto input = std::make_unique<xercesc::MemBufInputSource>(reinterpret_cast<const XMLByte*>(source), length,
                                                                  "XML Document", false);
@@ -433,7 +398,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
     XmlReaderHandler handler(state, reader, source, length, query, stopPath, registry, output);
     XmlEncodingHandler encodingHandler(expectedEncoding, state.utf8);
     try {
-      HandlerInstallation installation(reader, handler, encodingHandler);
+      HandlerInstallation installation(saxReader, handler, encodingHandler);
       if (created) {
         state.moreToScan = reader.parseFirst(*state.input, state.token);
         state.detectedEncoding = encodingHandler.getDetectedEncoding();
@@ -475,6 +440,10 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
     status = 4;
     message = e.what();
     keepColumns = false;
+  } catch (const NestingTooDeep& e) {
+    status = 4;
+    message = std::string("Fehler beim Einlesen der XML-Daten: ") + e.what();
+    keepColumns = false;
   }
   if (!keepColumns) columns.clear();
 
@@ -502,7 +471,7 @@ ReaderState::ReaderState() : utf8(makeTranscoder("UTF-8", 4096)) {
 ReaderState::~ReaderState() {
   if (reader && moreToScan) {
     try {
-      reader->parseReset(token);
+      reader->parser().parseReset(token);
     } catch (...) {
       // The reader is destroyed right after; nothing to keep consistent.
     }

@@ -11,10 +11,9 @@
 
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/sax/InputSource.hpp>
-#include <xercesc/sax2/SAX2XMLReader.hpp>
-#include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
+#include "util/xml/SaxReader.h"
 #include "util/xml/XmlQuery.h"
 #include "util/xml/XmlTranscoding.h"
 
@@ -112,8 +111,7 @@ struct ReaderState {
   ReaderState& operator=(const ReaderState&) = delete;
 
   TranscoderHandle utf8;
-  std::unique_ptr<xercesc::SecurityManager> securityManager;
-  std::unique_ptr<xercesc::SAX2XMLReader> reader;
+  std::unique_ptr<SaxReader> reader;
   std::unique_ptr<xercesc::InputSource> input;
   xercesc::XMLPScanToken token;
   XMLFilePos lastOffset = 0;

@@ -102,6 +102,26 @@ std::string transcodeFromUnicode(const XMLCh* text, const TranscoderHandle& tran
   return transcodeFromUnicode(text, -1, transcoder, errorMode);
 }
 
+Utf8Transcoder::Utf8Transcoder() : utf8_(makeTranscoder("UTF-8", 4096)) {
+  if (!utf8_) throw std::runtime_error("Could not create UTF-8-std::string transcoder.");
+}
+
+std::string Utf8Transcoder::toUtf8(const XMLCh* text) const { return transcodeFromUnicode(text, -1, utf8_, 1); }
+
+void Utf8Transcoder::appendChunk(const XMLCh* text, std::size_t length, std::string& out) {
+  std::u16string units;
+  if (pending_ != 0) {
+    units.push_back(pending_);
+    pending_ = 0;
+  }
+  units.append(reinterpret_cast<const char16_t*>(text), length);
+  if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
+    pending_ = units.back();
+    units.pop_back();
+  }
+  out += transcodeFromUnicode(reinterpret_cast<const XMLCh*>(units.data()), static_cast<long>(units.size()), utf8_, 1);
+}
+
 Utf16Buffer transcodeToUnicode(const char* text, std::size_t length, const TranscoderHandle& transcoder) {
   vemo::util::requireXercesInitialised();
   xercesc::MemoryManager* memory = xercesc::XMLPlatformUtils::fgMemoryManager;

@@ -49,6 +49,24 @@ Utf16Buffer transcodeToUnicode(const char* text, std::size_t length, const Trans
 Utf16Buffer transcodeToUnicode(const std::string& text, const TranscoderHandle& transcoder);
 Utf16Buffer transcodeToUnicode(const char* text, const TranscoderHandle& transcoder);
 
+// UTF-16 texts of the parser as UTF-8, through one UTF-8 transcoder for a whole parse. Character
+// data arrives in chunks that may split a surrogate pair: a high surrogate at the end of a chunk
+// is kept back and joined with the start of the next chunk. A text that cannot be converted
+// throws std::runtime_error.
+class Utf8Transcoder {
+ public:
+  // Throws std::runtime_error when the library has no UTF-8 transcoder.
+  Utf8Transcoder();
+  // A zero-terminated text (null counts as empty).
+  std::string toUtf8(const XMLCh* text) const;
+  // Appends a chunk of character data of the given length.
+  void appendChunk(const XMLCh* text, std::size_t length, std::string& out);
+
+ private:
+  TranscoderHandle utf8_;
+  XMLCh pending_ = 0;
+};
+
 // The parser's advanced document handler with an empty body for every callback.
 class AbstractXmlDocumentHandler : public xercesc::XMLDocumentHandler {
  public:

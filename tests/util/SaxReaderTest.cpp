@@ -1,0 +1,101 @@
+// The shared parser set-up: the guard forwards every event it does not refuse, refuses a document
+// type declaration and nesting beyond the limit, and counts the nesting per document.
+#include "util/xml/SaxReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+
+#include "util/xml/XmlTranscoding.h"
+
+namespace {
+
+using namespace vemo::util::xml;
+
+// Records the events it receives as one text.
+class Recorder : public xercesc::DefaultHandler {
+ public:
+  std::string events;
+  void startElement(const XMLCh* const, const XMLCh* const localname, const XMLCh* const,
+                    const xercesc::Attributes&) override {
+    events += "<" + utf8.toUtf8(localname) + ">";
+  }
+  void endElement(const XMLCh* const, const XMLCh* const localname, const XMLCh* const) override {
+    events += "</" + utf8.toUtf8(localname) + ">";
+  }
+  void characters(const XMLCh* const chars, const XMLSize_t length) override { utf8.appendChunk(chars, length, events); }
+  void comment(const XMLCh* const chars, const XMLSize_t length) override {
+    events += "#";
+    utf8.appendChunk(chars, length, events);
+  }
+  void startCDATA() override { events += "[["; }
+  void endCDATA() override { events += "]]"; }
+  void fatalError(const xercesc::SAXParseException& e) override { throw e; }
+
+ private:
+  Utf8Transcoder utf8;
+};
+
+void parse(SaxReader& reader, const std::string& text) {
+  xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "test", false);
+  reader.parser().parse(source);
+}
+
+std::string nested(std::size_t depth) {
+  std::string text;
+  for (std::size_t i = 0; i < depth; ++i) text += "<a>";
+  for (std::size_t i = 0; i < depth; ++i) text += "</a>";
+  return text;
+}
+
+TEST(SaxReader, ForwardsContentAndLexicalEvents) {
+  SaxReader reader;
+  Recorder handler;
+  reader.setHandler(&handler);
+  parse(reader, "<r>t&amp;\xc3\xa4<!--c--><![CDATA[<x>]]><e/></r>");
+  EXPECT_EQ(handler.events, "<r>t&\xc3\xa4#c[[<x>]]<e></e></r>");
+}
+
+TEST(SaxReader, RefusesDoctypeAndDeepNesting) {
+  SaxReader reader;
+  Recorder handler;
+  reader.setHandler(&handler);
+  for (const std::string doc : {"<!DOCTYPE r><r/>", "<!DOCTYPE r [<!ENTITY x \"y\">]><r>&x;</r>",
+                                "<!DOCTYPE r SYSTEM \"file:///etc/passwd\"><r/>"}) {
+    try {
+      parse(reader, doc);
+      ADD_FAILURE() << doc;
+    } catch (const xercesc::SAXParseException& e) {
+      EXPECT_EQ(Utf8Transcoder().toUtf8(e.getMessage()), kDoctypeRefusedMessage);
+    }
+  }
+  // The count starts anew with every document.
+  for (int round = 0; round < 2; ++round) EXPECT_NO_THROW(parse(reader, nested(kMaxElementDepth)));
+  try {
+    parse(reader, nested(kMaxElementDepth + 1));
+    ADD_FAILURE() << "no refusal";
+  } catch (const NestingTooDeep& e) {
+    EXPECT_STREQ(e.what(), "Die Elemente sind tiefer als 256 Ebenen verschachtelt");
+  }
+  SaxReader::Options options;
+  options.maxDepth = 3;
+  SaxReader shallow(options);
+  shallow.setHandler(&handler);
+  EXPECT_NO_THROW(parse(shallow, nested(3)));
+  EXPECT_THROW(parse(shallow, nested(4)), NestingTooDeep);
+}
+
+TEST(Utf8Transcoder, JoinsSurrogatePairsSplitAcrossChunks) {
+  Utf8Transcoder utf8;
+  const std::u16string text = u"x\U0001F600y";  // x, high, low, y
+  std::string out;
+  utf8.appendChunk(reinterpret_cast<const XMLCh*>(text.data()), 2, out);
+  utf8.appendChunk(reinterpret_cast<const XMLCh*>(text.data()) + 2, 2, out);
+  EXPECT_EQ(out, "x\xf0\x9f\x98\x80y");
+  EXPECT_EQ(utf8.toUtf8(nullptr), "");
+}
+
+}  // namespace
