@@ -189,7 +189,9 @@ sed 's#</Nutzdaten>#</Nutzdaten><Nutzdaten/>#' "$transfer" >"$work/two_payloads.
 run read_two 3 read "$work/two_payloads.xml"
 [ "$(cat "$work/read_two.out")" = $'result\t610301109\tseveral-payloads' ] || fail "read_two: $(cat "$work/read_two.out")"
 expect_refused read_missing "cannot read" read "$work/missing.xml"
-expect_refused read_doctype "DOCTYPE" read "$work/bomb.xml"
+# A document type declaration is refused by the module's parser while reading: the read code.
+run read_doctype 3 read "$work/bomb.xml"
+[ "$(cat "$work/read_doctype.out")" = $'result\t610301006\tunreadable-document' ] || fail "read_doctype: $(cat "$work/read_doctype.out")"
 expect_usage read_nothing "no TRANSFER given" read
 expect_usage read_option "unknown option --rules" read --rules all "$transfer"
 # --version: the command's version, then the module's own texts; a module that cannot be loaded

@@ -21,6 +21,7 @@
 #include "engine/iface/IDoviDaten.h"
 #include "engine/iface/ISteuerungsInformation.h"
 #include "util/xml/SaxReader.h"
+#include "util/xml/XercesInit.h"
 #include "util/xml/XmlTranscoding.h"
 
 namespace pellorrules_49_0 {
