@@ -8,10 +8,10 @@
 function(tesk_embed_directory target dir)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS "${dir}/*")
   set(sources "")
-  # Not every generator creates the folders of a custom command's outputs.
-  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/embedded/embedded")
   set(index_includes "")
   set(index_entries "")
+  # Not every generator creates the folders of a custom command's outputs.
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/embedded/embedded")
   foreach(f IN LISTS files)
     get_filename_component(fname "${f}" NAME)
     if(fname STREQUAL "CMakeLists.txt" OR fname MATCHES "^\\.")

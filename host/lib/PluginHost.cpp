@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <stdexcept>
+
 #include "ValidatorModul.h"
+#include "platform/EmbeddedFile.h"
 
 namespace iface = vemo::plugin2::iface;
 
@@ -68,6 +71,18 @@ std::unique_ptr<iface::ISchemaResolverService> PluginModul::schemaResolver() con
 
 std::unique_ptr<iface::ISelectListService> PluginModul::auswahllisten() const {
   return erzeuge<iface::ISelectListService>(iface::kServiceSelectList);
+}
+
+std::optional<std::string> inflatedSchema(const iface::ISchemaResolverService& resolver, const std::string& name) {
+  const unsigned char* data = nullptr;
+  uint32_t inflated = 0, compressed = 0;
+  if (!resolver.resolve(name, data, inflated, compressed)) return std::nullopt;
+  if (data == nullptr) throw ModulFehler("schema " + name + " has no data");
+  try {
+    return platform::inflate(platform::EmbeddedFile{data, compressed, inflated});
+  } catch (const std::runtime_error&) {
+    throw ModulFehler("schema " + name + " does not inflate to its size of " + std::to_string(inflated) + " bytes");
+  }
 }
 
 }  // namespace tesk::host

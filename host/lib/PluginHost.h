@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ModulFehler.h"
 #include "plugin/iface/IPluginServices.h"
 
 namespace tesk::host {
@@ -80,5 +82,10 @@ class PluginModul {
   void* handle_ = nullptr;
   HostRegistry registry_;
 };
+
+// The inflated text of a schema that the resolver hands out; nothing when it does not know the
+// name. A stream that does not inflate to the size the resolver reports throws ModulFehler.
+std::optional<std::string> inflatedSchema(const vemo::plugin2::iface::ISchemaResolverService& resolver,
+                                          const std::string& name);
 
 }  // namespace tesk::host

@@ -26,7 +26,12 @@ void* oeffneModul(const std::string& pfad) {
   // A bare file name would make the loader search the library path; the host means the file.
   const std::string datei = pfad.find('/') == std::string::npos ? "./" + pfad : pfad;
   void* handle = ::dlopen(datei.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  if (handle == nullptr) throw ModulFehler("cannot load module " + pfad + ": " + dlFehler());
+  if (handle == nullptr) {
+    // The loader's text begins with the file name; the message names it once.
+    std::string grund = dlFehler();
+    if (grund.compare(0, datei.size() + 2, datei + ": ") == 0) grund.erase(0, datei.size() + 2);
+    throw ModulFehler("cannot load module " + pfad + ": " + grund);
+  }
   return handle;
 }
 

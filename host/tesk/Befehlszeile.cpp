@@ -111,7 +111,7 @@ std::string hilfe(const Befehl& befehl) {
 std::string hilfe(const Befehl& programm, const std::vector<Befehl>& befehle) {
   std::ostringstream aus;
   aus << "usage: tesk COMMAND [OPTION]... [ARGUMENT]...\n";
-  for (const Option& o : programm.optionen) aus << "       tesk " << spalte(o) << '\n';
+  aus << "       tesk [OPTION]...\n";
   aus << programm.zusammenfassung << "\n\nCommands:\n";
   std::size_t breite = 0;
   for (const Befehl& b : befehle) breite = std::max(breite, b.name.size());

@@ -70,17 +70,6 @@ void JVDDaten::dump() {
   }
 }
 
-const JVDDaten::Werte::value_type& JVDDatenIterator::current() const {
-  if (pos_ == end_) throw std::out_of_range("JVDDatenIterator: no current value");
-  return *pos_;
-}
-
-const pellorrules_49_0::IIdentifier& JVDDatenIterator::getIdentifier() { return current().first; }
-
-const vemo::plugin2::iface::IPrintIdentifier& JVDDatenIterator::getPrintIdentifier() { return current().first; }
-
-std::string JVDDatenIterator::getWert() { return current().second; }
-
 void JVDNutzdatenListe::dump() {
   logLine(2, "JVDNutzdatenListe  Nutzdatenliste mit " + toString(static_cast<unsigned long>(bloecke_.size())) +
                  " Nutzdatensaetzen");

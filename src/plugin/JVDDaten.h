@@ -19,7 +19,7 @@ class JVDDatenIterator;
 
 class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::INutzdatenblock {
  public:
-  using Werte = std::map<JVDIdentifier, std::string>;
+  using Werte = JVDWerteMap;
 
   explicit JVDDaten(std::string blockPfad = std::string());
   JVDDaten(const JVDDaten& other);
@@ -104,22 +104,17 @@ class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::I
 // The runtime's and the print engine's walk over the values of one block.
 class JVDDatenIterator : public pellorrules_49_0::IDatenIterator, public vemo::plugin2::iface::IPrintDatenIterator {
  public:
-  explicit JVDDatenIterator(const JVDDaten::Werte& werte) : pos_(werte.begin()), end_(werte.end()) {}
+  explicit JVDDatenIterator(const JVDDaten::Werte& werte) : position_(werte) {}
   ~JVDDatenIterator() override = default;
-  bool isValid() override { return pos_ != end_; }
-  void next() override {
-    if (pos_ != end_) ++pos_;
-  }
-  // Past the end both throw std::out_of_range.
-  const pellorrules_49_0::IIdentifier& getIdentifier() override;
-  std::string getWert() override;
-  const vemo::plugin2::iface::IPrintIdentifier& getPrintIdentifier() override;
+  bool isValid() override { return position_.valid(); }
+  void next() override { position_.advance(); }
+  // Past the end these throw std::out_of_range.
+  const pellorrules_49_0::IIdentifier& getIdentifier() override { return position_.current().first; }
+  std::string getWert() override { return position_.current().second; }
+  const vemo::plugin2::iface::IPrintIdentifier& getPrintIdentifier() override { return position_.current().first; }
 
  private:
-  const JVDDaten::Werte::value_type& current() const;
-
-  JVDDaten::Werte::const_iterator pos_;
-  JVDDaten::Werte::const_iterator end_;
+  JVDWertePosition position_;
 };
 
 // The blocks of one transfer in document order; owns them.

@@ -12,7 +12,7 @@ namespace vemo::jvd2 {
 
 class JVDDoviDaten : public pellorrules_49_0::IDoviDaten {
  public:
-  using Eintraege = std::map<JVDIdentifier, std::string>;
+  using Eintraege = JVDWerteMap;
 
   JVDDoviDaten() = default;
   JVDDoviDaten(const JVDDoviDaten&) = default;
@@ -38,20 +38,17 @@ class JVDDoviDaten : public pellorrules_49_0::IDoviDaten {
   Eintraege eintraege_;
 };
 
+// Past the end getIdentifier() and getReferenzId() throw std::out_of_range.
 class JVDDoviDatenIterator : public pellorrules_49_0::IDoviDatenIterator {
  public:
-  explicit JVDDoviDatenIterator(const JVDDoviDaten::Eintraege& eintraege)
-      : pos_(eintraege.begin()), end_(eintraege.end()) {}
-  bool isValid() override { return pos_ != end_; }
-  void next() override {
-    if (pos_ != end_) ++pos_;
-  }
-  const pellorrules_49_0::IIdentifier& getIdentifier() override { return pos_->first; }
-  std::string getReferenzId() override { return pos_->second; }
+  explicit JVDDoviDatenIterator(const JVDDoviDaten::Eintraege& eintraege) : position_(eintraege) {}
+  bool isValid() override { return position_.valid(); }
+  void next() override { position_.advance(); }
+  const pellorrules_49_0::IIdentifier& getIdentifier() override { return position_.current().first; }
+  std::string getReferenzId() override { return position_.current().second; }
 
  private:
-  JVDDoviDaten::Eintraege::const_iterator pos_;
-  JVDDoviDaten::Eintraege::const_iterator end_;
+  JVDWertePosition position_;
 };
 
 }  // namespace vemo::jvd2

@@ -84,6 +84,11 @@ bool JVDIdentifier::operator==(const pellorrules_49_0::IIdentifier& other) const
   return name_ == other.getName() && indices_ == other.getIndices() && usb_ == other.getUsb();
 }
 
+const JVDWerteMap::value_type& JVDWertePosition::current() const {
+  if (pos_ == end_) throw std::out_of_range("no current entry: the walk is past its end");
+  return *pos_;
+}
+
 std::string formatDisplayPath(const pellorrules_49_0::IIdentifier& id) {
   const std::string& name = id.getName();
   const std::vector<int>& indices = id.getIndices();

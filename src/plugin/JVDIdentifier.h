@@ -3,6 +3,7 @@
 // index per level and an optional usb number (-2 for none). It keys the values of a block and
 // its receipt-reference entries, and reaches the runtime as IIdentifier and the host's print
 // engine as IPrintIdentifier.
+#include <map>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -60,6 +61,25 @@ class JVDIdentifier : public pellorrules_49_0::IIdentifier, public vemo::plugin2
   std::string name_;
   std::vector<int> indices_;
   int usb_;
+};
+
+// Texts by field occurrence, in identifier order: the values of a block, its reference ids.
+using JVDWerteMap = std::map<JVDIdentifier, std::string>;
+
+// A position in such a map and the map's end; the map must outlive it and stay unchanged.
+class JVDWertePosition {
+ public:
+  explicit JVDWertePosition(const JVDWerteMap& werte) : pos_(werte.begin()), end_(werte.end()) {}
+  bool valid() const { return pos_ != end_; }
+  void advance() {
+    if (pos_ != end_) ++pos_;
+  }
+  // std::out_of_range past the end.
+  const JVDWerteMap::value_type& current() const;
+
+ private:
+  JVDWerteMap::const_iterator pos_;
+  JVDWerteMap::const_iterator end_;
 };
 
 // Every segment of the name (each with its leading '/') followed by "[index]": the last segment

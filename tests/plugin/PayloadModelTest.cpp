@@ -21,9 +21,9 @@ using Lines = std::vector<std::pair<int32_t, std::string>>;
 
 class PayloadModelTest : public ::testing::Test {
  protected:
-  void SetUp() override { tesk::host::resetFacilities(); }
-  void TearDown() override { tesk::host::resetFacilities(); }
-  static Lines logged() { return tesk::host::pluginLog().lines(); }
+  void SetUp() override { ::tesk::host::resetFacilities(); }
+  void TearDown() override { ::tesk::host::resetFacilities(); }
+  static Lines logged() { return ::tesk::host::pluginLog().lines(); }
 };
 
 TEST_F(PayloadModelTest, ValuesByIdentifier) {
@@ -129,19 +129,19 @@ TEST_F(PayloadModelTest, DumpLines) {
   EXPECT_EQ(logged(), expected);
 
   // Without a log-level query the dump is written in full; with level 1 off only the count line.
-  tesk::host::pluginLog().clear();
-  tesk::host::setFacilityEnabled(vemo::plugin2::iface::kFacilityLogLevelQuery, false);
+  ::tesk::host::pluginLog().clear();
+  ::tesk::host::setFacilityEnabled(vemo::plugin2::iface::kFacilityLogLevelQuery, false);
   liste.at(1).dump();
   EXPECT_EQ(logged(), (Lines{{1, "JVDDaten  Nutzdaten mit 0 Feldern."}}));
-  tesk::host::setFacilityEnabled(vemo::plugin2::iface::kFacilityLogLevelQuery, true);
-  tesk::host::pluginLog().clear();
-  tesk::host::pluginLog().setThreshold(2);
+  ::tesk::host::setFacilityEnabled(vemo::plugin2::iface::kFacilityLogLevelQuery, true);
+  ::tesk::host::pluginLog().clear();
+  ::tesk::host::pluginLog().setThreshold(2);
   liste.dump();
   liste.at(0).dump();
   EXPECT_EQ(logged(), (Lines{{2, "JVDNutzdatenListe  Nutzdatenliste mit 2 Nutzdatensaetzen"}}));
 
-  tesk::host::pluginLog().setThreshold(0);
-  tesk::host::pluginLog().clear();
+  ::tesk::host::pluginLog().setThreshold(0);
+  ::tesk::host::pluginLog().clear();
   vemo::jvd2::JVDErklDaten erkl;
   erkl.dump();
   vemo::jvd2::JVDZErklDaten zerkl;
@@ -157,6 +157,7 @@ TEST_F(PayloadModelTest, ReceiptReferenceData) {
   EXPECT_TRUE(dovi.isEmpty());
   std::unique_ptr<pellorrules_49_0::IDoviDatenIterator> leer(dovi.iterator());
   EXPECT_FALSE(leer->isValid());
+  EXPECT_THROW(leer->getReferenzId(), std::out_of_range);
   dovi.setVerifikationsId("v");
   EXPECT_FALSE(dovi.isEmpty());
   EXPECT_EQ(dovi.getAnzahl(), 0u);

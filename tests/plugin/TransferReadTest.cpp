@@ -42,32 +42,32 @@ std::string transfer(const std::vector<Block>& blocks, const std::string& decl =
 
 class TransferReadTest : public ::testing::Test {
  protected:
-  void SetUp() override { tesk::host::resetFacilities(); }
-  void TearDown() override { tesk::host::resetFacilities(); }
+  void SetUp() override { ::tesk::host::resetFacilities(); }
+  void TearDown() override { ::tesk::host::resetFacilities(); }
 
   // Runs the service's read operation on the document.
   int32_t read(const std::string& doc) {
-    request = std::make_unique<tesk::host::HostVerarbeitungsanfrage>(doc);
+    request = std::make_unique<::tesk::host::HostVerarbeitungsanfrage>(doc);
     vemo::tesk::TeskDataProcessingService service(vemo::jvd2::getValidatorInstance(), vemo::tesk::PrintTemplate{},
                                                   vemo::jvd2::servicePropertyList(),
-                                                  std::make_unique<tesk::host::HostKontext>());
+                                                  std::make_unique<::tesk::host::HostKontext>());
     return service.read(*request, 0);
   }
   JVDNutzdatenListe* liste() { return dynamic_cast<JVDNutzdatenListe*>(request->getNutzdaten()); }
   // The level-4 lines of the read itself (the runtime's own lines, "JVD  ...", left out).
   static Lines errors() {
     Lines out;
-    for (const auto& line : tesk::host::pluginLog().lines())
+    for (const auto& line : ::tesk::host::pluginLog().lines())
       if (line.first == 4 && line.second.rfind("JVD  ", 0) != 0) out.push_back(line);
     return out;
   }
   static std::vector<std::vector<int32_t>> progress() {
     std::vector<std::vector<int32_t>> out;
-    for (const auto& r : tesk::host::progressReports()) out.push_back({r.phase, r.done, r.total});
+    for (const auto& r : ::tesk::host::progressReports()) out.push_back({r.phase, r.done, r.total});
     return out;
   }
 
-  std::unique_ptr<tesk::host::HostVerarbeitungsanfrage> request;
+  std::unique_ptr<::tesk::host::HostVerarbeitungsanfrage> request;
 };
 
 TEST_F(TransferReadTest, ThreeGoodBlocks) {
@@ -157,7 +157,7 @@ TEST_F(TransferReadTest, FailuresAndTheirLogLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tesk::host::resetFacilities();
+    ::tesk::host::resetFacilities();
     EXPECT_EQ(read(c.doc), c.code);
     if (!c.lines.empty()) {
       EXPECT_EQ(errors(), c.lines);
@@ -173,7 +173,7 @@ TEST_F(TransferReadTest, FailuresAndTheirLogLines) {
 
   // A payload is parsed on its own: a prefix bound only on an ancestor is unbound there.
   for (const Block& b : {vorfahr, zweiWurzeln}) {
-    tesk::host::resetFacilities();
+    ::tesk::host::resetFacilities();
     EXPECT_EQ(read(transfer({b})), 610301006);
     const Lines e = errors();
     ASSERT_FALSE(e.empty());
@@ -183,7 +183,7 @@ TEST_F(TransferReadTest, FailuresAndTheirLogLines) {
   }
 
   // The second of three blocks without a version: no list, progress up to the second block.
-  tesk::host::resetFacilities();
+  ::tesk::host::resetFacilities();
   std::vector<Block> drei(3);
   drei[1].nutzdaten = ohneVersion;
   EXPECT_EQ(read(transfer(drei)), 610301006);
@@ -196,7 +196,7 @@ TEST_F(TransferReadTest, FailuresAndTheirLogLines) {
 
 TEST_F(TransferReadTest, ScopeAndStepLines) {
   ASSERT_EQ(read(transfer({Block()})), 0);
-  Lines lines = tesk::host::pluginLog().lines();
+  Lines lines = ::tesk::host::pluginLog().lines();
   const Lines expected = {
       {2, "{{ Einstieg >>vemo::jvd2::readNutzdaten<<"},
       {2, "Lese DatenTeil..."},
@@ -233,15 +233,15 @@ class GrosseAnfrage : public vemo::plugin2::iface::IProcessingRequest {
 
 TEST_F(TransferReadTest, DirectCallsOfTheReader) {
   GrosseAnfrage gross;
-  tesk::host::HostKontext host;
+  ::tesk::host::HostKontext host;
   const std::unique_ptr<pellorrules_49_0::IXMLReader> reader(vemo::jvd2::createZXMLReader());
   EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, gross, "", reader.get(), false), 610301006);
   EXPECT_FALSE(gross.positionGesetzt);
   EXPECT_EQ(errors(), (Lines{{4, "Fehler beim Lesen der XML-Daten: Das Dokument ist mit 5368709120 Bytes zu gross, "
                                  "erlaubt sind hoechstens 4294967295 Bytes"}}));
 
-  tesk::host::resetFacilities();
-  tesk::host::HostVerarbeitungsanfrage anfrage(transfer({Block(), Block()}));
+  ::tesk::host::resetFacilities();
+  ::tesk::host::HostVerarbeitungsanfrage anfrage(transfer({Block(), Block()}));
   EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, anfrage, "", nullptr, false), 610301001);
   EXPECT_EQ(errors(), (Lines{{4, "Kein JVD-Reader vorhanden"}}));
   EXPECT_EQ(progress(), (std::vector<std::vector<int32_t>>{{10, 0, 2}}));
@@ -264,7 +264,7 @@ TEST_F(TransferReadTest, DirectCallsOfTheReader) {
 
   // Without the progress facility the read goes on all the same.
   const std::size_t berichte = progress().size();
-  tesk::host::setFacilityEnabled(vemo::plugin2::iface::kFacilityProgressReporter, false);
+  ::tesk::host::setFacilityEnabled(vemo::plugin2::iface::kFacilityProgressReporter, false);
   EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, anfrage, "", reader.get(), false), 0);
   EXPECT_EQ(progress().size(), berichte);
 }
