@@ -135,6 +135,15 @@ case_schema_check() {
   [ "$status" = 2 ] || fail "exit $status for a schema violation"
   grep -q 'not valid against the schema' "$work/err" || fail "no schema message: $(<"$work/err")"
 }
+# A transfer may be larger than a payload may be (16 MiB): up to 256 MiB.
+case_large_transfer() {
+  document "" >"$work/transfer.xml"
+  { printf '<!-- '; head -c $((17 * 1024 * 1024)) /dev/zero | tr '\0' x; printf ' -->\n'; } >>"$work/transfer.xml"
+  "$tesk" check "$work/transfer.xml" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(<"$work/out")
+  want_result 0 ok 0
+}
 case_usage_and_unreadable() {
   "$tesk" check --rules some "$data/block.xml" >/dev/null 2>&1
   [ $? = 2 ] || fail "bad --rules value"

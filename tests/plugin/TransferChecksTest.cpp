@@ -107,6 +107,14 @@ TEST_F(PrintWriteAccessTest, CreatesMissingFilesAndStopsAtAReadOnlyOne) {
   EXPECT_EQ(logAt(4).back(), "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + windowsName);
 }
 
+// The print run names the file with the ticket in the code page of the file calls; the check
+// tests that very file.
+TEST_F(PrintWriteAccessTest, TestsTheFileThePrintRunWrites) {
+  EXPECT_EQ(check(blocksWithTickets({"\xC3\x84rz", "B"})), kRcOk);
+  EXPECT_TRUE(exists("beleg_\xC3\x84rz.pdf"));
+  EXPECT_TRUE(exists("beleg_B.pdf"));
+}
+
 TEST_F(PrintWriteAccessTest, AFileHeldOpenWithoutSharingIsNotWritable) {
   const std::string name = dir_ + "/beleg.pdf";
   std::ofstream(name) << "x";

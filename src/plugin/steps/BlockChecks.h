@@ -39,24 +39,27 @@ class CheckContent : public INutzdatenProcessingStep {
   int32_t code_;
 };
 
-class CheckEingefuegtKennzeichen : public INutzdatenProcessingStep {
+// A per-block step that reads the declaration's metadata.
+class MetaNutzdatenStep : public INutzdatenProcessingStep {
  public:
-  explicit CheckEingefuegtKennzeichen(pellorrules_49_0::IMetaDatenartVZApp& meta) : meta_(meta) {}
-  int32_t run(iface::IControlData& controlData, JVDDaten& block, const processingContext& context,
-              iface::IResultSink* sink) override;
+  explicit MetaNutzdatenStep(pellorrules_49_0::IMetaDatenartVZApp& meta) : meta_(meta) {}
 
- private:
+ protected:
   pellorrules_49_0::IMetaDatenartVZApp& meta_;
 };
 
-class CheckDoviDaten : public INutzdatenProcessingStep {
+class CheckEingefuegtKennzeichen : public MetaNutzdatenStep {
  public:
-  explicit CheckDoviDaten(pellorrules_49_0::IMetaDatenartVZApp& meta) : meta_(meta) {}
+  using MetaNutzdatenStep::MetaNutzdatenStep;
   int32_t run(iface::IControlData& controlData, JVDDaten& block, const processingContext& context,
               iface::IResultSink* sink) override;
+};
 
- private:
-  pellorrules_49_0::IMetaDatenartVZApp& meta_;
+class CheckDoviDaten : public MetaNutzdatenStep {
+ public:
+  using MetaNutzdatenStep::MetaNutzdatenStep;
+  int32_t run(iface::IControlData& controlData, JVDDaten& block, const processingContext& context,
+              iface::IResultSink* sink) override;
 };
 
 // Whether receipt-reference data may be sent at all for that data type and test marker.

@@ -87,8 +87,9 @@ int32_t CheckPrintWriteAccess::run(iface::IProcessingRequest& request, const pro
   const std::string configured = controlData->getPdfDateiname();
   const bool several = liste->size() > 1;
   for (std::size_t i = 0; i < liste->size(); ++i) {
-    const std::string name = PrintUtils::buildPdfFileName(context.first, configured,
-                                                          liste->at(i).getNutzdatenTicket(), false, several);
+    // The name of the file the print run writes: its ticket in the code page of the file calls.
+    const std::string ticket = PrintUtils::utf8ToCurrentCodePage(liste->at(i).getNutzdatenTicket());
+    const std::string name = PrintUtils::buildPdfFileName(context.first, configured, ticket, false, several);
     if (name.empty()) {
       logLine(iface::kLogError, "Vollstaendiger PDF-Dateiname kann nicht bestimmt werden");
       return kRcInternerFehler;
