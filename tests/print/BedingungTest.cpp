@@ -13,7 +13,7 @@ namespace {
 
 namespace p2 = vemo::print2;
 using printtest::PrintRun;
-using printtest::Spec;
+using printtest::Feld;
 
 constexpr int kLogInfo = 1;
 constexpr int kLogError = 4;
@@ -85,14 +85,14 @@ TEST(Bedingung, MissingGlobalVariablesEndTheEvaluation) {
 
 TEST(Bedingung, FieldPredicates) {
   PrintRun run;
-  const auto withKz = printtest::field(Spec("/a").kennzahl("83").indices({1, 1, 1}).usb(0));
-  const auto plain = printtest::field(Spec("/a").sachbereich("70").indices({1, 2, 3}));
+  const auto withKz = printtest::field(Feld("/a").kennzahl("83").indices({1, 1, 1}).usb(0));
+  const auto plain = printtest::field(Feld("/a").sachbereich("70").indices({1, 2, 3}));
   EXPECT_FALSE(p2::hatKennzahl(nullptr));
   EXPECT_TRUE(p2::hatKennzahl(withKz.get()));
   EXPECT_FALSE(p2::hatKennzahl(plain.get()));
   EXPECT_TRUE(p2::istMziEins(withKz.get()));
   EXPECT_FALSE(p2::istMziEins(plain.get()));
-  EXPECT_FALSE(p2::istMziEins(printtest::field(Spec("/a").indices({1, 1})).get()));
+  EXPECT_FALSE(p2::istMziEins(printtest::field(Feld("/a").indices({1, 1})).get()));
   EXPECT_TRUE(printtest::logged(kLogInfo, "kein Mzi"));
 
   EXPECT_FALSE(p2::hatUsb(withKz.get(), &run.state));  // no data-set service
@@ -114,10 +114,10 @@ TEST(Bedingung, NewSubjectArea) {
   auto* dataSet = dynamic_cast<p2::DataSetServiceVeMoDataImpl*>(service.get());
   EXPECT_FALSE(p2::istNeuerSachbereich(&run.state));  // no current field
   EXPECT_TRUE(printtest::logged(kLogInfo, "keine Daten vorhanden"));
-  dataSet->setCurrentDataField(printtest::field(Spec("/a")));
+  dataSet->setCurrentDataField(printtest::field(Feld("/a")));
   EXPECT_FALSE(p2::istNeuerSachbereich(&run.state));
   EXPECT_TRUE(printtest::logged(kLogInfo, "Kein aktueller Sachbereich"));
-  dataSet->setCurrentDataField(printtest::field(Spec("/a").sachbereich("70")));
+  dataSet->setCurrentDataField(printtest::field(Feld("/a").sachbereich("70")));
   EXPECT_TRUE(p2::istNeuerSachbereich(&run.state));
   EXPECT_TRUE(printtest::logged(kLogInfo, "Kein vorangangener Sachbereich"));
   run.globals->setStringVariable(p2::getContext_KEY_LETZTER_SB(), "70");

@@ -33,8 +33,8 @@ struct Row {
   std::string identifier = "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83";
 };
 
-printtest::Spec specOf(const Row& row) {
-  return printtest::Spec(row.identifier, row.value, row.fieldType)
+printtest::Feld feldOf(const Row& row) {
+  return printtest::Feld(row.identifier, row.value, row.fieldType)
       .format(row.format.empty() ? row.dateFormat : row.format)
       .decimals(row.decimals);
 }
@@ -42,7 +42,7 @@ printtest::Spec specOf(const Row& row) {
 std::string format(PrintRun& run, const Row& row, std::string* kennzahlText) {
   EXPECT_TRUE(row.format.empty() || row.dateFormat.empty()) << row.value;
   EXPECT_TRUE(row.predefinedType.empty() || row.predefinedType == row.fieldType) << row.value;
-  const auto field = printtest::field(specOf(row));
+  const auto field = printtest::field(feldOf(row));
   FieldContext context(*field, &run.state);
   context.setVeranlagungszeitraum("2024");
   context.setPrintDaten(&run.daten);
@@ -203,7 +203,7 @@ TEST(FormatterRegistryTest, EnumerationDisplayTextWhenTheFieldAsksForIt) {
 }
 
 TEST(FormatterRegistryTest, WithoutVariablesOrPrintData) {
-  const auto field = printtest::field(printtest::Spec("/a/b", "x", "JaNein"));
+  const auto field = printtest::field(printtest::Feld("/a/b", "x", "JaNein"));
   FieldContext context(*field, nullptr);
   auto& registry = FormatterRegistry::getInstance();
   std::string kennzahl;
@@ -247,7 +247,7 @@ TEST(FormatterRegistryConcurrency, EightThreadsFormatAtOnce) {
       {"Foo", "", "", "", 0, "v", "v", ""},
   };
   std::vector<p2::BaseIntrusivePtr<p2::DataItemDataField>> fields;
-  for (const Row& row : rows) fields.push_back(printtest::field(specOf(row)));
+  for (const Row& row : rows) fields.push_back(printtest::field(feldOf(row)));
   std::vector<int> failures(8, 0);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {

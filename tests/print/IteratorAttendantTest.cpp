@@ -17,7 +17,7 @@ const std::string kQb = "/Anmeldungssteuern/Steuerfall/Quivelbogen/";
 
 p2::BaseIntrusivePtr<p2::DataItemDataField> fieldOf(const std::string& identifier, const std::string& value = "",
                                                     const std::string& feldformat = "String") {
-  return printtest::field(printtest::Spec(identifier, value, feldformat));
+  return printtest::field(printtest::Feld(identifier, value, feldformat));
 }
 
 TEST(BasicIteratorAttendant, SpacingBeforeTheFirstFieldOfABlockOnly) {
@@ -49,7 +49,7 @@ TEST(BasicIteratorAttendant, FieldContextVariables) {
   p2::BasicIteratorAttendant attendant;
 
   const auto info =
-      printtest::Spec(kQb + "Kz83", "12345", "GeldBetragMitCent").decimals(2).sachbereich("70").kennzahl("83").referenzId("R1");
+      printtest::Feld(kQb + "Kz83", "12345", "GeldBetragMitCent").decimals(2).sachbereich("70").kennzahl("83").referenzId("R1");
   attendant.onField(&run.state, nullptr, printtest::field(info).get());
   EXPECT_EQ(run.local(p2::getPrintOutput_VAR_FIELD_SBKEY()), "99");
   EXPECT_EQ(run.local(p2::getPrintOutput_VAR_FIELD_SB()), "70");
@@ -80,7 +80,7 @@ TEST(BasicIteratorAttendant, FormatFieldValueUsesTheAssessmentYear) {
   run.globals->setStringVariable("export.meta.veranlagungszeitraum", "2024");
   std::string value;
   std::string kennzahl;
-  attendant.formatFieldValue(&run.state, *printtest::field(printtest::Spec("/a", "31.12.", "Datum").format("TT.MM.")),
+  attendant.formatFieldValue(&run.state, *printtest::field(printtest::Feld("/a", "31.12.", "Datum").format("TT.MM.")),
                              value, kennzahl);
   EXPECT_EQ(value, "31.12.2024");
   EXPECT_EQ(kennzahl, "3112");

@@ -100,26 +100,26 @@ inline bool logged(int level, const std::string& text) {
   return false;
 }
 
-// What a printed field knows of itself: Spec("/a/b", "1", "Zahl").decimals(2).kennzahl("83").
-struct Spec {
+// What a printed field knows of itself: Feld("/a/b", "1", "Zahl").decimals(2).kennzahl("83").
+struct Feld {
   p2::DataFieldInfo info;
-  explicit Spec(std::string identifier, std::string value = "", std::string feldformat = "") {
+  explicit Feld(std::string identifier, std::string value = "", std::string feldformat = "") {
     info.identifier = std::move(identifier);
     info.value = std::move(value);
     info.feldformat = std::move(feldformat);
   }
-  Spec& format(std::string text) { info.format = std::move(text); return *this; }
-  Spec& decimals(int places) { info.decimalPlaces = places; return *this; }
-  Spec& sachbereich(std::string text) { info.sachbereich = std::move(text); return *this; }
-  Spec& kennzahl(std::string text) { info.kennzahl = std::move(text); return *this; }
-  Spec& referenzId(std::string text) { info.referenzId = std::move(text); return *this; }
-  Spec& indices(std::vector<int> list) { info.indices = std::move(list); return *this; }
-  Spec& usb(int number) { info.usb = number; return *this; }
+  Feld& format(std::string text) { info.format = std::move(text); return *this; }
+  Feld& decimals(int places) { info.decimalPlaces = places; return *this; }
+  Feld& sachbereich(std::string text) { info.sachbereich = std::move(text); return *this; }
+  Feld& kennzahl(std::string text) { info.kennzahl = std::move(text); return *this; }
+  Feld& referenzId(std::string text) { info.referenzId = std::move(text); return *this; }
+  Feld& indices(std::vector<int> list) { info.indices = std::move(list); return *this; }
+  Feld& usb(int number) { info.usb = number; return *this; }
 };
 
 // A data-item field as the print library builds it.
-inline p2::BaseIntrusivePtr<p2::DataItemDataField> field(const Spec& spec) {
-  return new p2::DataItemDataField(spec.info);
+inline p2::BaseIntrusivePtr<p2::DataItemDataField> field(const Feld& feld) {
+  return new p2::DataItemDataField(feld.info);
 }
 
 }  // namespace printtest

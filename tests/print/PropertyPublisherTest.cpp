@@ -16,7 +16,7 @@ constexpr int kLogWarning = 3;
 constexpr int kLogError = 4;
 
 p2::BaseIntrusivePtr<p2::DataItemDataField> kz83() {
-  return printtest::field(printtest::Spec("/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83", "12,50", "GeldBetragMitCent")
+  return printtest::field(printtest::Feld("/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83", "12,50", "GeldBetragMitCent")
                               .decimals(2)
                               .kennzahl("83")
                               .referenzId("R1")
@@ -102,7 +102,7 @@ TEST(PropertyPublisherAttendant, UnmappedAndUntypedProperties) {
              {Names::getPropertyMzi(), p2::DataItemPropertyValue(2)},
              {Names::getPropertyUntersachbereich(), p2::DataItemPropertyValue(3u)},
              {Names::getPropertySonderdruck(), p2::DataItemPropertyValue(true)}}));
-  p2::BaseIntrusivePtr<p2::DataItemDataField> field(new p2::DataItemDataField(printtest::Spec("/a").info, item));
+  p2::BaseIntrusivePtr<p2::DataItemDataField> field(new p2::DataItemDataField(printtest::Feld("/a").info, item));
   publisher.attendant.onField(&run.state, nullptr, field.get());
   EXPECT_TRUE(printtest::logged(
       kLogError, "Fehlende Information, worunter die Property [Unbekannt] veroeffentlicht werden soll - wird ignoriert"));
@@ -121,7 +121,7 @@ TEST(PropertyPublisherAttendant, UnmappedAndUntypedProperties) {
 TEST(PropertyPublisherAttendant, AFieldThatIsNoDataItem) {
   PrintRun run;
   Publisher publisher("MAPPING", &run.state);
-  p2::BaseIntrusivePtr<p2::DataField> plain(new p2::DataField(printtest::Spec("/a", "1").info));
+  p2::BaseIntrusivePtr<p2::DataField> plain(new p2::DataField(printtest::Feld("/a", "1").info));
   publisher.attendant.onField(&run.state, nullptr, plain.get());
   publisher.attendant.onField(&run.state, nullptr, nullptr);
   EXPECT_EQ(printtest::logLines(kLogError).size(), 2u);

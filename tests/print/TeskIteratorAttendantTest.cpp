@@ -17,7 +17,7 @@ constexpr int kLogError = 4;
 const std::string kQb = "/Anmeldungssteuern/Steuerfall/Quivelbogen/";
 
 p2::BaseIntrusivePtr<p2::DataItemDataField> fieldOf(const std::string& identifier) {
-  return printtest::field(printtest::Spec(identifier));
+  return printtest::field(printtest::Feld(identifier));
 }
 
 // The declaration's attendant on a block for a receiver.

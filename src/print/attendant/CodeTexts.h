@@ -1,5 +1,5 @@
 #pragma once
-// Code tables of the print: legal forms, religions and the state-specific labels of the
+// Code tables of the print: legal forms, religions and the labels by state of the
 // church-tax and chamber fields Kz64, Kz68 and Kz70.
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The declaration's iterator attendant: the basic attendant's field context plus the
-// state-specific labels of the church-tax and chamber fields Kz64, Kz68 and Kz70.
+// labels by state of the church-tax and chamber fields Kz64, Kz68 and Kz70.
 #include "print/attendant/BasicIteratorAttendant.h"
 
 namespace vemo::tesk {
