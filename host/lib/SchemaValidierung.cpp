@@ -55,8 +55,8 @@ std::string dateiname(const std::string& ort) {
 }
 
 // Maps every schema the parser asks for by file name to the base schemas or the caller's
-// lookup. A name neither knows, and any other external entity, is answered with an empty input
-// (the parser then reports the schema as unreadable) and remembered for the message; the parser
+// lookup. A name neither knows (or a lookup that fails) is answered with an empty input (the
+// parser then reports the schema as unreadable) and remembered for the message; the parser
 // never reads a file or a URL itself (default entity resolution is switched off).
 class SchemaAufloeser : public xc::EntityResolver {
  public:
@@ -64,8 +64,13 @@ class SchemaAufloeser : public xc::EntityResolver {
 
   // The schema text of `name`, or nothing (remembered as refused).
   const std::string* text(const std::string& name) {
-    std::optional<std::string> text = basisSchema(name);
-    if (!text && quelle_) text = quelle_(name);
+    std::optional<std::string> text;
+    try {
+      text = basisSchema(name);
+      if (!text && quelle_) text = quelle_(name);
+    } catch (const std::exception&) {
+      text.reset();  // a damaged or failing source is no source
+    }
     if (!text) {
       if (abgelehnt_.empty()) abgelehnt_ = name;
       return nullptr;

@@ -26,8 +26,10 @@ struct SchemaErgebnis {
 
 // Validates `dokument` (the bytes of a transfer document) against the schema `wurzelSchema`,
 // which `quelle` answers, with its includes and imports. Never throws for bad input; a failure
-// of the parser library itself comes back as a message as well. The XML parser library is
-// started for the call (and stays started when the caller started it).
+// of the parser library itself, or a lookup that throws, comes back as a message as well. The XML
+// parser library is started for the call (and stays started when the caller started it); as its
+// start is not thread-safe, callers on several threads keep it started themselves
+// (`XmlBibliothek`).
 SchemaErgebnis validiereGegenSchema(const std::string& dokument, const std::string& wurzelSchema,
                                     const SchemaQuelle& quelle);
 

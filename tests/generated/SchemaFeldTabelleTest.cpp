@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "common/Xmllint.h"
 #include "generated/FeldMetaTabelle_vemo_tesk_2024.h"
@@ -27,6 +28,13 @@ std::string deklarierterTyp(const std::string& schema, const std::string& gruppe
                                "CType']/*[local-name()='sequence']/*[local-name()='element'][@name='" + name +
                                "']/@type)";
   return test_common::xmllint(schema, "--xpath \"" + ausdruck + "\"");
+}
+
+// The last two steps of a path: the enclosing group and the name.
+std::pair<std::string, std::string> gruppeUndName(const std::string& pfad) {
+  const std::size_t schnitt = pfad.rfind('/');
+  const std::size_t davor = pfad.rfind('/', schnitt - 1);
+  return {pfad.substr(davor + 1, schnitt - davor - 1), pfad.substr(schnitt + 1)};
 }
 
 std::string utf8(char32_t c) {
@@ -64,19 +72,13 @@ TEST(SchemaFeldTabelle, EveryFieldAndGroupIsDeclaredWithTheTypeOfItsFormat) {
   ASSERT_FALSE(schema.empty());
   for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
     const FeldMetaEintrag& feld = kFeldMetaTabelle[i];
-    const std::string pfad = feld.xpath;
-    const std::size_t schnitt = pfad.rfind('/');
-    const std::string gruppe = pfad.substr(pfad.rfind('/', schnitt - 1) + 1, schnitt - pfad.rfind('/', schnitt - 1) - 1);
-    ASSERT_EQ(typen.count(feld.formatParameter), 1u) << pfad;
-    EXPECT_EQ(deklarierterTyp(schema, gruppe, pfad.substr(schnitt + 1)), "tEsK:" + typen.at(feld.formatParameter))
-        << pfad;
+    const auto [gruppe, name] = gruppeUndName(feld.xpath);
+    ASSERT_EQ(typen.count(feld.formatParameter), 1u) << feld.xpath;
+    EXPECT_EQ(deklarierterTyp(schema, gruppe, name), "tEsK:" + typen.at(feld.formatParameter)) << feld.xpath;
   }
   for (std::size_t i = 1; i < kGruppenAnzahl; ++i) {
-    const std::string pfad = kGruppenTabelle[i].pfad;
-    const std::size_t schnitt = pfad.rfind('/');
-    const std::string eltern = pfad.substr(pfad.rfind('/', schnitt - 1) + 1, schnitt - pfad.rfind('/', schnitt - 1) - 1);
-    const std::string name = pfad.substr(schnitt + 1);
-    EXPECT_EQ(deklarierterTyp(schema, eltern, name), "tEsK:" + name + "CType") << pfad;
+    const auto [eltern, name] = gruppeUndName(kGruppenTabelle[i].pfad);
+    EXPECT_EQ(deklarierterTyp(schema, eltern, name), "tEsK:" + name + "CType") << kGruppenTabelle[i].pfad;
   }
   // The 134 declarations and nothing else: 126 fields, 7 groups below the root, the root.
   EXPECT_EQ(test_common::xmllint(schema, "--xpath \"count(//*[local-name()='element'])\""), "134");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,15 @@ TEST(SchemaValidierung, SchemasComeOnlyFromTheLookupAndTheBaseSchemas) {
     return modulSchema(name);
   };
   ergebnis = validiereGegenSchema(gut, kWurzel, ohnePayload);
+  EXPECT_FALSE(ergebnis.gueltig);
+  EXPECT_EQ(ergebnis.meldung.rfind("schema \"Tesk-2024.xsd\" is not available", 0), 0u) << ergebnis.meldung;
+
+  // A lookup that fails inside the parse (a damaged stream, say) counts as a missing schema.
+  const auto wirft = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "Tesk-2024.xsd") throw std::runtime_error("stream damaged");
+    return modulSchema(name);
+  };
+  ergebnis = validiereGegenSchema(gut, kWurzel, wirft);
   EXPECT_FALSE(ergebnis.gueltig);
   EXPECT_EQ(ergebnis.meldung.rfind("schema \"Tesk-2024.xsd\" is not available", 0), 0u) << ergebnis.meldung;
 
