@@ -32,7 +32,11 @@ class Fixation : public ::testing::Test {
     run.daten.kontrolle = &kontrolle;
   }
 
-  void setFeld(const std::string& pfad, const std::string& wert) { run.daten.felder[pfad] = DruckFeld{wert}; }
+  void setFeld(const std::string& pfad, const std::string& wert) {
+    DruckFeld feld;
+    feld.wert = wert;
+    run.daten.felder[pfad] = feld;
+  }
   std::string exported(const std::string& name) const {
     std::string text;
     exports.getStringVariable(name, text);
@@ -284,8 +288,12 @@ TEST_F(Fixation, TransmissionTimeOnlyForAnExistingCompactMoment) {
     EXPECT_EQ(out.getStringVariable("export.meta.datenuebermittlung.zeit", zeit), !c.zeit.empty()) << c.zeitpunkt;
     EXPECT_EQ(datum, c.datum);
     EXPECT_EQ(zeit, c.zeit);
-    if (c.level == 1) EXPECT_EQ(logLines(1), std::vector<std::string>{"Uebermittlungszeitpunkt nicht gesetzt!"});
-    if (c.level == 3) EXPECT_EQ(logLines(3).size(), 1u) << c.zeitpunkt;
+    if (c.level == 1) {
+      EXPECT_EQ(logLines(1), std::vector<std::string>{"Uebermittlungszeitpunkt nicht gesetzt!"});
+    }
+    if (c.level == 3) {
+      EXPECT_EQ(logLines(3).size(), 1u) << c.zeitpunkt;
+    }
   }
   fixation.exportUebermittlungszeitpunkt(nullptr, exports);
   EXPECT_TRUE(logged(4, "Steuerfall ist nicht gesetzt!"));
