@@ -31,57 +31,57 @@ using test_common::Steuerung;
 
 // Unlike the silent LoggerImpl every level is enabled, so that all log texts are built.
 class Logger : public LoggerImpl {
-public:
-    bool isDebugEnabled() override { return true; }
-    bool isInfoEnabled() override { return true; }
-    bool isTraceEnabled() override { return true; }
-    bool isWarnEnabled() override { return true; }
-    bool isErrorEnabled() override { return true; }
-    bool isFatalEnabled() override { return true; }
+ public:
+  bool isDebugEnabled() override { return true; }
+  bool isInfoEnabled() override { return true; }
+  bool isTraceEnabled() override { return true; }
+  bool isWarnEnabled() override { return true; }
+  bool isErrorEnabled() override { return true; }
+  bool isFatalEnabled() override { return true; }
 };
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    const uint8_t mode = data[0];
-    const std::string payload(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (size == 0) return 0;
+  const uint8_t mode = data[0];
+  const std::string payload(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    static vemo_tesk_2024::KqValidator_vemo_tesk_2024* validator =
-        const_cast<vemo_tesk_2024::KqValidator_vemo_tesk_2024*>(vemo_tesk_2024::ErzeugeKqValidator_vemo_tesk_2024());
-    IMetaDatenartVZApp* meta = validator->getMeta();
-    const IXMLReader* reader = boost::any_cast<const IXMLReader*>(meta->getWert("XMLReader"));
-    if (reader == nullptr) __builtin_trap();
+  static vemo_tesk_2024::KqValidator_vemo_tesk_2024* validator =
+      const_cast<vemo_tesk_2024::KqValidator_vemo_tesk_2024*>(vemo_tesk_2024::ErzeugeKqValidator_vemo_tesk_2024());
+  IMetaDatenartVZApp* meta = validator->getMeta();
+  const IXMLReader* reader = boost::any_cast<const IXMLReader*>(meta->getWert("XMLReader"));
+  if (reader == nullptr) __builtin_trap();
 
-    DatenImpl daten;
-    Steuerung steuerung;
-    Logger logger;
-    ZXMLReadTargets targets;
-    targets.daten = &daten;
-    targets.steuerungsInformation = &steuerung;
-    ZXMLErrorList errors;
-    try {
-        reader->read(payload, targets, &logger, errors);
-    } catch (const XMLException&) {
-        return 0;
-    } catch (const std::runtime_error&) {
-        // only the empty payload is refused this way
-        if (!payload.empty()) __builtin_trap();
-        return 0;
-    }
-
-    ValidierungsModus modus;
-    modus.regelArt = mode & 3;
-    modus.pruefUmfang = (mode >> 2) & 3;
-    ErgebnisFacade ergebnis;
-    const ApplikationsBedingungen bedingungen;
-    if (mode & 16) {
-        IdentifierSelection auswahl;
-        std::unique_ptr<IDatenIterator> it(daten.iterator());
-        if (it && it->isValid()) auswahl.insert(&it->getIdentifier());
-        validator->check(daten, auswahl, bedingungen, ergebnis, modus, logger);
-    } else {
-        validator->checkAll(daten, bedingungen, ergebnis, modus, logger);
-    }
+  DatenImpl daten;
+  Steuerung steuerung;
+  Logger logger;
+  ZXMLReadTargets targets;
+  targets.daten = &daten;
+  targets.steuerungsInformation = &steuerung;
+  ZXMLErrorList errors;
+  try {
+    reader->read(payload, targets, &logger, errors);
+  } catch (const XMLException&) {
     return 0;
+  } catch (const std::runtime_error&) {
+    // only the empty payload is refused this way
+    if (!payload.empty()) __builtin_trap();
+    return 0;
+  }
+
+  ValidierungsModus modus;
+  modus.regelArt = mode & 3;
+  modus.pruefUmfang = (mode >> 2) & 3;
+  ErgebnisFacade ergebnis;
+  const ApplikationsBedingungen bedingungen;
+  if (mode & 16) {
+    IdentifierSelection auswahl;
+    std::unique_ptr<IDatenIterator> it(daten.iterator());
+    if (it && it->isValid()) auswahl.insert(&it->getIdentifier());
+    validator->check(daten, auswahl, bedingungen, ergebnis, modus, logger);
+  } else {
+    validator->checkAll(daten, bedingungen, ergebnis, modus, logger);
+  }
+  return 0;
 }

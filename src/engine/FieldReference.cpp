@@ -14,40 +14,51 @@ FieldReference::FieldReference() = default;
 FieldReference::FieldReference(std::string name, LayerSpec usbSpec, std::vector<LayerSpec> indexSpecs,
                                const SemanticIndexTemplate* semanticIndexTemplate, std::string secondText,
                                const IOccurrenceCondition* iterationOption, int mode, bool usesOuterState)
-    : name_(std::move(name)), usbSpec_(usbSpec), indexSpecs_(std::move(indexSpecs)),
+    : name_(std::move(name)),
+      usbSpec_(usbSpec),
+      indexSpecs_(std::move(indexSpecs)),
       template_(semanticIndexTemplate ? new SemanticIndexTemplate(*semanticIndexTemplate) : nullptr),
-      secondText_(std::move(secondText)), iterationOption_(iterationOption), mode_(mode),
+      secondText_(std::move(secondText)),
+      iterationOption_(iterationOption),
+      mode_(mode),
       usesOuterState_(usesOuterState) {
-    repeatable_ = hasOpenIndexRange() || usbSpec_.start != usbSpec_.end;
+  repeatable_ = hasOpenIndexRange() || usbSpec_.start != usbSpec_.end;
 }
 
 FieldReference::FieldReference(const FieldReference& other)
-    : name_(other.name_), usbSpec_(other.usbSpec_), indexSpecs_(other.indexSpecs_),
+    : name_(other.name_),
+      usbSpec_(other.usbSpec_),
+      indexSpecs_(other.indexSpecs_),
       template_(other.template_ ? new SemanticIndexTemplate(*other.template_) : nullptr),
-      secondText_(other.secondText_), repeatable_(other.repeatable_), iterationOption_(other.iterationOption_),
-      mode_(other.mode_), usesOuterState_(other.usesOuterState_), fixed_(other.fixed_), fixedSlot_(other.fixedSlot_) {}
+      secondText_(other.secondText_),
+      repeatable_(other.repeatable_),
+      iterationOption_(other.iterationOption_),
+      mode_(other.mode_),
+      usesOuterState_(other.usesOuterState_),
+      fixed_(other.fixed_),
+      fixedSlot_(other.fixedSlot_) {}
 
 FieldReference::FieldReference(FieldReference&& other) noexcept : FieldReference() { swap(other); }
 
 FieldReference& FieldReference::operator=(FieldReference other) noexcept {
-    swap(other);
-    return *this;
+  swap(other);
+  return *this;
 }
 
 FieldReference::~FieldReference() = default;
 
 void FieldReference::swap(FieldReference& other) noexcept {
-    name_.swap(other.name_);
-    std::swap(usbSpec_, other.usbSpec_);
-    indexSpecs_.swap(other.indexSpecs_);
-    template_.swap(other.template_);
-    secondText_.swap(other.secondText_);
-    std::swap(repeatable_, other.repeatable_);
-    std::swap(iterationOption_, other.iterationOption_);
-    std::swap(mode_, other.mode_);
-    std::swap(usesOuterState_, other.usesOuterState_);
-    fixed_.swap(other.fixed_);
-    std::swap(fixedSlot_, other.fixedSlot_);
+  name_.swap(other.name_);
+  std::swap(usbSpec_, other.usbSpec_);
+  indexSpecs_.swap(other.indexSpecs_);
+  template_.swap(other.template_);
+  secondText_.swap(other.secondText_);
+  std::swap(repeatable_, other.repeatable_);
+  std::swap(iterationOption_, other.iterationOption_);
+  std::swap(mode_, other.mode_);
+  std::swap(usesOuterState_, other.usesOuterState_);
+  fixed_.swap(other.fixed_);
+  std::swap(fixedSlot_, other.fixedSlot_);
 }
 
 namespace {
@@ -57,57 +68,57 @@ bool isFixedLevel(const LayerSpec& s) { return s.start == s.end && s.start != -1
 
 std::atomic<int> nextFixedSlot{0};
 
-} // namespace
+}  // namespace
 
 bool FieldReference::isStateIndependent() const {
-    if (mode_ == ModeEmpty || template_ != nullptr || !isFixedLevel(usbSpec_)) return false;
-    for (const auto& s : indexSpecs_)
-        if (!isFixedLevel(s)) return false;
-    return true;
+  if (mode_ == ModeEmpty || template_ != nullptr || !isFixedLevel(usbSpec_)) return false;
+  for (const auto& s : indexSpecs_)
+    if (!isFixedLevel(s)) return false;
+  return true;
 }
 
 void FieldReference::bindFixedOccurrence(int slot) {
-    if (slot < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Nummer fuer die Referenz auf " + name_);
-    if (!isStateIndependent())
-        throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + name_ + " haengt vom Zustand ab");
-    fixed_ = std::make_shared<const RtInternalIdentifier>(makeRtInternalIdentifier(*this, IterationState()));
-    fixedSlot_ = slot;
+  if (slot < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Nummer fuer die Referenz auf " + name_);
+  if (!isStateIndependent())
+    throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + name_ + " haengt vom Zustand ab");
+  fixed_ = std::make_shared<const RtInternalIdentifier>(makeRtInternalIdentifier(*this, IterationState()));
+  fixedSlot_ = slot;
 }
 
 int reserveFixedSlots(int count) {
-    if (count < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Anzahl von Referenznummern");
-    return nextFixedSlot.fetch_add(count);
+  if (count < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Anzahl von Referenznummern");
+  return nextFixedSlot.fetch_add(count);
 }
 
 int fixedSlotCount() { return nextFixedSlot.load(); }
 
 std::vector<LayerSpec> FieldReference::getLayerSpecs() const {
-    std::vector<LayerSpec> specs;
-    specs.reserve(indexSpecs_.size() + 1);
-    specs.push_back(usbSpec_);
-    specs.insert(specs.end(), indexSpecs_.begin(), indexSpecs_.end());
-    return specs;
+  std::vector<LayerSpec> specs;
+  specs.reserve(indexSpecs_.size() + 1);
+  specs.push_back(usbSpec_);
+  specs.insert(specs.end(), indexSpecs_.begin(), indexSpecs_.end());
+  return specs;
 }
 
 bool FieldReference::hasOpenIndexRange() const {
-    for (const auto& s : indexSpecs_)
-        if (s.start != s.end) return true;
-    return false;
+  for (const auto& s : indexSpecs_)
+    if (s.start != s.end) return true;
+  return false;
 }
 
 bool FieldReference::operator<(const FieldReference& o) const {
-    if (int c = name_.compare(o.name_); c != 0) return c < 0;
-    if (usbSpec_ != o.usbSpec_) return usbSpec_ < o.usbSpec_;
-    if (indexSpecs_ != o.indexSpecs_) return indexSpecs_ < o.indexSpecs_;
-    if (template_ && o.template_) {
-        if (*template_ < *o.template_) return true;
-        if (*o.template_ < *template_) return false;
-    } else if (template_ || o.template_) {
-        return !template_;
-    }
-    if (secondText_ != o.secondText_) return secondText_ < o.secondText_;
-    if (mode_ != o.mode_) return mode_ < o.mode_;
-    return usesOuterState_ < o.usesOuterState_;
+  if (int c = name_.compare(o.name_); c != 0) return c < 0;
+  if (usbSpec_ != o.usbSpec_) return usbSpec_ < o.usbSpec_;
+  if (indexSpecs_ != o.indexSpecs_) return indexSpecs_ < o.indexSpecs_;
+  if (template_ && o.template_) {
+    if (*template_ < *o.template_) return true;
+    if (*o.template_ < *template_) return false;
+  } else if (template_ || o.template_) {
+    return !template_;
+  }
+  if (secondText_ != o.secondText_) return secondText_ < o.secondText_;
+  if (mode_ != o.mode_) return mode_ < o.mode_;
+  return usesOuterState_ < o.usesOuterState_;
 }
 
 // --- SemanticIndexTemplate ---------------------------------------------------------------------
@@ -117,61 +128,61 @@ SemanticIndexTemplate::SemanticIndexTemplate(const FieldReference& reference) : 
 SemanticIndexTemplate::SemanticIndexTemplate(const SemanticIndexSpec& spec) : kind_(2), spec_(spec) {}
 
 void SemanticIndexTemplate::swap(SemanticIndexTemplate& other) noexcept {
-    std::swap(kind_, other.kind_);
-    spec_.swap(other.spec_);
-    reference_.swap(other.reference_);
+  std::swap(kind_, other.kind_);
+  spec_.swap(other.spec_);
+  reference_.swap(other.reference_);
 }
 
 SemanticIndexSpec SemanticIndexTemplate::resolve(const IterationState& state) const {
-    if (kind_ == 2) return spec_;
-    if (kind_ == 1 && !state.isEmpty()) return SemanticIndexSpec(makeRtInternalIdentifier(reference_, state));
-    return SemanticIndexSpec();
+  if (kind_ == 2) return spec_;
+  if (kind_ == 1 && !state.isEmpty()) return SemanticIndexSpec(makeRtInternalIdentifier(reference_, state));
+  return SemanticIndexSpec();
 }
 
 bool SemanticIndexTemplate::operator<(const SemanticIndexTemplate& o) const {
-    if (kind_ != o.kind_) return kind_ < o.kind_;
-    if (spec_ < o.spec_) return true;
-    if (o.spec_ < spec_) return false;
-    return reference_ < o.reference_;
+  if (kind_ != o.kind_) return kind_ < o.kind_;
+  if (spec_ < o.spec_) return true;
+  if (o.spec_ < spec_) return false;
+  return reference_ < o.reference_;
 }
 
 // --- FieldReferenceBuilder ---------------------------------------------------------------------
 
 FieldReferenceBuilder& FieldReferenceBuilder::setSemanticIndexTemplate(const std::string& name) {
-    template_ = SemanticIndexTemplate(SemanticIndexSpec(name));
-    return *this;
+  template_ = SemanticIndexTemplate(SemanticIndexSpec(name));
+  return *this;
 }
 
 FieldReferenceBuilder& FieldReferenceBuilder::setSemanticIndexTemplate(const FieldReference& reference) {
-    template_ = SemanticIndexTemplate(reference);
-    return *this;
+  template_ = SemanticIndexTemplate(reference);
+  return *this;
 }
 
 FieldReferenceBuilder& FieldReferenceBuilder::setSemanticIndexTemplate(const SemanticIndexTemplate& tmpl) {
-    template_ = tmpl;
-    return *this;
+  template_ = tmpl;
+  return *this;
 }
 
 FieldReferenceBuilder& FieldReferenceBuilder::initFrom(const FieldReference& reference) {
-    name_ = reference.getName();
-    usbSpec_ = reference.getUsbSpec();
-    indexSpecs_ = reference.getIndexSpecs();
-    secondText_ = reference.getSecondText();
-    usesOuterState_ = reference.usesOuterIterationState();
-    kind_ = reference.getMode() == FieldReference::ModeField ? 1 : 0;
-    return *this;
+  name_ = reference.getName();
+  usbSpec_ = reference.getUsbSpec();
+  indexSpecs_ = reference.getIndexSpecs();
+  secondText_ = reference.getSecondText();
+  usesOuterState_ = reference.usesOuterIterationState();
+  kind_ = reference.getMode() == FieldReference::ModeField ? 1 : 0;
+  return *this;
 }
 
 FieldReferenceBuilder& FieldReferenceBuilder::resolveStateIndexes(int v) {
-    for (auto& s : indexSpecs_)
-        if (s.start == -1) s = LayerSpec(v, v);
-    return *this;
+  for (auto& s : indexSpecs_)
+    if (s.start == -1) s = LayerSpec(v, v);
+  return *this;
 }
 
 FieldReference FieldReferenceBuilder::build() const {
-    const SemanticIndexTemplate* tmpl = template_.getKind() != 0 ? &template_ : nullptr;
-    return FieldReference(name_, usbSpec_, indexSpecs_, tmpl, secondText_, iterationOption_,
-                          kind_ == 1 ? FieldReference::ModeField : FieldReference::ModeElement, usesOuterState_);
+  const SemanticIndexTemplate* tmpl = template_.getKind() != 0 ? &template_ : nullptr;
+  return FieldReference(name_, usbSpec_, indexSpecs_, tmpl, secondText_, iterationOption_,
+                        kind_ == 1 ? FieldReference::ModeField : FieldReference::ModeElement, usesOuterState_);
 }
 
 // --- free functions ----------------------------------------------------------------------------
@@ -179,166 +190,168 @@ FieldReference FieldReferenceBuilder::build() const {
 namespace {
 
 std::string trimBlanks(const std::string& s) {
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    const std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
+  const std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return std::string();
+  const std::size_t e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
 }
 
 std::vector<std::string> splitAt(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t p = s.find(sep, start);
-        if (p == std::string::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, p - start));
-        start = p + 1;
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t p = s.find(sep, start);
+    if (p == std::string::npos) {
+      parts.push_back(s.substr(start));
+      return parts;
     }
+    parts.push_back(s.substr(start, p - start));
+    start = p + 1;
+  }
 }
 
-} // namespace
+}  // namespace
 
 LayerSpec parseIndexSpec(const std::string& text) {
-    if (text == "e") return LayerSpec(-1, -1);
-    if (text == "-2") return LayerSpec(-2, -2);
-    if (text == "-4") return LayerSpec(-4, -4);
-    if (text == "-6") return LayerSpec(-6, -6);
-    const std::vector<std::string> pieces = splitAt(text, '-');
-    return LayerSpec(boost::lexical_cast<int>(pieces.front()), boost::lexical_cast<int>(pieces.back()));
+  if (text == "e") return LayerSpec(-1, -1);
+  if (text == "-2") return LayerSpec(-2, -2);
+  if (text == "-4") return LayerSpec(-4, -4);
+  if (text == "-6") return LayerSpec(-6, -6);
+  const std::vector<std::string> pieces = splitAt(text, '-');
+  return LayerSpec(boost::lexical_cast<int>(pieces.front()), boost::lexical_cast<int>(pieces.back()));
 }
 
 FieldReference parseFieldReference(const std::string& input) {
-    std::string text = input;
-    FieldReferenceBuilder builder;
-    const std::size_t hash = text.find('#');
-    if (hash != std::string::npos) {
-        builder.setSemanticIndexTemplate(parseSemanticIndexTemplate(text.substr(hash + 1)));
-        text.erase(hash);
-    }
-    const std::size_t arrow = text.find("->");
-    if (arrow != std::string::npos) {
-        builder.setSecondText(text.substr(arrow + 2));
-        text.erase(arrow);
-    }
-    const std::vector<std::string> pieces = splitAt(trimBlanks(text), '@');
-    if (pieces.size() < 2)
-        throw FieldReferenceSyntaxError("Fehlerhafte Feldreferenz '" + input + "': Name und usb-Angabe erwartet");
-    builder.setName(pieces[0]);
-    const LayerSpec usb = parseIndexSpec(pieces[1]);
-    builder.setUsbRange(usb.start, usb.end);
-    for (std::size_t i = 2; i < pieces.size(); ++i) {
-        const LayerSpec spec = parseIndexSpec(pieces[i]);
-        builder.addIndexRange(spec.start, spec.end);
-    }
-    return builder.build();
+  std::string text = input;
+  FieldReferenceBuilder builder;
+  const std::size_t hash = text.find('#');
+  if (hash != std::string::npos) {
+    builder.setSemanticIndexTemplate(parseSemanticIndexTemplate(text.substr(hash + 1)));
+    text.erase(hash);
+  }
+  const std::size_t arrow = text.find("->");
+  if (arrow != std::string::npos) {
+    builder.setSecondText(text.substr(arrow + 2));
+    text.erase(arrow);
+  }
+  const std::vector<std::string> pieces = splitAt(trimBlanks(text), '@');
+  if (pieces.size() < 2)
+    throw FieldReferenceSyntaxError("Fehlerhafte Feldreferenz '" + input + "': Name und usb-Angabe erwartet");
+  builder.setName(pieces[0]);
+  const LayerSpec usb = parseIndexSpec(pieces[1]);
+  builder.setUsbRange(usb.start, usb.end);
+  for (std::size_t i = 2; i < pieces.size(); ++i) {
+    const LayerSpec spec = parseIndexSpec(pieces[i]);
+    builder.addIndexRange(spec.start, spec.end);
+  }
+  return builder.build();
 }
 
 FieldReference referenceFromIdentifier(const RtInternalIdentifier& identifier) {
-    FieldReferenceBuilder builder;
-    builder.setName(identifier.getName())
-        .setKind(hasAbsoluteName(identifier) ? 0 : 1)
-        .setUsb(identifier.getUsb())
-        .setSecondText(identifier.getSecondText());
-    for (int i : identifier.getIndices()) builder.addIndex(i);
-    return builder.build();
+  FieldReferenceBuilder builder;
+  builder.setName(identifier.getName())
+      .setKind(hasAbsoluteName(identifier) ? 0 : 1)
+      .setUsb(identifier.getUsb())
+      .setSecondText(identifier.getSecondText());
+  for (int i : identifier.getIndices()) builder.addIndex(i);
+  return builder.build();
 }
 
 IndexBounds layerSpecsToStartEndIndices(const std::vector<LayerSpec>& specs) {
-    IndexBounds bounds;
-    bounds.starts.reserve(specs.size());
-    bounds.ends.reserve(specs.size());
-    for (const auto& s : specs) {
-        bounds.starts.push_back(s.start);
-        bounds.ends.push_back(s.end);
-    }
-    return bounds;
+  IndexBounds bounds;
+  bounds.starts.reserve(specs.size());
+  bounds.ends.reserve(specs.size());
+  for (const auto& s : specs) {
+    bounds.starts.push_back(s.start);
+    bounds.ends.push_back(s.end);
+  }
+  return bounds;
 }
 
 std::vector<LayerSpec> startEndIndicesToLayerSpecs(const std::vector<int>& starts, const std::vector<int>& ends) {
-    if (starts.size() != ends.size())
-        throw std::invalid_argument("Internal error: the method startEndIndicesToLayerSpecs() must not be called "
-                                    "with indices with different sizes!");
-    std::vector<LayerSpec> specs;
-    specs.reserve(starts.size());
-    for (std::size_t i = 0; i < starts.size(); ++i) specs.emplace_back(starts[i], ends[i]);
-    return specs;
+  if (starts.size() != ends.size())
+    throw std::invalid_argument(
+        "Internal error: the method startEndIndicesToLayerSpecs() must not be called "
+        "with indices with different sizes!");
+  std::vector<LayerSpec> specs;
+  specs.reserve(starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) specs.emplace_back(starts[i], ends[i]);
+  return specs;
 }
 
 std::vector<LayerSpec> resolveLayerSpecs(const std::vector<LayerSpec>& specs, const std::vector<int>& stateIndexes) {
-    std::vector<LayerSpec> resolved = specs;
-    for (std::size_t i = 0; i < resolved.size(); ++i) {
-        if (resolved[i].start != -1) continue;
-        if (i >= stateIndexes.size())
-            throw std::invalid_argument("given iteration state is insufficient to resolve all iterations in given layer spec");
-        resolved[i] = LayerSpec(stateIndexes[i], stateIndexes[i]);
-    }
-    return resolved;
+  std::vector<LayerSpec> resolved = specs;
+  for (std::size_t i = 0; i < resolved.size(); ++i) {
+    if (resolved[i].start != -1) continue;
+    if (i >= stateIndexes.size())
+      throw std::invalid_argument(
+          "given iteration state is insufficient to resolve all iterations in given layer spec");
+    resolved[i] = LayerSpec(stateIndexes[i], stateIndexes[i]);
+  }
+  return resolved;
 }
 
 SemanticIndexTemplate parseSemanticIndexTemplate(const std::string& text) {
-    if (text.empty()) return SemanticIndexTemplate(SemanticIndexSpec(std::string()));
-    if (text.front() == '"')
-        return SemanticIndexTemplate(SemanticIndexSpec(text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string()));
-    return SemanticIndexTemplate(parseFieldReference(text));
+  if (text.empty()) return SemanticIndexTemplate(SemanticIndexSpec(std::string()));
+  if (text.front() == '"')
+    return SemanticIndexTemplate(SemanticIndexSpec(text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string()));
+  return SemanticIndexTemplate(parseFieldReference(text));
 }
 
 SemanticIndexTemplate templateFromSpec(const SemanticIndexSpec& spec) {
-    if (spec.isByName()) return SemanticIndexTemplate(spec);
-    if (spec.isByIdentifier() && spec.getReference() != nullptr)
-        return SemanticIndexTemplate(referenceFromIdentifier(*spec.getReference()));
-    return SemanticIndexTemplate();
+  if (spec.isByName()) return SemanticIndexTemplate(spec);
+  if (spec.isByIdentifier() && spec.getReference() != nullptr)
+    return SemanticIndexTemplate(referenceFromIdentifier(*spec.getReference()));
+  return SemanticIndexTemplate();
 }
 
 // --- identifiers -------------------------------------------------------------------------------
 
 int layerIndex(const LayerSpec& layer, const IterationState& state, int position) {
-    if (layer.start == -6) return -4;
-    if (layer.start == -1) return state.getIndex(static_cast<std::size_t>(position + 1));
-    return layer.start;
+  if (layer.start == -6) return -4;
+  if (layer.start == -1) return state.getIndex(static_cast<std::size_t>(position + 1));
+  return layer.start;
 }
 
 RtInternalIdentifier makeRtInternalIdentifier(const FieldReference& reference, const IterationState& givenState) {
-    const IterationState& state =
-        reference.usesOuterIterationState() && givenState.getParent() != nullptr ? *givenState.getParent() : givenState;
-    std::vector<int> indices;
-    indices.reserve(reference.getIndexSpecs().size());
-    bool anyWildcard = false;
-    int p = 0;
-    for (const auto& layer : reference.getIndexSpecs()) {
-        if (layer.start != layer.end)
-            throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!");
-        const int index = layerIndex(layer, state, p++);
-        anyWildcard = anyWildcard || index == -4;
-        indices.push_back(index);
-    }
-    const int usb = layerIndex(reference.getUsbSpec(), state, -1);
-    SemanticIndexSpec spec;
-    if (const SemanticIndexTemplate* t = reference.getSemanticIndexTemplate()) spec = t->resolve(state);
-    if (anyWildcard && spec.isNone()) spec = SemanticIndexSpec(state.getName());
-    return RtInternalIdentifier(reference.getName(), std::move(indices), usb, std::move(spec), reference.getSecondText());
+  const IterationState& state =
+      reference.usesOuterIterationState() && givenState.getParent() != nullptr ? *givenState.getParent() : givenState;
+  std::vector<int> indices;
+  indices.reserve(reference.getIndexSpecs().size());
+  bool anyWildcard = false;
+  int p = 0;
+  for (const auto& layer : reference.getIndexSpecs()) {
+    if (layer.start != layer.end)
+      throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!");
+    const int index = layerIndex(layer, state, p++);
+    anyWildcard = anyWildcard || index == -4;
+    indices.push_back(index);
+  }
+  const int usb = layerIndex(reference.getUsbSpec(), state, -1);
+  SemanticIndexSpec spec;
+  if (const SemanticIndexTemplate* t = reference.getSemanticIndexTemplate()) spec = t->resolve(state);
+  if (anyWildcard && spec.isNone()) spec = SemanticIndexSpec(state.getName());
+  return RtInternalIdentifier(reference.getName(), std::move(indices), usb, std::move(spec), reference.getSecondText());
 }
 
 RtInternalIdentifier makeIdentifierFromState(const std::string& name, const IterationState& state,
                                              const std::string& secondText, const SemanticIndexSpec& spec) {
-    std::vector<int> indices;
-    sliceIndices(state.getIndices(), 1, static_cast<int>(state.getIndices().size()), indices);
-    SemanticIndexSpec prepared;
-    for (auto& i : indices) {
-        if (i == -6) {
-            i = -4;
-            prepared = SemanticIndexSpec(state.getName());
-            break;
-        }
+  std::vector<int> indices;
+  sliceIndices(state.getIndices(), 1, static_cast<int>(state.getIndices().size()), indices);
+  SemanticIndexSpec prepared;
+  for (auto& i : indices) {
+    if (i == -6) {
+      i = -4;
+      prepared = SemanticIndexSpec(state.getName());
+      break;
     }
-    const SemanticIndexSpec& used = spec.isNone() ? prepared : spec;
-    return RtInternalIdentifier(name, std::move(indices), state.getIndex(0), used, secondText);
+  }
+  const SemanticIndexSpec& used = spec.isNone() ? prepared : spec;
+  return RtInternalIdentifier(name, std::move(indices), state.getIndex(0), used, secondText);
 }
 
 RtInternalIdentifier makeIdentifierFromStateSimple(const std::string& name, const IterationState& state) {
-    return makeIdentifierFromState(name, state, std::string(), SemanticIndexSpec());
+  return makeIdentifierFromState(name, state, std::string(), SemanticIndexSpec());
 }
 
-} // namespace pellorrules_49_0
+}  // namespace pellorrules_49_0

@@ -21,89 +21,89 @@ class SemanticIndexTemplate;
 // Index range of one level. Markers: -1 take the index from the iteration state ("e" in the
 // text form), -2 no index, -4 any index, -6 the named level.
 struct LayerSpec {
-    int start = 0;
-    int end = 0;
-    LayerSpec() = default;
-    LayerSpec(int s, int e) : start(s), end(e) {}
-    bool operator==(const LayerSpec& o) const { return start == o.start && end == o.end; }
-    bool operator!=(const LayerSpec& o) const { return !(*this == o); }
-    bool operator<(const LayerSpec& o) const { return start != o.start ? start < o.start : end < o.end; }
+  int start = 0;
+  int end = 0;
+  LayerSpec() = default;
+  LayerSpec(int s, int e) : start(s), end(e) {}
+  bool operator==(const LayerSpec& o) const { return start == o.start && end == o.end; }
+  bool operator!=(const LayerSpec& o) const { return !(*this == o); }
+  bool operator<(const LayerSpec& o) const { return start != o.start ? start < o.start : end < o.end; }
 };
 
 struct IndexBounds {
-    std::vector<int> starts;
-    std::vector<int> ends;
+  std::vector<int> starts;
+  std::vector<int> ends;
 };
 
 // A field-reference text that lacks the name or usb piece.
 class FieldReferenceSyntaxError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class FieldReference {
-public:
-    static constexpr int ModeEmpty = 0;
-    static constexpr int ModeField = 1;
-    static constexpr int ModeElement = 2;
+ public:
+  static constexpr int ModeEmpty = 0;
+  static constexpr int ModeField = 1;
+  static constexpr int ModeElement = 2;
 
-    FieldReference();
-    FieldReference(std::string name, LayerSpec usbSpec, std::vector<LayerSpec> indexSpecs,
-                   const SemanticIndexTemplate* semanticIndexTemplate, std::string secondText,
-                   const IOccurrenceCondition* iterationOption, int mode, bool usesOuterState);
-    FieldReference(const FieldReference& other);
-    FieldReference(FieldReference&& other) noexcept;
-    FieldReference& operator=(FieldReference other) noexcept; // by exchange
-    ~FieldReference();
+  FieldReference();
+  FieldReference(std::string name, LayerSpec usbSpec, std::vector<LayerSpec> indexSpecs,
+                 const SemanticIndexTemplate* semanticIndexTemplate, std::string secondText,
+                 const IOccurrenceCondition* iterationOption, int mode, bool usesOuterState);
+  FieldReference(const FieldReference& other);
+  FieldReference(FieldReference&& other) noexcept;
+  FieldReference& operator=(FieldReference other) noexcept;  // by exchange
+  ~FieldReference();
 
-    void swap(FieldReference& other) noexcept;
+  void swap(FieldReference& other) noexcept;
 
-    const std::string& getName() const { return name_; }
-    const LayerSpec& getUsbSpec() const { return usbSpec_; }
-    const std::vector<LayerSpec>& getIndexSpecs() const { return indexSpecs_; }
-    const LayerSpec& getIndexSpec(std::size_t i) const { return indexSpecs_.at(i); }
-    const std::string& getSecondText() const { return secondText_; }
-    const SemanticIndexTemplate* getSemanticIndexTemplate() const { return template_.get(); }
-    const IOccurrenceCondition* getIterationOption() const { return iterationOption_; }
-    bool isRepeatable() const { return repeatable_; }
-    bool usesOuterIterationState() const { return usesOuterState_; }
-    int getMode() const { return mode_; }
-    // The usb spec followed by the index specs.
-    std::vector<LayerSpec> getLayerSpecs() const;
-    bool isEmpty() const { return mode_ == ModeEmpty; }
-    bool isField() const { return mode_ == ModeField; }
-    bool hasOpenIndexRange() const;
+  const std::string& getName() const { return name_; }
+  const LayerSpec& getUsbSpec() const { return usbSpec_; }
+  const std::vector<LayerSpec>& getIndexSpecs() const { return indexSpecs_; }
+  const LayerSpec& getIndexSpec(std::size_t i) const { return indexSpecs_.at(i); }
+  const std::string& getSecondText() const { return secondText_; }
+  const SemanticIndexTemplate* getSemanticIndexTemplate() const { return template_.get(); }
+  const IOccurrenceCondition* getIterationOption() const { return iterationOption_; }
+  bool isRepeatable() const { return repeatable_; }
+  bool usesOuterIterationState() const { return usesOuterState_; }
+  int getMode() const { return mode_; }
+  // The usb spec followed by the index specs.
+  std::vector<LayerSpec> getLayerSpecs() const;
+  bool isEmpty() const { return mode_ == ModeEmpty; }
+  bool isField() const { return mode_ == ModeField; }
+  bool hasOpenIndexRange() const;
 
-    bool operator<(const FieldReference& other) const;
+  bool operator<(const FieldReference& other) const;
 
-    // Whether the reference names the same occurrence under every iteration state: every level a
-    // single fixed number (no index from the state, no named level, no "any index") and no
-    // semantic index.
-    bool isStateIndependent() const;
-    // The occurrence of a reference bound with bindFixedOccurrence; null otherwise. Equal to
-    // makeRtInternalIdentifier(*this, state) for every state.
-    const RtInternalIdentifier* getFixedIdentifier() const { return fixed_.get(); }
-    // The number under which one run keeps what it learnt about the bound occurrence (see
-    // RuntimeController); -1 when the reference is not bound.
-    int getFixedSlot() const { return fixedSlot_; }
-    // Builds the occurrence of a state-independent reference once and gives it `slot` (from
-    // reserveFixedSlots). References with equal occurrences and second texts may share a slot,
-    // references that differ must not. Throws std::logic_error for a reference that depends on
-    // the state or a negative slot.
-    void bindFixedOccurrence(int slot);
+  // Whether the reference names the same occurrence under every iteration state: every level a
+  // single fixed number (no index from the state, no named level, no "any index") and no
+  // semantic index.
+  bool isStateIndependent() const;
+  // The occurrence of a reference bound with bindFixedOccurrence; null otherwise. Equal to
+  // makeRtInternalIdentifier(*this, state) for every state.
+  const RtInternalIdentifier* getFixedIdentifier() const { return fixed_.get(); }
+  // The number under which one run keeps what it learnt about the bound occurrence (see
+  // RuntimeController); -1 when the reference is not bound.
+  int getFixedSlot() const { return fixedSlot_; }
+  // Builds the occurrence of a state-independent reference once and gives it `slot` (from
+  // reserveFixedSlots). References with equal occurrences and second texts may share a slot,
+  // references that differ must not. Throws std::logic_error for a reference that depends on
+  // the state or a negative slot.
+  void bindFixedOccurrence(int slot);
 
-private:
-    std::string name_;
-    LayerSpec usbSpec_;
-    std::vector<LayerSpec> indexSpecs_;
-    std::unique_ptr<SemanticIndexTemplate> template_;
-    std::string secondText_;
-    bool repeatable_ = false;
-    const IOccurrenceCondition* iterationOption_ = nullptr;
-    int mode_ = ModeEmpty;
-    bool usesOuterState_ = false;
-    std::shared_ptr<const RtInternalIdentifier> fixed_;
-    int fixedSlot_ = -1;
+ private:
+  std::string name_;
+  LayerSpec usbSpec_;
+  std::vector<LayerSpec> indexSpecs_;
+  std::unique_ptr<SemanticIndexTemplate> template_;
+  std::string secondText_;
+  bool repeatable_ = false;
+  const IOccurrenceCondition* iterationOption_ = nullptr;
+  int mode_ = ModeEmpty;
+  bool usesOuterState_ = false;
+  std::shared_ptr<const RtInternalIdentifier> fixed_;
+  int fixedSlot_ = -1;
 };
 
 // Reserves `count` consecutive slot numbers for bound references and answers the first. Slot
@@ -115,55 +115,82 @@ int fixedSlotCount();
 // An occurrence chosen by the value of an index field instead of by number: none (kind 0), by a
 // field reference whose value names it (kind 1), or by a fixed spec (kind 2).
 class SemanticIndexTemplate {
-public:
-    SemanticIndexTemplate();
-    explicit SemanticIndexTemplate(const FieldReference& reference);
-    explicit SemanticIndexTemplate(const SemanticIndexSpec& spec);
-    SemanticIndexTemplate(const SemanticIndexTemplate&) = default;
-    SemanticIndexTemplate& operator=(const SemanticIndexTemplate&) = default;
-    virtual ~SemanticIndexTemplate() = default;
-    void swap(SemanticIndexTemplate& other) noexcept;
+ public:
+  SemanticIndexTemplate();
+  explicit SemanticIndexTemplate(const FieldReference& reference);
+  explicit SemanticIndexTemplate(const SemanticIndexSpec& spec);
+  SemanticIndexTemplate(const SemanticIndexTemplate&) = default;
+  SemanticIndexTemplate& operator=(const SemanticIndexTemplate&) = default;
+  virtual ~SemanticIndexTemplate() = default;
+  void swap(SemanticIndexTemplate& other) noexcept;
 
-    int getKind() const { return kind_; }
-    const SemanticIndexSpec& getSpec() const { return spec_; }
-    const FieldReference& getReference() const { return reference_; }
+  int getKind() const { return kind_; }
+  const SemanticIndexSpec& getSpec() const { return spec_; }
+  const FieldReference& getReference() const { return reference_; }
 
-    SemanticIndexSpec resolve(const IterationState& state) const;
-    bool operator<(const SemanticIndexTemplate& other) const;
+  SemanticIndexSpec resolve(const IterationState& state) const;
+  bool operator<(const SemanticIndexTemplate& other) const;
 
-private:
-    int kind_;
-    SemanticIndexSpec spec_;
-    FieldReference reference_;
+ private:
+  int kind_;
+  SemanticIndexSpec spec_;
+  FieldReference reference_;
 };
 
 class FieldReferenceBuilder {
-public:
-    FieldReferenceBuilder& setName(std::string name) { name_ = std::move(name); return *this; }
-    FieldReferenceBuilder& setKind(int kind) { kind_ = kind; return *this; }
-    FieldReferenceBuilder& setUsb(int i) { usbSpec_ = LayerSpec(i, i); return *this; }
-    FieldReferenceBuilder& setUsbRange(int a, int b) { usbSpec_ = LayerSpec(a, b); return *this; }
-    FieldReferenceBuilder& addIndex(int i) { indexSpecs_.emplace_back(i, i); return *this; }
-    FieldReferenceBuilder& addIndexRange(int a, int b) { indexSpecs_.emplace_back(a, b); return *this; }
-    FieldReferenceBuilder& setSecondText(std::string text) { secondText_ = std::move(text); return *this; }
-    FieldReferenceBuilder& setIterationOption(const IOccurrenceCondition* option) { iterationOption_ = option; return *this; }
-    FieldReferenceBuilder& setUseOuterState(bool value) { usesOuterState_ = value; return *this; }
-    FieldReferenceBuilder& setSemanticIndexTemplate(const std::string& name);
-    FieldReferenceBuilder& setSemanticIndexTemplate(const FieldReference& reference);
-    FieldReferenceBuilder& setSemanticIndexTemplate(const SemanticIndexTemplate& tmpl);
-    FieldReferenceBuilder& initFrom(const FieldReference& reference);
-    FieldReferenceBuilder& resolveStateIndexes(int v);
-    FieldReference build() const;
+ public:
+  FieldReferenceBuilder& setName(std::string name) {
+    name_ = std::move(name);
+    return *this;
+  }
+  FieldReferenceBuilder& setKind(int kind) {
+    kind_ = kind;
+    return *this;
+  }
+  FieldReferenceBuilder& setUsb(int i) {
+    usbSpec_ = LayerSpec(i, i);
+    return *this;
+  }
+  FieldReferenceBuilder& setUsbRange(int a, int b) {
+    usbSpec_ = LayerSpec(a, b);
+    return *this;
+  }
+  FieldReferenceBuilder& addIndex(int i) {
+    indexSpecs_.emplace_back(i, i);
+    return *this;
+  }
+  FieldReferenceBuilder& addIndexRange(int a, int b) {
+    indexSpecs_.emplace_back(a, b);
+    return *this;
+  }
+  FieldReferenceBuilder& setSecondText(std::string text) {
+    secondText_ = std::move(text);
+    return *this;
+  }
+  FieldReferenceBuilder& setIterationOption(const IOccurrenceCondition* option) {
+    iterationOption_ = option;
+    return *this;
+  }
+  FieldReferenceBuilder& setUseOuterState(bool value) {
+    usesOuterState_ = value;
+    return *this;
+  }
+  FieldReferenceBuilder& setSemanticIndexTemplate(const std::string& name);
+  FieldReferenceBuilder& setSemanticIndexTemplate(const FieldReference& reference);
+  FieldReferenceBuilder& setSemanticIndexTemplate(const SemanticIndexTemplate& tmpl);
+  FieldReferenceBuilder& initFrom(const FieldReference& reference);
+  FieldReferenceBuilder& resolveStateIndexes(int v);
+  FieldReference build() const;
 
-private:
-    std::string name_;
-    LayerSpec usbSpec_{0, 0};
-    std::vector<LayerSpec> indexSpecs_;
-    SemanticIndexTemplate template_;
-    int kind_ = 0;
-    std::string secondText_;
-    const IOccurrenceCondition* iterationOption_ = nullptr;
-    bool usesOuterState_ = false;
+ private:
+  std::string name_;
+  LayerSpec usbSpec_{0, 0};
+  std::vector<LayerSpec> indexSpecs_;
+  SemanticIndexTemplate template_;
+  int kind_ = 0;
+  std::string secondText_;
+  const IOccurrenceCondition* iterationOption_ = nullptr;
+  bool usesOuterState_ = false;
 };
 
 // name "@" usb spec "@" index spec ... ["->" second text] ["#" template]
@@ -184,4 +211,4 @@ RtInternalIdentifier makeIdentifierFromState(const std::string& name, const Iter
                                              const std::string& secondText, const SemanticIndexSpec& spec);
 RtInternalIdentifier makeIdentifierFromStateSimple(const std::string& name, const IterationState& state);
 
-} // namespace pellorrules_49_0
+}  // namespace pellorrules_49_0

@@ -12,25 +12,25 @@
 namespace pellorrules_49_0 {
 
 class IndexVectorStore {
-public:
-    using VectorSet = std::unordered_set<std::vector<int>, IndexVectorHash>;
+ public:
+  using VectorSet = std::unordered_set<std::vector<int>, IndexVectorHash>;
 
-    void registerIdentifier(const RtInternalIdentifier& identifier);
-    bool containsExact(const std::vector<int>& v) const;
-    // level < 0: exact lookup. Otherwise the entry after `level` counts as any index, unless it
-    // is the last entry of v.
-    bool contains(const std::vector<int>& v, int level);
+  void registerIdentifier(const RtInternalIdentifier& identifier);
+  bool containsExact(const std::vector<int>& v) const;
+  // level < 0: exact lookup. Otherwise the entry after `level` counts as any index, unless it
+  // is the last entry of v.
+  bool contains(const std::vector<int>& v, int level);
 
-    const std::vector<VectorSet>& getLevels() const { return levels_; }
+  const std::vector<VectorSet>& getLevels() const { return levels_; }
 
-private:
-    void addAt(std::size_t k, const std::vector<int>& v);
-    void expand(std::size_t position);
+ private:
+  void addAt(std::size_t k, const std::vector<int>& v);
+  void expand(std::size_t position);
 
-    std::vector<VectorSet> levels_;
-    std::set<std::size_t> expandedPositions_;
-    // The usb and indexes of the identifier registered last.
-    std::vector<int> last_;
+  std::vector<VectorSet> levels_;
+  std::set<std::size_t> expandedPositions_;
+  // The usb and indexes of the identifier registered last.
+  std::vector<int> last_;
 };
 
-} // namespace pellorrules_49_0
+}  // namespace pellorrules_49_0

@@ -6,7 +6,7 @@
 namespace pellorrules_49_0 {
 
 void raiseValidatorException(const std::string& message, IMetaDataValidierung& metadata) {
-    throw ValidatorException(metadata.getAnwendung(), metadata.getAppVersion(), metadata.getDatenart(), message);
+  throw ValidatorException(metadata.getAnwendung(), metadata.getAppVersion(), metadata.getDatenart(), message);
 }
 
-} // namespace pellorrules_49_0
+}  // namespace pellorrules_49_0

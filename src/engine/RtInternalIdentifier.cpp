@@ -11,33 +11,30 @@
 namespace pellorrules_49_0 {
 
 uint32_t fnv1a(const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    uint32_t h = 0x811c9dc5u;
-    for (std::size_t i = 0; i < length; ++i) {
-        h ^= bytes[i];
-        h *= 0x01000193u;
-    }
-    return h;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  uint32_t h = 0x811c9dc5u;
+  for (std::size_t i = 0; i < length; ++i) {
+    h ^= bytes[i];
+    h *= 0x01000193u;
+  }
+  return h;
 }
 
 uint32_t fnv1a(const std::string& text) { return fnv1a(text.data(), text.size()); }
 
 uint32_t fnv1aOfInt(uint32_t value) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value & 0xffu),
-                                    static_cast<unsigned char>((value >> 8) & 0xffu),
-                                    static_cast<unsigned char>((value >> 16) & 0xffu),
-                                    static_cast<unsigned char>((value >> 24) & 0xffu)};
-    return fnv1a(bytes, 4);
+  const unsigned char bytes[4] = {
+      static_cast<unsigned char>(value & 0xffu), static_cast<unsigned char>((value >> 8) & 0xffu),
+      static_cast<unsigned char>((value >> 16) & 0xffu), static_cast<unsigned char>((value >> 24) & 0xffu)};
+  return fnv1a(bytes, 4);
 }
 
-void hashCombine(uint32_t& seed, uint32_t h) {
-    seed ^= h + 0x9e3779b9u + (seed << 6) + (seed >> 2);
-}
+void hashCombine(uint32_t& seed, uint32_t h) { seed ^= h + 0x9e3779b9u + (seed << 6) + (seed >> 2); }
 
 uint32_t indexVectorHash(const std::vector<int>& indices) {
-    uint32_t seed = 0;
-    for (int i : indices) hashCombine(seed, static_cast<uint32_t>(i));
-    return seed;
+  uint32_t seed = 0;
+  for (int i : indices) hashCombine(seed, static_cast<uint32_t>(i));
+  return seed;
 }
 
 // --- SemanticIndexSpec -----------------------------------------------------------------------
@@ -47,8 +44,7 @@ SemanticIndexSpec::SemanticIndexSpec() : kind_(None), reference_(nullptr) {}
 SemanticIndexSpec::SemanticIndexSpec(const RtInternalIdentifier& reference)
     : kind_(ByIdentifier), reference_(new RtInternalIdentifier(reference)) {}
 
-SemanticIndexSpec::SemanticIndexSpec(std::string name)
-    : kind_(ByName), reference_(nullptr), name_(std::move(name)) {}
+SemanticIndexSpec::SemanticIndexSpec(std::string name) : kind_(ByName), reference_(nullptr), name_(std::move(name)) {}
 
 SemanticIndexSpec::SemanticIndexSpec(const SemanticIndexSpec& other)
     : kind_(other.kind_),
@@ -57,52 +53,52 @@ SemanticIndexSpec::SemanticIndexSpec(const SemanticIndexSpec& other)
 
 SemanticIndexSpec::SemanticIndexSpec(SemanticIndexSpec&& other) noexcept
     : kind_(other.kind_), reference_(other.reference_), name_(std::move(other.name_)) {
-    other.kind_ = None;
-    other.reference_ = nullptr;
+  other.kind_ = None;
+  other.reference_ = nullptr;
 }
 
 SemanticIndexSpec& SemanticIndexSpec::operator=(SemanticIndexSpec other) noexcept {
-    swap(other);
-    return *this;
+  swap(other);
+  return *this;
 }
 
 SemanticIndexSpec::~SemanticIndexSpec() { delete reference_; }
 
 void SemanticIndexSpec::swap(SemanticIndexSpec& other) noexcept {
-    std::swap(kind_, other.kind_);
-    std::swap(reference_, other.reference_);
-    name_.swap(other.name_);
+  std::swap(kind_, other.kind_);
+  std::swap(reference_, other.reference_);
+  name_.swap(other.name_);
 }
 
 bool SemanticIndexSpec::operator==(const SemanticIndexSpec& other) const {
-    if (kind_ != other.kind_) return false;
-    if (reference_ && other.reference_) {
-        if (!(*reference_ == *other.reference_)) return false;
-    } else if (reference_ || other.reference_) {
-        return false;
-    }
-    return name_ == other.name_;
+  if (kind_ != other.kind_) return false;
+  if (reference_ && other.reference_) {
+    if (!(*reference_ == *other.reference_)) return false;
+  } else if (reference_ || other.reference_) {
+    return false;
+  }
+  return name_ == other.name_;
 }
 
 bool SemanticIndexSpec::operator<(const SemanticIndexSpec& other) const {
-    if (kind_ != other.kind_) return kind_ < other.kind_;
-    if (reference_ && other.reference_) {
-        if (*reference_ < *other.reference_) return true;
-        if (*other.reference_ < *reference_) return false;
-    } else if (reference_ != nullptr || other.reference_ != nullptr) {
-        return reference_ == nullptr; // the absent reference first
-    }
-    return name_ < other.name_;
+  if (kind_ != other.kind_) return kind_ < other.kind_;
+  if (reference_ && other.reference_) {
+    if (*reference_ < *other.reference_) return true;
+    if (*other.reference_ < *reference_) return false;
+  } else if (reference_ != nullptr || other.reference_ != nullptr) {
+    return reference_ == nullptr;  // the absent reference first
+  }
+  return name_ < other.name_;
 }
 
 uint32_t SemanticIndexSpecHash::operator()(const SemanticIndexSpec& spec) const {
-    uint32_t seed = 0;
-    if (spec.isByName()) {
-        hashCombine(seed, fnv1a(spec.getName()));
-    } else if (spec.isByIdentifier() && spec.getReference()) {
-        hashCombine(seed, fnv1aOfInt(RtInternalIdentifierHash::hash32(*spec.getReference())));
-    }
-    return seed;
+  uint32_t seed = 0;
+  if (spec.isByName()) {
+    hashCombine(seed, fnv1a(spec.getName()));
+  } else if (spec.isByIdentifier() && spec.getReference()) {
+    hashCombine(seed, fnv1aOfInt(RtInternalIdentifierHash::hash32(*spec.getReference())));
+  }
+  return seed;
 }
 
 // --- RtInternalIdentifier --------------------------------------------------------------------
@@ -112,167 +108,172 @@ RtInternalIdentifier::RtInternalIdentifier() : usb_(-2) {}
 RtInternalIdentifier::RtInternalIdentifier(std::string name, std::vector<int> indices, int usb)
     : usb_(usb), indices_(std::move(indices)), name_(std::move(name)) {}
 
-RtInternalIdentifier::RtInternalIdentifier(std::string name, std::vector<int> indices, int usb,
-                                           SemanticIndexSpec spec, std::string secondText)
-    : usb_(usb), indices_(std::move(indices)), name_(std::move(name)), spec_(std::move(spec)),
+RtInternalIdentifier::RtInternalIdentifier(std::string name, std::vector<int> indices, int usb, SemanticIndexSpec spec,
+                                           std::string secondText)
+    : usb_(usb),
+      indices_(std::move(indices)),
+      name_(std::move(name)),
+      spec_(std::move(spec)),
       secondText_(std::move(secondText)) {}
 
-RtInternalIdentifier::RtInternalIdentifier(std::string name, const std::vector<int>& allIndices,
-                                           SemanticIndexSpec spec, std::string secondText)
+RtInternalIdentifier::RtInternalIdentifier(std::string name, const std::vector<int>& allIndices, SemanticIndexSpec spec,
+                                           std::string secondText)
     : usb_(allIndices.empty() ? -2 : allIndices.front()),
       indices_(allIndices.empty() ? std::vector<int>() : std::vector<int>(allIndices.begin() + 1, allIndices.end())),
-      name_(std::move(name)), spec_(std::move(spec)), secondText_(std::move(secondText)) {}
+      name_(std::move(name)),
+      spec_(std::move(spec)),
+      secondText_(std::move(secondText)) {}
 
 RtInternalIdentifier::~RtInternalIdentifier() = default;
 
 std::vector<int> RtInternalIdentifier::getAllIndices() const {
-    std::vector<int> all;
-    all.reserve(indices_.size() + 1);
-    all.push_back(usb_);
-    all.insert(all.end(), indices_.begin(), indices_.end());
-    return all;
+  std::vector<int> all;
+  all.reserve(indices_.size() + 1);
+  all.push_back(usb_);
+  all.insert(all.end(), indices_.begin(), indices_.end());
+  return all;
 }
 
 RtInternalIdentifier* RtInternalIdentifier::clone() const { return new RtInternalIdentifier(*this); }
 
 RtInternalIdentifier RtInternalIdentifier::mitIndex(std::size_t position, int value) const {
-    std::vector<int> indices = indices_;
-    indices.at(position) = value;
-    return RtInternalIdentifier(name_, std::move(indices), usb_, SemanticIndexSpec(), secondText_);
+  std::vector<int> indices = indices_;
+  indices.at(position) = value;
+  return RtInternalIdentifier(name_, std::move(indices), usb_, SemanticIndexSpec(), secondText_);
 }
 
 OptionalRtInternalIdentifier RtInternalIdentifier::fuelleAus(const RtInternalIdentifier& pattern,
                                                              const RtInternalIdentifier& concrete) {
-    if (concrete.indices_.size() < pattern.indices_.size()) return std::nullopt;
-    bool taken = false;
-    int usb = pattern.usb_;
-    if (concrete.usb_ != pattern.usb_ && concrete.usb_ != 0) {
-        if (pattern.usb_ != 0) return std::nullopt;
-        usb = concrete.usb_;
-        taken = true;
+  if (concrete.indices_.size() < pattern.indices_.size()) return std::nullopt;
+  bool taken = false;
+  int usb = pattern.usb_;
+  if (concrete.usb_ != pattern.usb_ && concrete.usb_ != 0) {
+    if (pattern.usb_ != 0) return std::nullopt;
+    usb = concrete.usb_;
+    taken = true;
+  }
+  std::vector<int> indices = pattern.indices_;
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const int c = concrete.indices_[i];
+    if (c != indices[i] && c != 0) {
+      if (indices[i] != 0) return std::nullopt;
+      indices[i] = c;
+      taken = true;
     }
-    std::vector<int> indices = pattern.indices_;
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        const int c = concrete.indices_[i];
-        if (c != indices[i] && c != 0) {
-            if (indices[i] != 0) return std::nullopt;
-            indices[i] = c;
-            taken = true;
-        }
-    }
-    if (!taken) return pattern;
-    return RtInternalIdentifier(pattern.name_, std::move(indices), usb, pattern.spec_, pattern.secondText_);
+  }
+  if (!taken) return pattern;
+  return RtInternalIdentifier(pattern.name_, std::move(indices), usb, pattern.spec_, pattern.secondText_);
 }
 
 bool RtInternalIdentifier::operator==(const RtInternalIdentifier& other) const {
-    return name_ == other.name_ && indices_.size() == other.indices_.size() && usb_ == other.usb_ &&
-           indices_ == other.indices_ && spec_ == other.spec_;
+  return name_ == other.name_ && indices_.size() == other.indices_.size() && usb_ == other.usb_ &&
+         indices_ == other.indices_ && spec_ == other.spec_;
 }
 
 bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
-    if (name_.size() != other.name_.size()) return name_.size() < other.name_.size();
-    if (indices_.size() != other.indices_.size()) return indices_.size() < other.indices_.size();
-    if (usb_ != other.usb_) return usb_ < other.usb_;
-    for (std::size_t i = 0; i < indices_.size(); ++i) {
-        if (indices_[i] != other.indices_[i]) return indices_[i] < other.indices_[i];
-    }
-    const int c = name_.compare(other.name_); // same length here, so a plain byte comparison
-    if (c != 0) return c < 0;
-    return spec_ < other.spec_;
+  if (name_.size() != other.name_.size()) return name_.size() < other.name_.size();
+  if (indices_.size() != other.indices_.size()) return indices_.size() < other.indices_.size();
+  if (usb_ != other.usb_) return usb_ < other.usb_;
+  for (std::size_t i = 0; i < indices_.size(); ++i) {
+    if (indices_[i] != other.indices_[i]) return indices_[i] < other.indices_[i];
+  }
+  const int c = name_.compare(other.name_);  // same length here, so a plain byte comparison
+  if (c != 0) return c < 0;
+  return spec_ < other.spec_;
 }
 
 uint32_t RtInternalIdentifierHash::hash32(const RtInternalIdentifier& id) {
-    uint32_t seed = 0;
-    hashCombine(seed, fnv1a(id.getName()));
-    hashCombine(seed, indexVectorHash(id.getIndices()));
-    hashCombine(seed, fnv1aOfInt(static_cast<uint32_t>(id.getUsb())));
-    hashCombine(seed, fnv1aOfInt(SemanticIndexSpecHash()(id.getSemanticIndexSpec())));
-    return seed;
+  uint32_t seed = 0;
+  hashCombine(seed, fnv1a(id.getName()));
+  hashCombine(seed, indexVectorHash(id.getIndices()));
+  hashCombine(seed, fnv1aOfInt(static_cast<uint32_t>(id.getUsb())));
+  hashCombine(seed, fnv1aOfInt(SemanticIndexSpecHash()(id.getSemanticIndexSpec())));
+  return seed;
 }
 
 // --- index-list operations -------------------------------------------------------------------
 
 void sliceIndices(const std::vector<int>& source, int from, int to, std::vector<int>& out) {
-    const long long size = static_cast<long long>(source.size());
-    if (from < 0 || from > size || to < from) {
-        throw std::invalid_argument("Value for params i_from (" + intToText(from) + "), i_to (" + intToText(to) +
-                                    ") and the size of input vector i_source (" + std::to_string(size) +
-                                    ") are incompatible.");
-    }
-    out.clear();
-    if (from == size || from == to) return;
-    const long long end = std::min<long long>(size, to);
-    out.assign(source.begin() + from, source.begin() + end);
-    out.resize(static_cast<std::size_t>(to - from), 0);
+  const long long size = static_cast<long long>(source.size());
+  if (from < 0 || from > size || to < from) {
+    throw std::invalid_argument("Value for params i_from (" + intToText(from) + "), i_to (" + intToText(to) +
+                                ") and the size of input vector i_source (" + std::to_string(size) +
+                                ") are incompatible.");
+  }
+  out.clear();
+  if (from == size || from == to) return;
+  const long long end = std::min<long long>(size, to);
+  out.assign(source.begin() + from, source.begin() + end);
+  out.resize(static_cast<std::size_t>(to - from), 0);
 }
 
 std::vector<int> subIndices(const std::vector<int>& v, std::size_t position, std::size_t bound) {
-    const std::size_t end = std::min(bound, v.size());
-    if (position >= end) return {};
-    return std::vector<int>(v.begin() + static_cast<std::ptrdiff_t>(position), v.begin() + static_cast<std::ptrdiff_t>(end));
+  const std::size_t end = std::min(bound, v.size());
+  if (position >= end) return {};
+  return std::vector<int>(v.begin() + static_cast<std::ptrdiff_t>(position),
+                          v.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 std::vector<int> parseIndexList(const std::string& text) {
-    std::vector<int> result;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        result.push_back(boost::lexical_cast<int>(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return result;
+  std::vector<int> result;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    result.push_back(
+        boost::lexical_cast<int>(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return result;
 }
 
 void appendUsbAndIndices(const RtInternalIdentifier& id, std::vector<int>& out) {
-    out.push_back(id.getUsb());
-    out.insert(out.end(), id.getIndices().begin(), id.getIndices().end());
+  out.push_back(id.getUsb());
+  out.insert(out.end(), id.getIndices().begin(), id.getIndices().end());
 }
 
 void usbAndLeadingIndices(const RtInternalIdentifier& id, std::vector<int>& out) {
-    out.push_back(id.getUsb());
-    const auto& ix = id.getIndices();
-    if (!ix.empty()) out.insert(out.end(), ix.begin(), ix.end() - 1);
+  out.push_back(id.getUsb());
+  const auto& ix = id.getIndices();
+  if (!ix.empty()) out.insert(out.end(), ix.begin(), ix.end() - 1);
 }
 
 int lastIndex(const RtInternalIdentifier& id) {
-    if (id.getIndices().empty()) throw std::out_of_range("identifier '" + id.getName() + "' has no index");
-    return id.getIndices().back();
+  if (id.getIndices().empty()) throw std::out_of_range("identifier '" + id.getName() + "' has no index");
+  return id.getIndices().back();
 }
 
-bool hasAbsoluteName(const RtInternalIdentifier& id) {
-    return !id.getName().empty() && id.getName().front() == '/';
-}
+bool hasAbsoluteName(const RtInternalIdentifier& id) { return !id.getName().empty() && id.getName().front() == '/'; }
 
 bool tailEquals(const std::vector<int>& a, const std::vector<int>& b, std::size_t position) {
-    if (a.size() != b.size() || position >= a.size()) return false;
-    for (std::size_t i = position; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+  if (a.size() != b.size() || position >= a.size()) return false;
+  for (std::size_t i = position; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 std::string intToText(int value) { return vemo::util::toString(value); }
 
 int indexOfString(const std::vector<std::string>& texts, const std::string& text) {
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (texts[i] == text) return static_cast<int>(i);
-    return -1;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (texts[i] == text) return static_cast<int>(i);
+  return -1;
 }
 
 std::string parentPath(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    return path.substr(0, slash);
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return path.substr(0, slash);
 }
 
 OptionalRtInternalIdentifier makeContainerIdentifier(const RtInternalIdentifier& id, const std::string& path) {
-    std::string group = parentPath(path);
-    if (group.empty()) return std::nullopt;
-    const auto& ix = id.getIndices();
-    const std::size_t n = ix.size();
-    const std::size_t keep = std::min(n, std::max<std::size_t>(n > 0 ? n - 1 : 0, 1));
-    return RtInternalIdentifier(std::move(group), std::vector<int>(ix.begin(), ix.begin() + static_cast<std::ptrdiff_t>(keep)),
-                                id.getUsb());
+  std::string group = parentPath(path);
+  if (group.empty()) return std::nullopt;
+  const auto& ix = id.getIndices();
+  const std::size_t n = ix.size();
+  const std::size_t keep = std::min(n, std::max<std::size_t>(n > 0 ? n - 1 : 0, 1));
+  return RtInternalIdentifier(
+      std::move(group), std::vector<int>(ix.begin(), ix.begin() + static_cast<std::ptrdiff_t>(keep)), id.getUsb());
 }
 
-} // namespace pellorrules_49_0
+}  // namespace pellorrules_49_0

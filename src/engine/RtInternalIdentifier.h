@@ -21,7 +21,7 @@ void hashCombine(uint32_t& seed, uint32_t h);
 uint32_t indexVectorHash(const std::vector<int>& indices);
 
 struct IndexVectorHash {
-    std::size_t operator()(const std::vector<int>& v) const { return indexVectorHash(v); }
+  std::size_t operator()(const std::vector<int>& v) const { return indexVectorHash(v); }
 };
 
 class RtInternalIdentifier;
@@ -29,108 +29,108 @@ class RtInternalIdentifier;
 // How an "any index" (-4) place of an identifier is meant: not at all (kind 0), by the value of
 // another occurrence (kind 1, owned reference identifier) or by a fixed name (kind 2).
 class SemanticIndexSpec {
-public:
-    static constexpr int None = 0;
-    static constexpr int ByIdentifier = 1;
-    static constexpr int ByName = 2;
+ public:
+  static constexpr int None = 0;
+  static constexpr int ByIdentifier = 1;
+  static constexpr int ByName = 2;
 
-    SemanticIndexSpec();
-    explicit SemanticIndexSpec(const RtInternalIdentifier& reference);
-    explicit SemanticIndexSpec(std::string name);
-    SemanticIndexSpec(const SemanticIndexSpec& other);
-    SemanticIndexSpec(SemanticIndexSpec&& other) noexcept;
-    SemanticIndexSpec& operator=(SemanticIndexSpec other) noexcept;
-    virtual ~SemanticIndexSpec();
+  SemanticIndexSpec();
+  explicit SemanticIndexSpec(const RtInternalIdentifier& reference);
+  explicit SemanticIndexSpec(std::string name);
+  SemanticIndexSpec(const SemanticIndexSpec& other);
+  SemanticIndexSpec(SemanticIndexSpec&& other) noexcept;
+  SemanticIndexSpec& operator=(SemanticIndexSpec other) noexcept;
+  virtual ~SemanticIndexSpec();
 
-    void swap(SemanticIndexSpec& other) noexcept;
+  void swap(SemanticIndexSpec& other) noexcept;
 
-    int getKind() const { return kind_; }
-    bool isNone() const { return kind_ == None; }
-    bool isByIdentifier() const { return kind_ == ByIdentifier; }
-    bool isByName() const { return kind_ == ByName; }
-    // Null unless this semantic index is of kind 1.
-    const RtInternalIdentifier* getReference() const { return reference_; }
-    const std::string& getName() const { return name_; }
+  int getKind() const { return kind_; }
+  bool isNone() const { return kind_ == None; }
+  bool isByIdentifier() const { return kind_ == ByIdentifier; }
+  bool isByName() const { return kind_ == ByName; }
+  // Null unless this semantic index is of kind 1.
+  const RtInternalIdentifier* getReference() const { return reference_; }
+  const std::string& getName() const { return name_; }
 
-    bool operator==(const SemanticIndexSpec& other) const;
-    bool operator!=(const SemanticIndexSpec& other) const { return !(*this == other); }
-    bool operator<(const SemanticIndexSpec& other) const;
+  bool operator==(const SemanticIndexSpec& other) const;
+  bool operator!=(const SemanticIndexSpec& other) const { return !(*this == other); }
+  bool operator<(const SemanticIndexSpec& other) const;
 
-private:
-    int kind_;
-    RtInternalIdentifier* reference_;
-    std::string name_;
+ private:
+  int kind_;
+  RtInternalIdentifier* reference_;
+  std::string name_;
 };
 
 struct SemanticIndexSpecHash {
-    uint32_t operator()(const SemanticIndexSpec& spec) const;
+  uint32_t operator()(const SemanticIndexSpec& spec) const;
 };
 
 class RtInternalIdentifier;
 using OptionalRtInternalIdentifier = std::optional<RtInternalIdentifier>;
 
 class RtInternalIdentifier {
-public:
-    // An empty identifier: no name, no indexes, usb -2.
-    RtInternalIdentifier();
-    RtInternalIdentifier(std::string name, std::vector<int> indices, int usb);
-    RtInternalIdentifier(std::string name, std::vector<int> indices, int usb, SemanticIndexSpec spec,
-                         std::string secondText);
-    // allIndices: the usb followed by the occurrence indexes (must not be empty).
-    RtInternalIdentifier(std::string name, const std::vector<int>& allIndices, SemanticIndexSpec spec,
-                         std::string secondText);
-    RtInternalIdentifier(const RtInternalIdentifier&) = default;
-    RtInternalIdentifier(RtInternalIdentifier&&) noexcept = default;
-    RtInternalIdentifier& operator=(const RtInternalIdentifier&) = default;
-    RtInternalIdentifier& operator=(RtInternalIdentifier&&) noexcept = default;
-    virtual ~RtInternalIdentifier();
+ public:
+  // An empty identifier: no name, no indexes, usb -2.
+  RtInternalIdentifier();
+  RtInternalIdentifier(std::string name, std::vector<int> indices, int usb);
+  RtInternalIdentifier(std::string name, std::vector<int> indices, int usb, SemanticIndexSpec spec,
+                       std::string secondText);
+  // allIndices: the usb followed by the occurrence indexes (must not be empty).
+  RtInternalIdentifier(std::string name, const std::vector<int>& allIndices, SemanticIndexSpec spec,
+                       std::string secondText);
+  RtInternalIdentifier(const RtInternalIdentifier&) = default;
+  RtInternalIdentifier(RtInternalIdentifier&&) noexcept = default;
+  RtInternalIdentifier& operator=(const RtInternalIdentifier&) = default;
+  RtInternalIdentifier& operator=(RtInternalIdentifier&&) noexcept = default;
+  virtual ~RtInternalIdentifier();
 
-    const std::string& getName() const { return name_; }
-    const std::vector<int>& getIndices() const { return indices_; }
-    int getUsb() const { return usb_; }
-    const SemanticIndexSpec& getSemanticIndexSpec() const { return spec_; }
-    const std::string& getSecondText() const { return secondText_; }
+  const std::string& getName() const { return name_; }
+  const std::vector<int>& getIndices() const { return indices_; }
+  int getUsb() const { return usb_; }
+  const SemanticIndexSpec& getSemanticIndexSpec() const { return spec_; }
+  const std::string& getSecondText() const { return secondText_; }
 
-    void setUsb(int usb) { usb_ = usb; }
-    void setIndices(std::vector<int> indices) { indices_ = std::move(indices); }
+  void setUsb(int usb) { usb_ = usb; }
+  void setIndices(std::vector<int> indices) { indices_ = std::move(indices); }
 
-    // The usb followed by the indexes.
-    std::vector<int> getAllIndices() const;
+  // The usb followed by the indexes.
+  std::vector<int> getAllIndices() const;
 
-    RtInternalIdentifier* clone() const;
-    // A copy with index `position` replaced by `value` and an empty spec.
-    RtInternalIdentifier mitIndex(std::size_t position, int value) const;
+  RtInternalIdentifier* clone() const;
+  // A copy with index `position` replaced by `value` and an empty spec.
+  RtInternalIdentifier mitIndex(std::size_t position, int value) const;
 
-    // Fills the 0 places (wildcards) of `pattern` from `concrete`; empty when they do not fit.
-    static OptionalRtInternalIdentifier fuelleAus(const RtInternalIdentifier& pattern,
-                                                  const RtInternalIdentifier& concrete);
+  // Fills the 0 places (wildcards) of `pattern` from `concrete`; empty when they do not fit.
+  static OptionalRtInternalIdentifier fuelleAus(const RtInternalIdentifier& pattern,
+                                                const RtInternalIdentifier& concrete);
 
-    // The second text takes part in neither equality, order nor hash.
-    bool operator==(const RtInternalIdentifier& other) const;
-    bool operator!=(const RtInternalIdentifier& other) const { return !(*this == other); }
-    // Name length, number of indexes, usb, indexes, name bytes, spec (not alphabetical).
-    bool operator<(const RtInternalIdentifier& other) const;
+  // The second text takes part in neither equality, order nor hash.
+  bool operator==(const RtInternalIdentifier& other) const;
+  bool operator!=(const RtInternalIdentifier& other) const { return !(*this == other); }
+  // Name length, number of indexes, usb, indexes, name bytes, spec (not alphabetical).
+  bool operator<(const RtInternalIdentifier& other) const;
 
-private:
-    int usb_;
-    std::vector<int> indices_;
-    std::string name_;
-    SemanticIndexSpec spec_;
-    std::string secondText_;
+ private:
+  int usb_;
+  std::vector<int> indices_;
+  std::string name_;
+  SemanticIndexSpec spec_;
+  std::string secondText_;
 };
 
 struct RtInternalIdentifierHash {
-    std::size_t operator()(const RtInternalIdentifier& id) const { return hash32(id); }
-    static uint32_t hash32(const RtInternalIdentifier& id);
+  std::size_t operator()(const RtInternalIdentifier& id) const { return hash32(id); }
+  static uint32_t hash32(const RtInternalIdentifier& id);
 };
 
 // Order of group paths in the grouping map of a partial check: longer paths first, paths of
 // equal length in byte order, so every subgroup comes before the group that encloses it.
 struct LongerPathFirst {
-    bool operator()(const std::string& a, const std::string& b) const {
-        if (a.size() != b.size()) return a.size() > b.size();
-        return a < b;
-    }
+  bool operator()(const std::string& a, const std::string& b) const {
+    if (a.size() != b.size()) return a.size() > b.size();
+    return a < b;
+  }
 };
 
 // --- small index-list operations -------------------------------------------------------------
@@ -152,4 +152,4 @@ std::string parentPath(const std::string& path);
 // The occurrence of the group that directly encloses `id` (a field or group at `path`).
 OptionalRtInternalIdentifier makeContainerIdentifier(const RtInternalIdentifier& id, const std::string& path);
 
-} // namespace pellorrules_49_0
+}  // namespace pellorrules_49_0

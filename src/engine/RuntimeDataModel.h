@@ -32,186 +32,187 @@ constexpr int kAnyIndex = -4;
 constexpr int kNoSuchSemanticIndex = -5;
 
 class UsbMapping {
-public:
-    explicit UsbMapping(const IMetaDataValidierung* metadata);
+ public:
+  explicit UsbMapping(const IMetaDataValidierung* metadata);
 
-    int mapUsb(const RtInternalIdentifier& identifier);
-    void registerUsb(const RtInternalIdentifier& identifier, const std::string& valueText);
-    int originalUsb(const RtInternalIdentifier& identifier) const;
-    const std::map<int, int>& getEntries() const { return numberToUsb_; }
-    std::set<RtInternalIdentifier> mapAll(const std::set<RtInternalIdentifier>& identifiers);
-    std::string usbText(int number) const;
-    bool hasConflict() const { return conflict_; }
-    bool isKeyed() const { return keyed_; }
-    // Number of distinct usb index values registered (keyed mappings).
-    std::size_t keyedValueCount() const;
+  int mapUsb(const RtInternalIdentifier& identifier);
+  void registerUsb(const RtInternalIdentifier& identifier, const std::string& valueText);
+  int originalUsb(const RtInternalIdentifier& identifier) const;
+  const std::map<int, int>& getEntries() const { return numberToUsb_; }
+  std::set<RtInternalIdentifier> mapAll(const std::set<RtInternalIdentifier>& identifiers);
+  std::string usbText(int number) const;
+  bool hasConflict() const { return conflict_; }
+  bool isKeyed() const { return keyed_; }
+  // Number of distinct usb index values registered (keyed mappings).
+  std::size_t keyedValueCount() const;
 
-private:
-    std::string keyOf(const RtInternalIdentifier& identifier) const;
-    // The mapped number of a usb value; a value not seen before gets the next number.
-    int numberFor(int usb);
+ private:
+  std::string keyOf(const RtInternalIdentifier& identifier) const;
+  // The mapped number of a usb value; a value not seen before gets the next number.
+  int numberFor(int usb);
 
-    std::map<std::string, std::map<int, int>> byKey_;        // key -> mapped number -> usb
-    std::map<std::string, std::map<int, int>> byKeyReverse_; // key -> usb -> mapped number
-    std::map<int, int> numberToUsb_;
-    std::map<int, int> usbToNumber_;
-    int counter_ = 0;
-    bool keyed_ = false;
-    bool conflict_ = false;
-    const IMetaDataValidierung* metadata_;
+  std::map<std::string, std::map<int, int>> byKey_;         // key -> mapped number -> usb
+  std::map<std::string, std::map<int, int>> byKeyReverse_;  // key -> usb -> mapped number
+  std::map<int, int> numberToUsb_;
+  std::map<int, int> usbToNumber_;
+  int counter_ = 0;
+  bool keyed_ = false;
+  bool conflict_ = false;
+  const IMetaDataValidierung* metadata_;
 };
 
 class ValueStore {
-public:
-    explicit ValueStore(const IMetaDataValidierung* metadata) : metadata_(metadata) {}
+ public:
+  explicit ValueStore(const IMetaDataValidierung* metadata) : metadata_(metadata) {}
 
-    void registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert);
-    // The same with the path the metadata gives the identifier's name (its "PfadName" for a
-    // field known by unique name, else the name itself), when the caller has it already.
-    void registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert,
-                       const std::string& path);
-    // An index field occurrence whose value was left out (or is missing).
-    void noteMissingIndexValue(const RtInternalIdentifier& identifier);
-    // The occurrence index of the group at `groupPath` under `prefix` whose index field holds
-    // `value`; -5 when none does.
-    int lookupOccurrence(const std::string& groupPath, const std::vector<int>& prefix, const std::string& value) const;
-    // The canonical values stored for the group under the prefix (sorted, distinct).
-    void collectValues(const std::string& groupPath, const std::vector<int>& prefix, std::set<std::string>& out) const;
-    // Whether an occurrence of the group (usb + prefix + group index) is known whose index field has no value.
-    bool knowsGroupWithoutIndexValue(const std::string& groupPath, const std::vector<int>& groupKey) const;
-    // Index-field occurrences without value in group occurrences that exist.
-    std::vector<RtInternalIdentifier> missingIndexFieldOccurrences() const;
+  void registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert);
+  // The same with the path the metadata gives the identifier's name (its "PfadName" for a
+  // field known by unique name, else the name itself), when the caller has it already.
+  void registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert, const std::string& path);
+  // An index field occurrence whose value was left out (or is missing).
+  void noteMissingIndexValue(const RtInternalIdentifier& identifier);
+  // The occurrence index of the group at `groupPath` under `prefix` whose index field holds
+  // `value`; -5 when none does.
+  int lookupOccurrence(const std::string& groupPath, const std::vector<int>& prefix, const std::string& value) const;
+  // The canonical values stored for the group under the prefix (sorted, distinct).
+  void collectValues(const std::string& groupPath, const std::vector<int>& prefix, std::set<std::string>& out) const;
+  // Whether an occurrence of the group (usb + prefix + group index) is known whose index field has no value.
+  bool knowsGroupWithoutIndexValue(const std::string& groupPath, const std::vector<int>& groupKey) const;
+  // Index-field occurrences without value in group occurrences that exist.
+  std::vector<RtInternalIdentifier> missingIndexFieldOccurrences() const;
 
-    std::string canonicalValue(const std::string& fieldName, const std::string& text) const;
+  std::string canonicalValue(const std::string& fieldName, const std::string& text) const;
 
-private:
-    const IMetaDataValidierung* metadata_;
-    std::map<std::string, std::map<std::vector<int>, std::map<std::string, int>>> occurrenceByValue_;
-    // group path -> group occurrences seen (usb, indexes down to the group)
-    std::map<std::string, std::set<std::vector<int>>> groupOccurrences_;
-    // group path -> unique names of its index fields that were seen or noted missing
-    std::map<std::string, std::set<std::string>> indexFieldNames_;
-    // index field name -> group occurrences (usb, indexes down to the group) where it has a value
-    std::map<std::string, std::set<std::vector<int>>> withValue_;
-    // group path -> group occurrences noted without index value
-    std::map<std::string, std::set<std::vector<int>>> withoutValue_;
+ private:
+  const IMetaDataValidierung* metadata_;
+  std::map<std::string, std::map<std::vector<int>, std::map<std::string, int>>> occurrenceByValue_;
+  // group path -> group occurrences seen (usb, indexes down to the group)
+  std::map<std::string, std::set<std::vector<int>>> groupOccurrences_;
+  // group path -> unique names of its index fields that were seen or noted missing
+  std::map<std::string, std::set<std::string>> indexFieldNames_;
+  // index field name -> group occurrences (usb, indexes down to the group) where it has a value
+  std::map<std::string, std::set<std::vector<int>>> withValue_;
+  // group path -> group occurrences noted without index value
+  std::map<std::string, std::set<std::vector<int>>> withoutValue_;
 };
 
 class RuntimeDataModel {
-public:
-    struct FieldRecord {
-        std::map<std::vector<int>, int> lastIndexByPrefix;
-        bool relevant = false;
-    };
-    struct ValueRecord {
-        std::string wert;
-        std::string internerWert;
-    };
-    using OccurrencesByUsb = std::map<int, std::set<std::vector<int>>>;
-    using IdentifierSetsByName = std::map<std::string, std::set<RtInternalIdentifier>>;
+ public:
+  struct FieldRecord {
+    std::map<std::vector<int>, int> lastIndexByPrefix;
+    bool relevant = false;
+  };
+  struct ValueRecord {
+    std::string wert;
+    std::string internerWert;
+  };
+  using OccurrencesByUsb = std::map<int, std::set<std::vector<int>>>;
+  using IdentifierSetsByName = std::map<std::string, std::set<RtInternalIdentifier>>;
 
-    RuntimeDataModel(const IMetaDataValidierung* metadata, const ValidierungsModus* modus,
-                     const DarstellungsEinstellungen* darstellung);
-    RuntimeDataModel(const RuntimeDataModel&) = delete;
-    RuntimeDataModel& operator=(const RuntimeDataModel&) = delete;
+  RuntimeDataModel(const IMetaDataValidierung* metadata, const ValidierungsModus* modus,
+                   const DarstellungsEinstellungen* darstellung);
+  RuntimeDataModel(const RuntimeDataModel&) = delete;
+  RuntimeDataModel& operator=(const RuntimeDataModel&) = delete;
 
-    // --- filling ---
-    void setApplikationsBedingungen(const ApplikationsBedingungen& bedingungen) { bedingungen_ = bedingungen; }
-    void setSelection(const IdentifierSelection& selection) { selection_ = selection; }
-    void setDaten(IDaten* daten) { daten_ = daten; }
-    void setOptionFlag(bool value) { optionFlag_ = value; }
-    void setRestrictedToRelevant() { restrictedToRelevant_ = true; }
-    void setRestrictedToRelevant(bool value) { restrictedToRelevant_ = value; }
-    void markRelevant(const std::string& fieldName) { fieldRecords_[fieldName].relevant = true; }
-    void addRelevantIdentifier(const RtInternalIdentifier& identifier) { relevantIds_[identifier.getName()].insert(identifier); }
-    void addRelevantGroups(const RtInternalIdentifier& identifier, bool firstIndexOnly);
-    void addUnknownIdentifier(const IIdentifier& item);
-    void excludeIdentifier(const IIdentifier& item);
-    void excludeInternal(const RtInternalIdentifier& identifier);
-    void indexValues();
-    void setValue(const RtInternalIdentifier& identifier, std::string wert, std::string internerWert);
-    void convertValues();
+  // --- filling ---
+  void setApplikationsBedingungen(const ApplikationsBedingungen& bedingungen) { bedingungen_ = bedingungen; }
+  void setSelection(const IdentifierSelection& selection) { selection_ = selection; }
+  void setDaten(IDaten* daten) { daten_ = daten; }
+  void setOptionFlag(bool value) { optionFlag_ = value; }
+  void setRestrictedToRelevant() { restrictedToRelevant_ = true; }
+  void setRestrictedToRelevant(bool value) { restrictedToRelevant_ = value; }
+  void markRelevant(const std::string& fieldName) { fieldRecords_[fieldName].relevant = true; }
+  void addRelevantIdentifier(const RtInternalIdentifier& identifier) {
+    relevantIds_[identifier.getName()].insert(identifier);
+  }
+  void addRelevantGroups(const RtInternalIdentifier& identifier, bool firstIndexOnly);
+  void addUnknownIdentifier(const IIdentifier& item);
+  void excludeIdentifier(const IIdentifier& item);
+  void excludeInternal(const RtInternalIdentifier& identifier);
+  void indexValues();
+  void setValue(const RtInternalIdentifier& identifier, std::string wert, std::string internerWert);
+  void convertValues();
 
-    // --- reading ---
-    IDaten* getDaten() const { return daten_; }
-    IApplikationsBed* getApplikationsBedingung(const std::string& name) const;
-    const IdentifierSelection& getSelection() const { return selection_; }
-    std::string getWert(const RtInternalIdentifier& identifier) const;
-    const std::string& getOriginalWert(const RtInternalIdentifier& identifier) const;
-    bool hasValue(const RtInternalIdentifier& identifier) const;
-    RtInternalIdentifier resolveIdentifier(const RtInternalIdentifier& identifier) const;
-    std::string getSemanticName(const SemanticIndexSpec& spec) const;
-    int lookupByPath(const std::string& path, const std::string& value) const;
-    const OccurrencesByUsb* findFieldOccurrences(const std::string& rootName) const;
-    bool hasField(const std::string& rootName) const;
-    std::size_t getOccurrenceCount(const std::string& rootName, int usb) const;
-    int getMaxOccurrence(const std::vector<std::string>& rootNames) const;
-    int getUsbCount() const;
-    int getMaxIndex(std::size_t level) const;
-    int getMaxIndexOfLevel(std::size_t i) const;
-    int getMaxLastIndex() const { return maxLastIndex_; }
-    int getMaxUsb() const { return maxUsb_; }
-    IndexVectorStore& getIndexVectorStore() { return indexVectorStore_; }
-    std::vector<std::string> collectOccurrenceKeys(const std::vector<std::string>& groupPaths,
-                                                   const std::vector<int>& tuple) const;
-    const std::map<std::string, std::vector<RtExternalIdentifier>>& getUnknownIdentifiers() const { return unknown_; }
-    bool getOptionFlag() const { return optionFlag_; }
-    bool isRestrictedToRelevant() const { return restrictedToRelevant_; }
-    RtExternalIdentifier externalIdentifier(const RtInternalIdentifier& identifier) const;
-    void forEachExcluded(const std::function<void(const RtExternalIdentifier&)>& callback) const;
-    IterationState resolveStateIndex(const IterationState& state, const std::string& groupPath, std::size_t n,
-                                     const std::string& value) const;
-    // A full run (empty active set) takes every field; a partial run only fields marked relevant.
-    bool isRelevantField(const std::string& name, const ActiveIndexSet& activeIndexSet) const;
+  // --- reading ---
+  IDaten* getDaten() const { return daten_; }
+  IApplikationsBed* getApplikationsBedingung(const std::string& name) const;
+  const IdentifierSelection& getSelection() const { return selection_; }
+  std::string getWert(const RtInternalIdentifier& identifier) const;
+  const std::string& getOriginalWert(const RtInternalIdentifier& identifier) const;
+  bool hasValue(const RtInternalIdentifier& identifier) const;
+  RtInternalIdentifier resolveIdentifier(const RtInternalIdentifier& identifier) const;
+  std::string getSemanticName(const SemanticIndexSpec& spec) const;
+  int lookupByPath(const std::string& path, const std::string& value) const;
+  const OccurrencesByUsb* findFieldOccurrences(const std::string& rootName) const;
+  bool hasField(const std::string& rootName) const;
+  std::size_t getOccurrenceCount(const std::string& rootName, int usb) const;
+  int getMaxOccurrence(const std::vector<std::string>& rootNames) const;
+  int getUsbCount() const;
+  int getMaxIndex(std::size_t level) const;
+  int getMaxIndexOfLevel(std::size_t i) const;
+  int getMaxLastIndex() const { return maxLastIndex_; }
+  int getMaxUsb() const { return maxUsb_; }
+  IndexVectorStore& getIndexVectorStore() { return indexVectorStore_; }
+  std::vector<std::string> collectOccurrenceKeys(const std::vector<std::string>& groupPaths,
+                                                 const std::vector<int>& tuple) const;
+  const std::map<std::string, std::vector<RtExternalIdentifier>>& getUnknownIdentifiers() const { return unknown_; }
+  bool getOptionFlag() const { return optionFlag_; }
+  bool isRestrictedToRelevant() const { return restrictedToRelevant_; }
+  RtExternalIdentifier externalIdentifier(const RtInternalIdentifier& identifier) const;
+  void forEachExcluded(const std::function<void(const RtExternalIdentifier&)>& callback) const;
+  IterationState resolveStateIndex(const IterationState& state, const std::string& groupPath, std::size_t n,
+                                   const std::string& value) const;
+  // A full run (empty active set) takes every field; a partial run only fields marked relevant.
+  bool isRelevantField(const std::string& name, const ActiveIndexSet& activeIndexSet) const;
 
-    // --- sets of the partial run and of the formal check ---
-    const std::set<RtInternalIdentifier>& getExcludedIds() const { return excludedIds_; }
-    const std::set<RtExternalIdentifier>& getExcludedExternal() const { return excludedExternal_; }
-    const std::set<RtInternalIdentifier>& getExcludedContainers() const { return excludedContainers_; }
-    IdentifierSetsByName& relevantIds() { return relevantIds_; }
-    const IdentifierSetsByName& relevantIds() const { return relevantIds_; }
-    IdentifierSetsByName& relevantContainers() { return relevantContainers_; }
-    const IdentifierSetsByName& relevantContainers() const { return relevantContainers_; }
-    std::set<RtInternalIdentifier>& relevantOccurrences() { return relevantOccurrences_; }
-    const std::set<RtInternalIdentifier>& relevantOccurrences() const { return relevantOccurrences_; }
-    const std::map<std::string, FieldRecord>& getFieldRecords() const { return fieldRecords_; }
-    UsbMapping& getUsbMapping() { return usbMapping_; }
-    ValueStore& getValueStore() { return valueStore_; }
-    const ValueStore& getValueStore() const { return valueStore_; }
-    const IMetaDataValidierung* getMetadata() const { return metadata_; }
-    // The field's "PfadName" (a path answers itself when the metadata does not know it).
-    std::string pfadName(const std::string& name) const;
-    // The same as a reference: into the metadata, or the name itself (which must outlive it).
-    const std::string& pfadNameRef(const std::string& name) const;
+  // --- sets of the partial run and of the formal check ---
+  const std::set<RtInternalIdentifier>& getExcludedIds() const { return excludedIds_; }
+  const std::set<RtExternalIdentifier>& getExcludedExternal() const { return excludedExternal_; }
+  const std::set<RtInternalIdentifier>& getExcludedContainers() const { return excludedContainers_; }
+  IdentifierSetsByName& relevantIds() { return relevantIds_; }
+  const IdentifierSetsByName& relevantIds() const { return relevantIds_; }
+  IdentifierSetsByName& relevantContainers() { return relevantContainers_; }
+  const IdentifierSetsByName& relevantContainers() const { return relevantContainers_; }
+  std::set<RtInternalIdentifier>& relevantOccurrences() { return relevantOccurrences_; }
+  const std::set<RtInternalIdentifier>& relevantOccurrences() const { return relevantOccurrences_; }
+  const std::map<std::string, FieldRecord>& getFieldRecords() const { return fieldRecords_; }
+  UsbMapping& getUsbMapping() { return usbMapping_; }
+  ValueStore& getValueStore() { return valueStore_; }
+  const ValueStore& getValueStore() const { return valueStore_; }
+  const IMetaDataValidierung* getMetadata() const { return metadata_; }
+  // The field's "PfadName" (a path answers itself when the metadata does not know it).
+  std::string pfadName(const std::string& name) const;
+  // The same as a reference: into the metadata, or the name itself (which must outlive it).
+  const std::string& pfadNameRef(const std::string& name) const;
 
-private:
-    void registerExcluded(const RtInternalIdentifier& identifier);
+ private:
+  void registerExcluded(const RtInternalIdentifier& identifier);
 
-    std::map<std::string, FieldRecord> fieldRecords_;
-    std::unordered_map<RtInternalIdentifier, ValueRecord, RtInternalIdentifierHash> values_;
-    std::set<RtInternalIdentifier> excludedIds_;
-    std::set<RtExternalIdentifier> excludedExternal_;
-    std::map<std::string, std::vector<RtExternalIdentifier>> unknown_;
-    int maxLastIndex_ = 0;
-    std::map<std::string, OccurrencesByUsb, std::less<>> occurrencesByRoot_;
-    IDaten* daten_ = nullptr;
-    ApplikationsBedingungen bedingungen_;
-    IdentifierSelection selection_;
-    const IMetaDataValidierung* metadata_;
-    const ValidierungsModus* modus_;
-    const DarstellungsEinstellungen* darstellung_;
-    std::set<RtInternalIdentifier> relevantOccurrences_;
-    UsbMapping usbMapping_;
-    int maxUsb_ = 0;
-    bool usbNumbered_ = false;
-    ValueStore valueStore_;
-    bool restrictedToRelevant_ = false;
-    bool optionFlag_ = false;
-    IdentifierSetsByName relevantIds_;
-    IdentifierSetsByName relevantContainers_;
-    std::set<RtInternalIdentifier> excludedContainers_;
-    std::vector<int> maxIndexPerLevel_{1};
-    IndexVectorStore indexVectorStore_;
+  std::map<std::string, FieldRecord> fieldRecords_;
+  std::unordered_map<RtInternalIdentifier, ValueRecord, RtInternalIdentifierHash> values_;
+  std::set<RtInternalIdentifier> excludedIds_;
+  std::set<RtExternalIdentifier> excludedExternal_;
+  std::map<std::string, std::vector<RtExternalIdentifier>> unknown_;
+  int maxLastIndex_ = 0;
+  std::map<std::string, OccurrencesByUsb, std::less<>> occurrencesByRoot_;
+  IDaten* daten_ = nullptr;
+  ApplikationsBedingungen bedingungen_;
+  IdentifierSelection selection_;
+  const IMetaDataValidierung* metadata_;
+  const ValidierungsModus* modus_;
+  const DarstellungsEinstellungen* darstellung_;
+  std::set<RtInternalIdentifier> relevantOccurrences_;
+  UsbMapping usbMapping_;
+  int maxUsb_ = 0;
+  bool usbNumbered_ = false;
+  ValueStore valueStore_;
+  bool restrictedToRelevant_ = false;
+  bool optionFlag_ = false;
+  IdentifierSetsByName relevantIds_;
+  IdentifierSetsByName relevantContainers_;
+  std::set<RtInternalIdentifier> excludedContainers_;
+  std::vector<int> maxIndexPerLevel_{1};
+  IndexVectorStore indexVectorStore_;
 };
 
 // --- free functions over the model ----------------------------------------------------------
@@ -219,7 +220,8 @@ private:
 bool occurrenceAllowed(const RtInternalIdentifier& identifier, const RuntimeDataModel& model, bool strict);
 bool canOccurrenceExist(const RtInternalIdentifier& identifier, const RuntimeDataModel& model, bool strict);
 // True without a set; else whether the set holds the identifier under its name (equal or matching).
-bool isRelevantIdentifier(const RtInternalIdentifier& identifier, const RuntimeDataModel::IdentifierSetsByName* relevant);
+bool isRelevantIdentifier(const RtInternalIdentifier& identifier,
+                          const RuntimeDataModel::IdentifierSetsByName* relevant);
 // Whether `pattern` (0 = any usb or index) stands for `identifier`.
 bool identifierMatches(const RtInternalIdentifier& pattern, const RtInternalIdentifier& identifier);
 // The first n + 1 steps of a path ("/A/B/C", 1 -> "/A/B").
@@ -242,4 +244,4 @@ bool isNumberField(const IMetaDataValidierung& metadata, const std::string& name
 bool hasUsbIndexFields(const IMetaDataValidierung& metadata);
 long maxIndexAt(const IMetaDataValidierung& metadata, const std::string& name, std::size_t i);
 
-} // namespace pellorrules_49_0
+}  // namespace pellorrules_49_0

@@ -32,17 +32,17 @@ inline constexpr std::size_t kFeldAnzahl = 126;
 extern const FeldMetaEintrag kFeldMetaTabelle[kFeldAnzahl + 1];
 
 // The shared format parameter blocks of the table.
-extern const FormatParameter kDatumJahrMonatTag; // "yyyyMMdd"
-extern const FormatParameter kDatumJahr; // "yyyy"
-extern const FormatParameter kJa; // yes value "1"
-extern const FormatParameter kSteuernummer; // tax number, 13 characters
-extern const FormatParameter kBetrag; // money with cents
-extern const FormatParameter kGanzzahl; // integer up to seven digits
-extern const FormatParameter kText10, kText12, kText13, kText15, kText20, kText30, kText33, kText34,
-    kText40, kText45, kText50, kText60, kText70, kText89, kText180;
-extern const FormatParameter kTextPostleitzahl; // five digits
-extern const FormatParameter kTextZiffern; // up to nine digits
-extern const FormatParameter kTextKz09; // Kz09: five digits with optional parts
+extern const FormatParameter kDatumJahrMonatTag;  // "yyyyMMdd"
+extern const FormatParameter kDatumJahr;          // "yyyy"
+extern const FormatParameter kJa;                 // yes value "1"
+extern const FormatParameter kSteuernummer;       // tax number, 13 characters
+extern const FormatParameter kBetrag;             // money with cents
+extern const FormatParameter kGanzzahl;           // integer up to seven digits
+extern const FormatParameter kText10, kText12, kText13, kText15, kText20, kText30, kText33, kText34, kText40, kText45,
+    kText50, kText60, kText70, kText89, kText180;
+extern const FormatParameter kTextPostleitzahl;  // five digits
+extern const FormatParameter kTextZiffern;       // up to nine digits
+extern const FormatParameter kTextKz09;          // Kz09: five digits with optional parts
 extern const FormatParameter kEnumerationZeitraum;
 
 // ---------------------------------------------------------------------------------------------
@@ -60,17 +60,15 @@ extern const DatenartDeskriptor kDeskriptor;
 
 // XML namespaces of the payload and of the attachments part (descriptor fields dvlNamespace and
 // anhaengeNamespace).
-inline constexpr const char* kDvlNamespace =
-    "http://www.pellor.example/pellor/pelloranmeldung/tesk/v2024";
-inline constexpr const char* kAnhaengeNamespace =
-    "http://www.pellor.example/pellor/anhaenge/simple/v1";
+inline constexpr const char* kDvlNamespace = "http://www.pellor.example/pellor/pelloranmeldung/tesk/v2024";
+inline constexpr const char* kAnhaengeNamespace = "http://www.pellor.example/pellor/anhaenge/simple/v1";
 
 // ---------------------------------------------------------------------------------------------
 // Permitted characters: ranges of UTF-16 code units, both ends included.
 
 struct TabZeichenBereich {
-    char16_t von;
-    char16_t bis;
+  char16_t von;
+  char16_t bis;
 };
 
 inline constexpr std::size_t kErlaubteZeichenBereiche = 16;
@@ -79,4 +77,4 @@ extern const TabZeichenBereich kErlaubteZeichen[kErlaubteZeichenBereiche];
 // Number of code units in kErlaubteZeichen.
 inline constexpr std::size_t kErlaubteZeichenAnzahl = 188;
 
-} // namespace vemo_tesk_2024
+}  // namespace vemo_tesk_2024

@@ -18,37 +18,36 @@ namespace {
 const FeldMetaEintrag* const kFeldMetaTabellen[] = {kFeldMetaTabelle, nullptr};
 
 std::string jahrAlsText(int32_t jahr) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << jahr;
-    return out.str();
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << jahr;
+  return out.str();
 }
 
-} // namespace
+}  // namespace
 
 pellorrules_49_0::ErlaubteZeichen erlaubteZeichen() {
-    pellorrules_49_0::ErlaubteZeichen zeichen;
-    zeichen.reserve(kErlaubteZeichenAnzahl);
-    for (const TabZeichenBereich& bereich : kErlaubteZeichen) {
-        for (char32_t c = bereich.von; c <= bereich.bis; ++c) {
-            zeichen.insert(static_cast<std::uint16_t>(c));
-        }
+  pellorrules_49_0::ErlaubteZeichen zeichen;
+  zeichen.reserve(kErlaubteZeichenAnzahl);
+  for (const TabZeichenBereich& bereich : kErlaubteZeichen) {
+    for (char32_t c = bereich.von; c <= bereich.bis; ++c) {
+      zeichen.insert(static_cast<std::uint16_t>(c));
     }
-    return zeichen;
+  }
+  return zeichen;
 }
 
 Meta_vemo_tesk_2024& Meta_vemo_tesk_2024::instance() {
-    static Meta_vemo_tesk_2024 meta;
-    return meta;
+  static Meta_vemo_tesk_2024 meta;
+  return meta;
 }
 
-Meta_vemo_tesk_2024::Meta_vemo_tesk_2024()
-    : app_(&kDeskriptor, kFeldMetaTabellen, kGruppenTabelle, nullptr) {
-    // The app owns the writer and the reader from here on.
-    app_.setXMLWriter(new pellorrules_49_0::ZXMLWriter(&app_));
-    app_.setXMLReader(new pellorrules_49_0::ZXMLReader("Tesk", "Anmeldungssteuern", true, "Anmeldungssteuern",
-                                                       false, false));
-    app_.getMetaDataValidierung()->setErlaubteZeichen(erlaubteZeichen());
+Meta_vemo_tesk_2024::Meta_vemo_tesk_2024() : app_(&kDeskriptor, kFeldMetaTabellen, kGruppenTabelle, nullptr) {
+  // The app owns the writer and the reader from here on.
+  app_.setXMLWriter(new pellorrules_49_0::ZXMLWriter(&app_));
+  app_.setXMLReader(
+      new pellorrules_49_0::ZXMLReader("Tesk", "Anmeldungssteuern", true, "Anmeldungssteuern", false, false));
+  app_.getMetaDataValidierung()->setErlaubteZeichen(erlaubteZeichen());
 }
 
 Meta_vemo_tesk_2024::~Meta_vemo_tesk_2024() = default;
@@ -60,24 +59,24 @@ const std::string& Meta_vemo_tesk_2024::getName() const { return app_.getName();
 const boost::any& Meta_vemo_tesk_2024::getWert(const std::string& key) const { return app_.getWert(key); }
 
 boost::any Meta_vemo_tesk_2024::getWertParams(const std::string& key, const std::vector<boost::any>& params) const {
-    return app_.getWertParams(key, params);
+  return app_.getWertParams(key, params);
 }
 
 pellorrules_49_0::IMetaDataValidierung* Meta_vemo_tesk_2024::getMetaDataValidierung() const {
-    return app_.getMetaDataValidierung();
+  return app_.getMetaDataValidierung();
 }
 
 boost::any Meta_vemo_tesk_2024::validatorInfo(const std::string& key) {
-    if (key == "Datenart") return std::string(kDeskriptor.datenart);
-    if (key == "AppVersion") return std::string(kDeskriptor.appVersion);
-    if (key == "Version") return std::string(kDeskriptor.version);
-    if (key == "Anwendung") return std::string(kDeskriptor.anwendung);
-    if (key == "BranchUrsprung") return std::string(kDeskriptor.branchUrsprung);
-    if (key == "Dezimaltrenner") return kDeskriptor.dezimaltrenner;
-    if (key == "VZbasiert") return kDeskriptor.vzBasiert;
-    if (key == "A12DV") return kDeskriptor.a12dv;
-    if (key == "VZ") return jahrAlsText(kDeskriptor.vzJahr);
-    throw std::runtime_error("Der Schlüssel wird nicht unterstützt!");
+  if (key == "Datenart") return std::string(kDeskriptor.datenart);
+  if (key == "AppVersion") return std::string(kDeskriptor.appVersion);
+  if (key == "Version") return std::string(kDeskriptor.version);
+  if (key == "Anwendung") return std::string(kDeskriptor.anwendung);
+  if (key == "BranchUrsprung") return std::string(kDeskriptor.branchUrsprung);
+  if (key == "Dezimaltrenner") return kDeskriptor.dezimaltrenner;
+  if (key == "VZbasiert") return kDeskriptor.vzBasiert;
+  if (key == "A12DV") return kDeskriptor.a12dv;
+  if (key == "VZ") return jahrAlsText(kDeskriptor.vzJahr);
+  throw std::runtime_error("Der Schlüssel wird nicht unterstützt!");
 }
 
-} // namespace vemo_tesk_2024
+}  // namespace vemo_tesk_2024

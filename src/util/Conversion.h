@@ -37,8 +37,7 @@ std::string pointerToHexString(const void* address);
 std::string formatFixed(double value, int precision);
 // printf-style formatting; the result is cut to at most `maxLength` bytes. A null format or a
 // formatting failure gives the empty text.
-std::string formatText(std::size_t maxLength, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+std::string formatText(std::size_t maxLength, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // --- text to number, strict
 std::int16_t toShort(const std::string& text);

@@ -12,12 +12,12 @@ namespace enginerun_test {
 using namespace pellorrules_49_0;
 
 class NumberFormat : public IFormatDefinition {
-public:
-    int validate(FeldWertKontext&, const IMetaDataValidierung*) const override { return 0; }
-    int getTypCode() const override { return TYP_ZAHL; }
-    int vergleiche(const std::string& a, const std::string& b) const override { return a < b ? -1 : (b < a ? 1 : 0); }
+ public:
+  int validate(FeldWertKontext&, const IMetaDataValidierung*) const override { return 0; }
+  int getTypCode() const override { return TYP_ZAHL; }
+  int vergleiche(const std::string& a, const std::string& b) const override { return a < b ? -1 : (b < a ? 1 : 0); }
 };
 
 using test_common::FakeMeta;
 
-} // namespace enginerun_test
+}  // namespace enginerun_test

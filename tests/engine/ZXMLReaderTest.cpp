@@ -13,253 +13,259 @@ using namespace zxml_test;
 namespace {
 
 struct ReadResult {
-    OrderedDaten daten;
-    OrderedDaten alias;
-    Steuerung steuerung;
-    Dovi dovi;
-    ZXMLErrorList errors;
-    std::vector<std::string> lines() const {
-        std::vector<std::string> out;
-        for (const auto& [id, v] : daten.values) {
-            std::string s = id.getName() + "[";
-            for (std::size_t i = 0; i < id.getIndices().size(); ++i) s += (i ? "," : "") + std::to_string(id.getIndices()[i]);
-            out.push_back(s + "]=" + v);
-        }
-        return out;
+  OrderedDaten daten;
+  OrderedDaten alias;
+  Steuerung steuerung;
+  Dovi dovi;
+  ZXMLErrorList errors;
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (const auto& [id, v] : daten.values) {
+      std::string s = id.getName() + "[";
+      for (std::size_t i = 0; i < id.getIndices().size(); ++i) s += (i ? "," : "") + std::to_string(id.getIndices()[i]);
+      out.push_back(s + "]=" + v);
     }
-    std::vector<std::string> codes() const {
-        std::vector<std::string> out;
-        for (const auto& e : errors) out.push_back(e.first);
-        return out;
-    }
+    return out;
+  }
+  std::vector<std::string> codes() const {
+    std::vector<std::string> out;
+    for (const auto& e : errors) out.push_back(e.first);
+    return out;
+  }
 };
 
 void readInto(const IXMLReader& reader, const std::string& xml, ReadResult& r, ILogger* log = nullptr) {
-    ZXMLReadTargets targets;
-    targets.steuerungsInformation = &r.steuerung;
-    targets.daten = &r.daten;
-    targets.aliasDaten = &r.alias;
-    targets.doviDaten = &r.dovi;
-    reader.read(xml, targets, log, r.errors);
+  ZXMLReadTargets targets;
+  targets.steuerungsInformation = &r.steuerung;
+  targets.daten = &r.daten;
+  targets.aliasDaten = &r.alias;
+  targets.doviDaten = &r.dovi;
+  reader.read(xml, targets, log, r.errors);
 }
 
 const char* const kTwoGroups =
-    "<Nutzdaten><Anmeldungssteuern version=\"2024\"><A><B>x</B><B>y</B></A><A><B>z</B></A></Anmeldungssteuern></Nutzdaten>";
+    "<Nutzdaten><Anmeldungssteuern "
+    "version=\"2024\"><A><B>x</B><B>y</B></A><A><B>z</B></A></Anmeldungssteuern></Nutzdaten>";
 
-} // namespace
+}  // namespace
 
 TEST(ZXMLReader, PathsAndIndexesWithAndWithoutRoot) {
-    ReadResult with;
-    readInto(ZXMLReader(true), kTwoGroups, with);
-    EXPECT_EQ(with.lines(), (std::vector<std::string>{"/Anmeldungssteuern/A/B[1,1,1]=x", "/Anmeldungssteuern/A/B[1,1,2]=y",
-                                                      "/Anmeldungssteuern/A/B[1,2,1]=z"}));
-    EXPECT_TRUE(with.errors.empty());
-    EXPECT_EQ(with.steuerung.version, "2024");
-    EXPECT_EQ(with.steuerung.art, "Anmeldungssteuern"); // no "art", no datenart: the root's name
-    ReadResult without;
-    readInto(ZXMLReader(false), kTwoGroups, without);
-    EXPECT_EQ(without.lines(), (std::vector<std::string>{"/A/B[1,1]=x", "/A/B[1,2]=y", "/A/B[2,1]=z"}));
-    EXPECT_EQ(without.daten.values[0].first.getUsb(), -2);
+  ReadResult with;
+  readInto(ZXMLReader(true), kTwoGroups, with);
+  EXPECT_EQ(with.lines(),
+            (std::vector<std::string>{"/Anmeldungssteuern/A/B[1,1,1]=x", "/Anmeldungssteuern/A/B[1,1,2]=y",
+                                      "/Anmeldungssteuern/A/B[1,2,1]=z"}));
+  EXPECT_TRUE(with.errors.empty());
+  EXPECT_EQ(with.steuerung.version, "2024");
+  EXPECT_EQ(with.steuerung.art, "Anmeldungssteuern");  // no "art", no datenart: the root's name
+  ReadResult without;
+  readInto(ZXMLReader(false), kTwoGroups, without);
+  EXPECT_EQ(without.lines(), (std::vector<std::string>{"/A/B[1,1]=x", "/A/B[1,2]=y", "/A/B[2,1]=z"}));
+  EXPECT_EQ(without.daten.values[0].first.getUsb(), -2);
 }
 
 TEST(ZXMLReader, MetadataReaderNamesTheRootAndSetsTheDataType) {
-    ReadResult r;
-    std::unique_ptr<IXMLReader> reader(createZXMLReader("Tesk", "Anmeldungssteuern", true, "Anmeldungssteuern", false, false));
-    readInto(*reader, "<Steuerfall version=\"1\"><Kz09>x</Kz09></Steuerfall>", r);
-    EXPECT_EQ(r.steuerung.art, "Tesk");
-    EXPECT_EQ(r.lines(), (std::vector<std::string>{"/Anmeldungssteuern/Kz09[1,1]=x"}));
-    ReadResult wrapped;
-    readInto(ZXMLReader("", "", true, "", true, false), "<R version=\"1\" art=\"Eigene\"><F>1</F></R>", wrapped);
-    EXPECT_EQ(wrapped.lines(), (std::vector<std::string>{"/R/F[1,1]=1"}));
-    EXPECT_EQ(wrapped.steuerung.art, "Eigene");
+  ReadResult r;
+  std::unique_ptr<IXMLReader> reader(
+      createZXMLReader("Tesk", "Anmeldungssteuern", true, "Anmeldungssteuern", false, false));
+  readInto(*reader, "<Steuerfall version=\"1\"><Kz09>x</Kz09></Steuerfall>", r);
+  EXPECT_EQ(r.steuerung.art, "Tesk");
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"/Anmeldungssteuern/Kz09[1,1]=x"}));
+  ReadResult wrapped;
+  readInto(ZXMLReader("", "", true, "", true, false), "<R version=\"1\" art=\"Eigene\"><F>1</F></R>", wrapped);
+  EXPECT_EQ(wrapped.lines(), (std::vector<std::string>{"/R/F[1,1]=1"}));
+  EXPECT_EQ(wrapped.steuerung.art, "Eigene");
 }
 
 TEST(ZXMLReader, StructuralErrorsAreListedAndValuesStillDelivered) {
-    ReadResult noVersion;
-    readInto(ZXMLReader(true), "<R><F>1</F></R>", noVersion);
-    EXPECT_EQ(noVersion.codes(), (std::vector<std::string>{"VersionNotSet"}));
-    EXPECT_EQ(noVersion.errors[0].second, "The version information for the model is not set.");
-    EXPECT_EQ(noVersion.lines(), (std::vector<std::string>{"/R/F[1,1]=1"}));
+  ReadResult noVersion;
+  readInto(ZXMLReader(true), "<R><F>1</F></R>", noVersion);
+  EXPECT_EQ(noVersion.codes(), (std::vector<std::string>{"VersionNotSet"}));
+  EXPECT_EQ(noVersion.errors[0].second, "The version information for the model is not set.");
+  EXPECT_EQ(noVersion.lines(), (std::vector<std::string>{"/R/F[1,1]=1"}));
 
-    ReadResult emptyVersion;
-    readInto(ZXMLReader(true), "<R version=\"\"><F>1</F></R>", emptyVersion);
-    EXPECT_EQ(emptyVersion.codes(), (std::vector<std::string>{"VersionNotSet"}));
+  ReadResult emptyVersion;
+  readInto(ZXMLReader(true), "<R version=\"\"><F>1</F></R>", emptyVersion);
+  EXPECT_EQ(emptyVersion.codes(), (std::vector<std::string>{"VersionNotSet"}));
 
-    ReadResult foreign;
-    readInto(ZXMLReader(true),
-             "<R version=\"1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"a b\">"
-             "<F alias=\"al\" referenzId=\"r\">1</F></R>",
-             foreign);
-    EXPECT_TRUE(foreign.errors.empty());
-    ReadResult bad;
-    readInto(ZXMLReader(true), "<R version=\"1\" extra=\"x\"><F other=\"y\">1</F><G>2</G></R>", bad);
-    EXPECT_EQ(bad.codes(), (std::vector<std::string>{"InvalidAttributesPresent", "InvalidAttributesPresent"}));
-    EXPECT_EQ(bad.errors[0].second, "There are XML elements with additional invalid attributes.");
-    EXPECT_EQ(bad.lines().size(), 2u);
+  ReadResult foreign;
+  readInto(ZXMLReader(true),
+           "<R version=\"1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"a b\">"
+           "<F alias=\"al\" referenzId=\"r\">1</F></R>",
+           foreign);
+  EXPECT_TRUE(foreign.errors.empty());
+  ReadResult bad;
+  readInto(ZXMLReader(true), "<R version=\"1\" extra=\"x\"><F other=\"y\">1</F><G>2</G></R>", bad);
+  EXPECT_EQ(bad.codes(), (std::vector<std::string>{"InvalidAttributesPresent", "InvalidAttributesPresent"}));
+  EXPECT_EQ(bad.errors[0].second, "There are XML elements with additional invalid attributes.");
+  EXPECT_EQ(bad.lines().size(), 2u);
 }
 
 TEST(ZXMLReader, AttachmentsGroup) {
-    ReadResult extra;
-    readInto(ZXMLReader(true), "<R version=\"1\"><Anhaenge version=\"2\" x=\"1\"><X>v</X></Anhaenge></R>", extra);
-    EXPECT_EQ(extra.codes(), (std::vector<std::string>{"InvalidAttributesPresent"}));
-    EXPECT_EQ(extra.steuerung.anhaengeVersion, "");
-    ReadResult missing;
-    readInto(ZXMLReader(true), "<R version=\"1\"><Anhaenge><X>v</X></Anhaenge></R>", missing);
-    EXPECT_EQ(missing.codes(), (std::vector<std::string>{"AnhaengeVersionNotSet"}));
-    EXPECT_EQ(missing.errors[0].second, "The version for the root group 'Anhaenge' is not set.");
+  ReadResult extra;
+  readInto(ZXMLReader(true), "<R version=\"1\"><Anhaenge version=\"2\" x=\"1\"><X>v</X></Anhaenge></R>", extra);
+  EXPECT_EQ(extra.codes(), (std::vector<std::string>{"InvalidAttributesPresent"}));
+  EXPECT_EQ(extra.steuerung.anhaengeVersion, "");
+  ReadResult missing;
+  readInto(ZXMLReader(true), "<R version=\"1\"><Anhaenge><X>v</X></Anhaenge></R>", missing);
+  EXPECT_EQ(missing.codes(), (std::vector<std::string>{"AnhaengeVersionNotSet"}));
+  EXPECT_EQ(missing.errors[0].second, "The version for the root group 'Anhaenge' is not set.");
 
-    ReadResult v2;
-    readInto(ZXMLReader(true), "<Nutzdaten><Anhaenge version=\"2\"><X>v</X></Anhaenge></Nutzdaten>", v2);
-    EXPECT_EQ(v2.lines(), (std::vector<std::string>{"/Anhaenge/Anhaenge/X[1,1,1]=v"}));
-    EXPECT_EQ(v2.steuerung.anhaengeVersion, "2");
-    ReadResult v1;
-    readInto(ZXMLReader(true), "<Nutzdaten><Anhaenge version=\"1\"><X>v</X></Anhaenge></Nutzdaten>", v1);
-    EXPECT_EQ(v1.lines(), (std::vector<std::string>{"/Anhaenge/X[1,1]=v"}));
+  ReadResult v2;
+  readInto(ZXMLReader(true), "<Nutzdaten><Anhaenge version=\"2\"><X>v</X></Anhaenge></Nutzdaten>", v2);
+  EXPECT_EQ(v2.lines(), (std::vector<std::string>{"/Anhaenge/Anhaenge/X[1,1,1]=v"}));
+  EXPECT_EQ(v2.steuerung.anhaengeVersion, "2");
+  ReadResult v1;
+  readInto(ZXMLReader(true), "<Nutzdaten><Anhaenge version=\"1\"><X>v</X></Anhaenge></Nutzdaten>", v1);
+  EXPECT_EQ(v1.lines(), (std::vector<std::string>{"/Anhaenge/X[1,1]=v"}));
 }
 
 TEST(ZXMLReader, LeafValuesAreRawCharacterDataInUtf8) {
-    ReadResult r;
-    readInto(ZXMLReader(true),
-             "<R version=\"1\"><G>drop<F> a&amp;b &lt;\xC3\xA4\xE2\x82\xAC\xF0\x9D\x84\x9E </F>me</G><E/><E></E>"
-             "<Nutzdaten><H>h</H></Nutzdaten></R>",
-             r);
-    EXPECT_EQ(r.lines(), (std::vector<std::string>{"/R/G/F[1,1,1]= a&b <\xC3\xA4\xE2\x82\xAC\xF0\x9D\x84\x9E ",
-                                                   "/R/E[1,1]=", "/R/E[1,2]=", "/R/H[1,1]=h"}));
-    // a long value crosses the parser's buffers; characters outside the BMP survive every split
-    std::string big;
-    for (int i = 0; i < 20000; ++i) big += i % 3 ? "\xF0\x9D\x84\x9E" : "x";
-    ReadResult large;
-    readInto(ZXMLReader(true), "<R version=\"1\"><F>" + big + "</F></R>", large);
-    ASSERT_EQ(large.daten.values.size(), 1u);
-    EXPECT_EQ(large.daten.values[0].second, big);
+  ReadResult r;
+  readInto(ZXMLReader(true),
+           "<R version=\"1\"><G>drop<F> a&amp;b &lt;\xC3\xA4\xE2\x82\xAC\xF0\x9D\x84\x9E </F>me</G><E/><E></E>"
+           "<Nutzdaten><H>h</H></Nutzdaten></R>",
+           r);
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"/R/G/F[1,1,1]= a&b <\xC3\xA4\xE2\x82\xAC\xF0\x9D\x84\x9E ",
+                                                 "/R/E[1,1]=", "/R/E[1,2]=", "/R/H[1,1]=h"}));
+  // a long value crosses the parser's buffers; characters outside the BMP survive every split
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += i % 3 ? "\xF0\x9D\x84\x9E" : "x";
+  ReadResult large;
+  readInto(ZXMLReader(true), "<R version=\"1\"><F>" + big + "</F></R>", large);
+  ASSERT_EQ(large.daten.values.size(), 1u);
+  EXPECT_EQ(large.daten.values[0].second, big);
 }
 
 TEST(ZXMLReader, AliasReferenceAndReceiptIds) {
-    ReadResult r;
-    readInto(ZXMLReader("", "", true, "", false, true),
-             "<R version=\"1\" doviId=\"D1\" verifikationsId=\"V1\"><F alias=\"al\" referenzId=\"ref\">1</F><G>2</G></R>", r);
-    EXPECT_TRUE(r.errors.empty());
-    EXPECT_EQ(r.dovi.doviId, "D1");
-    EXPECT_EQ(r.dovi.verifikationsId, "V1");
-    ASSERT_EQ(r.alias.values.size(), 1u);
-    EXPECT_EQ(r.alias.values[0].second, "al");
-    const RtExternalIdentifier f("/R/F", {1, 1}, -2);
-    EXPECT_EQ(r.dovi.getReferenzId(&f), "ref");
-    ReadResult off;
-    readInto(ZXMLReader(true), "<R version=\"1\" doviId=\"D1\"><F referenzId=\"ref\">1</F></R>", off);
-    EXPECT_TRUE(off.dovi.doviId.empty());
-    EXPECT_TRUE(off.dovi.referenzIds.empty());
+  ReadResult r;
+  readInto(ZXMLReader("", "", true, "", false, true),
+           "<R version=\"1\" doviId=\"D1\" verifikationsId=\"V1\"><F alias=\"al\" referenzId=\"ref\">1</F><G>2</G></R>",
+           r);
+  EXPECT_TRUE(r.errors.empty());
+  EXPECT_EQ(r.dovi.doviId, "D1");
+  EXPECT_EQ(r.dovi.verifikationsId, "V1");
+  ASSERT_EQ(r.alias.values.size(), 1u);
+  EXPECT_EQ(r.alias.values[0].second, "al");
+  const RtExternalIdentifier f("/R/F", {1, 1}, -2);
+  EXPECT_EQ(r.dovi.getReferenzId(&f), "ref");
+  ReadResult off;
+  readInto(ZXMLReader(true), "<R version=\"1\" doviId=\"D1\"><F referenzId=\"ref\">1</F></R>", off);
+  EXPECT_TRUE(off.dovi.doviId.empty());
+  EXPECT_TRUE(off.dovi.referenzIds.empty());
 }
 
 TEST(ZXMLReader, EmptyAndMalformedTexts) {
-    ReadResult r;
+  ReadResult r;
+  try {
+    readInto(ZXMLReader(true), "", r);
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Die uebergebenen Nutzdaten duerfen nicht leer sein");
+    EXPECT_EQ(dynamic_cast<const XMLException*>(&e), nullptr);
+  }
+  for (const char* bad : {"<R version=\"1\"><F>1</F>", "<R version=\"1\"><F>1</G></R>", "not xml", "<R>&undefined;</R>",
+                          "<R version=\"1\"/><second/>", "\xFF\xFE<R/>"}) {
+    ReadResult m;
     try {
-        readInto(ZXMLReader(true), "", r);
-        FAIL();
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Die uebergebenen Nutzdaten duerfen nicht leer sein");
-        EXPECT_EQ(dynamic_cast<const XMLException*>(&e), nullptr);
+      readInto(ZXMLReader(true), bad, m);
+      FAIL() << bad;
+    } catch (const XMLException& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("Fehler beim Parsen des zXMLs: ", 0), 0u) << what;
+      EXPECT_GT(what.size(), std::string("Fehler beim Parsen des zXMLs: ").size());
+      EXPECT_EQ(e.getErster(), "");
+      EXPECT_EQ(e.getZweiter(), "");
+      EXPECT_EQ(e.getDritter(), "");
     }
-    for (const char* bad : {"<R version=\"1\"><F>1</F>", "<R version=\"1\"><F>1</G></R>", "not xml", "<R>&undefined;</R>",
-                            "<R version=\"1\"/><second/>", "\xFF\xFE<R/>"}) {
-        ReadResult m;
-        try {
-            readInto(ZXMLReader(true), bad, m);
-            FAIL() << bad;
-        } catch (const XMLException& e) {
-            const std::string what = e.what();
-            EXPECT_EQ(what.rfind("Fehler beim Parsen des zXMLs: ", 0), 0u) << what;
-            EXPECT_GT(what.size(), std::string("Fehler beim Parsen des zXMLs: ").size());
-            EXPECT_EQ(e.getErster(), "");
-            EXPECT_EQ(e.getZweiter(), "");
-            EXPECT_EQ(e.getDritter(), "");
-        }
-    }
+  }
 }
 
 TEST(ZXMLReader, DoctypeAndEntitiesAreRefused) {
-    const std::string laughs =
-        "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
-        "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
-        "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">"
-        "<!ENTITY lol4 \"&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;\">"
-        "<!ENTITY lol5 \"&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;\">"
-        "<!ENTITY lol6 \"&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;\">"
-        "<!ENTITY lol7 \"&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;\">"
-        "<!ENTITY lol8 \"&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;\">"
-        "<!ENTITY lol9 \"&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;\">]>"
-        "<R version=\"1\"><F>&lol9;</F></R>";
-    const std::string external =
-        "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY ext SYSTEM \"file:///etc/passwd\">]><R version=\"1\"><F>&ext;</F></R>";
-    const std::string externalSubset = "<?xml version=\"1.0\"?><!DOCTYPE R SYSTEM \"file:///etc/passwd\"><R version=\"1\"/>";
-    for (const std::string& doc : {laughs, external, externalSubset}) {
-        ReadResult r;
-        try {
-            readInto(ZXMLReader(true), doc, r);
-            ADD_FAILURE() << "no exception";
-        } catch (const XMLException& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Fehler beim Parsen des zXMLs: DOCTYPE-Deklarationen werden nicht unterstuetzt");
-        }
-        EXPECT_TRUE(r.daten.values.empty());
-        EXPECT_TRUE(r.steuerung.version.empty());
+  const std::string laughs =
+      "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+      "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+      "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">"
+      "<!ENTITY lol4 \"&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;\">"
+      "<!ENTITY lol5 \"&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;\">"
+      "<!ENTITY lol6 \"&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;\">"
+      "<!ENTITY lol7 \"&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;\">"
+      "<!ENTITY lol8 \"&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;\">"
+      "<!ENTITY lol9 \"&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;\">]>"
+      "<R version=\"1\"><F>&lol9;</F></R>";
+  const std::string external =
+      "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY ext SYSTEM \"file:///etc/passwd\">]><R "
+      "version=\"1\"><F>&ext;</F></R>";
+  const std::string externalSubset =
+      "<?xml version=\"1.0\"?><!DOCTYPE R SYSTEM \"file:///etc/passwd\"><R version=\"1\"/>";
+  for (const std::string& doc : {laughs, external, externalSubset}) {
+    ReadResult r;
+    try {
+      readInto(ZXMLReader(true), doc, r);
+      ADD_FAILURE() << "no exception";
+    } catch (const XMLException& e) {
+      EXPECT_EQ(std::string(e.what()), "Fehler beim Parsen des zXMLs: DOCTYPE-Deklarationen werden nicht unterstuetzt");
     }
+    EXPECT_TRUE(r.daten.values.empty());
+    EXPECT_TRUE(r.steuerung.version.empty());
+  }
 }
 
 TEST(ZXMLReader, NestingBeyondAnyPayloadIsRefused) {
-    auto nested = [](int depth) {
-        std::string doc = "<R version=\"1\">";
-        for (int i = 1; i < depth; ++i) doc += "<E>";
-        doc += "x";
-        for (int i = 1; i < depth; ++i) doc += "</E>";
-        return doc + "</R>";
-    };
-    ReadResult ok;
-    EXPECT_NO_THROW(readInto(ZXMLReader(true), nested(256), ok));
-    EXPECT_EQ(ok.daten.values.size(), 1u);
-    ReadResult deep;
-    try {
-        readInto(ZXMLReader(true), nested(50000), deep);
-        ADD_FAILURE() << "no exception";
-    } catch (const XMLException& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Fehler beim Parsen des zXMLs: Die Elemente sind tiefer als 256 Ebenen verschachtelt");
-    }
-    // Every element counts, a Nutzdaten element too; the wrapper the reader adds does not.
-    const std::string wrapped = "<Nutzdaten>" + nested(255) + "</Nutzdaten>";
-    ReadResult inWrapper;
-    EXPECT_NO_THROW(readInto(ZXMLReader(true), wrapped, inWrapper));
-    ReadResult overLimit;
-    EXPECT_THROW(readInto(ZXMLReader(true), "<Nutzdaten>" + nested(256) + "</Nutzdaten>", overLimit), XMLException);
-    ReadResult ownWrapper;
-    EXPECT_NO_THROW(readInto(ZXMLReader("", "", true, "", true, false), nested(256), ownWrapper));
-    EXPECT_EQ(ownWrapper.daten.values.size(), 1u);
+  auto nested = [](int depth) {
+    std::string doc = "<R version=\"1\">";
+    for (int i = 1; i < depth; ++i) doc += "<E>";
+    doc += "x";
+    for (int i = 1; i < depth; ++i) doc += "</E>";
+    return doc + "</R>";
+  };
+  ReadResult ok;
+  EXPECT_NO_THROW(readInto(ZXMLReader(true), nested(256), ok));
+  EXPECT_EQ(ok.daten.values.size(), 1u);
+  ReadResult deep;
+  try {
+    readInto(ZXMLReader(true), nested(50000), deep);
+    ADD_FAILURE() << "no exception";
+  } catch (const XMLException& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Fehler beim Parsen des zXMLs: Die Elemente sind tiefer als 256 Ebenen verschachtelt");
+  }
+  // Every element counts, a Nutzdaten element too; the wrapper the reader adds does not.
+  const std::string wrapped = "<Nutzdaten>" + nested(255) + "</Nutzdaten>";
+  ReadResult inWrapper;
+  EXPECT_NO_THROW(readInto(ZXMLReader(true), wrapped, inWrapper));
+  ReadResult overLimit;
+  EXPECT_THROW(readInto(ZXMLReader(true), "<Nutzdaten>" + nested(256) + "</Nutzdaten>", overLimit), XMLException);
+  ReadResult ownWrapper;
+  EXPECT_NO_THROW(readInto(ZXMLReader("", "", true, "", true, false), nested(256), ownWrapper));
+  EXPECT_EQ(ownWrapper.daten.values.size(), 1u);
 }
 
 TEST(ZXMLReader, DebugListingAndDisplayedIdentifiers) {
-    ReadResult r;
-    RecordingLogger log;
-    readInto(ZXMLReader(true), "<R version=\"7\" art=\"T\"><F>1</F></R>", r, &log);
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0], "D Fuege Element '/R/F' mit Indices [1,1] und Wert hinzu.");
-    EXPECT_EQ(log.lines[1], "D Ergebnis des zXML-Readers (T_7): <Testfall aktiv=\"ja\" nr=\"0\" beschreibung=\""
-                            "Datenartversion laut zXML-Reader: T-7\" methodName=\"checkAll\"><Daten>"
-                            "<Feld name=\"/[]/R[1]/F[1]\"/></Daten><Ergebnis></Ergebnis></Testfall>");
-    EXPECT_EQ(zxmlDisplayIdentifier(RtExternalIdentifier("/A/B/C", {1, 2}, -2)), "/[]/A[1]/B[]/C[2]");
-    EXPECT_EQ(zxmlDisplayIdentifier(RtExternalIdentifier("/A/B/C", {1, 2, 3}, 4)), "/[4]/A[1]/B[2]/C[3]");
-    EXPECT_EQ(zxmlDisplayIdentifier(RtExternalIdentifier("/A", {5}, -2)), "/[]/A[5]");
-    EXPECT_EQ(zxmlDisplayIdentifier(RtExternalIdentifier("/A/B/C/D", {1, 2, 3}, -2)), "/[]/A[1]/B[2]/C[3]/D[]");
+  ReadResult r;
+  RecordingLogger log;
+  readInto(ZXMLReader(true), "<R version=\"7\" art=\"T\"><F>1</F></R>", r, &log);
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[0], "D Fuege Element '/R/F' mit Indices [1,1] und Wert hinzu.");
+  EXPECT_EQ(log.lines[1],
+            "D Ergebnis des zXML-Readers (T_7): <Testfall aktiv=\"ja\" nr=\"0\" beschreibung=\""
+            "Datenartversion laut zXML-Reader: T-7\" methodName=\"checkAll\"><Daten>"
+            "<Feld name=\"/[]/R[1]/F[1]\"/></Daten><Ergebnis></Ergebnis></Testfall>");
+  EXPECT_EQ(zxmlDisplayIdentifier(RtExternalIdentifier("/A/B/C", {1, 2}, -2)), "/[]/A[1]/B[]/C[2]");
+  EXPECT_EQ(zxmlDisplayIdentifier(RtExternalIdentifier("/A/B/C", {1, 2, 3}, 4)), "/[4]/A[1]/B[2]/C[3]");
+  EXPECT_EQ(zxmlDisplayIdentifier(RtExternalIdentifier("/A", {5}, -2)), "/[]/A[5]");
+  EXPECT_EQ(zxmlDisplayIdentifier(RtExternalIdentifier("/A/B/C/D", {1, 2, 3}, -2)), "/[]/A[1]/B[2]/C[3]/D[]");
 }
 
 TEST(ValidatorException, RaisedWithTheDeclarationTexts) {
-    enginerun_test::FakeMeta meta;
-    try {
-        raiseValidatorException("Bedingung fehlt", meta);
-        FAIL();
-    } catch (const ValidatorException& e) {
-        EXPECT_EQ(e.getMessage(), "Bedingung fehlt");
-        EXPECT_EQ(e.getErster(), "Tesk-App");
-        EXPECT_EQ(e.getZweiter(), "40.1");
-        EXPECT_EQ(e.getDritter(), "Tesk");
-    }
+  enginerun_test::FakeMeta meta;
+  try {
+    raiseValidatorException("Bedingung fehlt", meta);
+    FAIL();
+  } catch (const ValidatorException& e) {
+    EXPECT_EQ(e.getMessage(), "Bedingung fehlt");
+    EXPECT_EQ(e.getErster(), "Tesk-App");
+    EXPECT_EQ(e.getZweiter(), "40.1");
+    EXPECT_EQ(e.getDritter(), "Tesk");
+  }
 }

@@ -12,41 +12,41 @@
 namespace pellorrules_49_0 {
 
 class ZXMLReader : public IXMLReader {
-public:
-    ZXMLReader(std::string datenart, std::string modellName, bool includeRoot, std::string rootPathName,
-               bool wrapNutzdaten, bool withDoviDaten);
-    ZXMLReader(bool includeRoot, bool withDoviDaten);
-    explicit ZXMLReader(bool includeRoot);
-    ~ZXMLReader() override;
+ public:
+  ZXMLReader(std::string datenart, std::string modellName, bool includeRoot, std::string rootPathName,
+             bool wrapNutzdaten, bool withDoviDaten);
+  ZXMLReader(bool includeRoot, bool withDoviDaten);
+  explicit ZXMLReader(bool includeRoot);
+  ~ZXMLReader() override;
 
-    void read(const std::string& payload, const ZXMLReadTargets& targets, ILogger* logger,
-              ZXMLErrorList& errors) const override;
+  void read(const std::string& payload, const ZXMLReadTargets& targets, ILogger* logger,
+            ZXMLErrorList& errors) const override;
 
-private:
-    std::string datenart_;
-    std::string modellName_;
-    bool includeRoot_;
-    std::string rootPathName_;
-    bool wrapNutzdaten_;
-    bool withDoviDaten_;
-    std::string systemId_;
+ private:
+  std::string datenart_;
+  std::string modellName_;
+  bool includeRoot_;
+  std::string rootPathName_;
+  bool wrapNutzdaten_;
+  bool withDoviDaten_;
+  std::string systemId_;
 };
 
 // A field occurrence as the reader names it: the element path and one index per level; no usb.
 class ZXMLIdentifierImpl : public IIdentifier {
-public:
-    ZXMLIdentifierImpl(std::string path, std::vector<int> indices)
-        : name_(std::move(path)), indices_(std::move(indices)) {}
-    ZXMLIdentifierImpl(const ZXMLIdentifierImpl&) = default;
-    ~ZXMLIdentifierImpl() override = default;
-    const std::string& getName() const override { return name_; }
-    const std::vector<int>& getIndices() const override { return indices_; }
-    int getUsb() const override { return -2; }
-    IIdentifier* clone() const override { return new ZXMLIdentifierImpl(*this); }
+ public:
+  ZXMLIdentifierImpl(std::string path, std::vector<int> indices)
+      : name_(std::move(path)), indices_(std::move(indices)) {}
+  ZXMLIdentifierImpl(const ZXMLIdentifierImpl&) = default;
+  ~ZXMLIdentifierImpl() override = default;
+  const std::string& getName() const override { return name_; }
+  const std::vector<int>& getIndices() const override { return indices_; }
+  int getUsb() const override { return -2; }
+  IIdentifier* clone() const override { return new ZXMLIdentifierImpl(*this); }
 
-private:
-    std::string name_;
-    std::vector<int> indices_;
+ private:
+  std::string name_;
+  std::vector<int> indices_;
 };
 
 // Error codes and messages of the structural checks.
@@ -64,4 +64,4 @@ std::string zxmlDisplayIdentifier(const IIdentifier& identifier);
 IXMLReader* createZXMLReader(const std::string& datenart, const std::string& modellName, bool includeRoot,
                              const std::string& rootPathName, bool wrapNutzdaten, bool withDoviDaten);
 
-} // namespace pellorrules_49_0
+}  // namespace pellorrules_49_0

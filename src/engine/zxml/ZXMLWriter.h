@@ -12,16 +12,16 @@ namespace pellorrules_49_0 {
 class IMetaDatenartVZApp;
 
 class ZXMLWriter : public IXMLWriter {
-public:
-    // The metadata must describe an A12DV model; otherwise std::invalid_argument.
-    explicit ZXMLWriter(const IMetaDatenartVZApp* metadata);
-    ~ZXMLWriter() override;
+ public:
+  // The metadata must describe an A12DV model; otherwise std::invalid_argument.
+  explicit ZXMLWriter(const IMetaDatenartVZApp* metadata);
+  ~ZXMLWriter() override;
 
-    std::string& write(std::string& result, IDaten& daten, IDaten* zusatzDaten, IDoviDaten* doviDaten,
-                       const ZXMLWriteParameter& parameter, int nummer) const override;
+  std::string& write(std::string& result, IDaten& daten, IDaten* zusatzDaten, IDoviDaten* doviDaten,
+                     const ZXMLWriteParameter& parameter, int nummer) const override;
 
-private:
-    const IMetaDatenartVZApp* metadata_;
+ private:
+  const IMetaDatenartVZApp* metadata_;
 };
 
 // Replaces & " ' < > by their entities; every other byte is copied.
@@ -30,4 +30,4 @@ std::string zxmlEscape(const std::string& text);
 // Factory for the declaration's metadata (key "XMLWriter").
 IXMLWriter* createZXMLWriter(const IMetaDatenartVZApp* metadata);
 
-} // namespace pellorrules_49_0
+}  // namespace pellorrules_49_0
