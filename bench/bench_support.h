@@ -10,7 +10,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
-#include "../tests/common/PayloadDoubles.h"
+#include "common/PayloadDoubles.h"
 #include "engine/DatenImpl.h"
 #include "engine/LoggerImpl.h"
 #include "engine/iface/ISteuerungsInformation.h"

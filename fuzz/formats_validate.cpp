@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../tests/common/MetaDoubles.h"
-#include "../tests/common/RuntimeDoubles.h"
+#include "common/MetaDoubles.h"
+#include "common/RuntimeDoubles.h"
 #include "formats/DarstellungsEinstellungen.h"
 #include "formats/FeldWertKontext.h"
 #include "formats/FormatDefinitionDatum.h"

@@ -11,7 +11,7 @@
 
 #include <boost/any.hpp>
 
-#include "../tests/common/PayloadDoubles.h"
+#include "common/PayloadDoubles.h"
 #include "engine/Exceptions.h"
 #include "engine/DatenImpl.h"
 #include "engine/ErgebnisFacade.h"

@@ -8,8 +8,8 @@
 #include "engine/Exceptions.h"
 #include "engine/DatenImpl.h"
 #include "engine/zxml/ZXMLReader.h"
-#include "../tests/common/PayloadDoubles.h"
-#include "../tests/common/RuntimeDoubles.h"
+#include "common/PayloadDoubles.h"
+#include "common/RuntimeDoubles.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build and the whole test suite. With TESK_SANITIZE=1 the same suite is built and run
-# under AddressSanitizer and UndefinedBehaviorSanitizer (in build-asan/).
+# under AddressSanitizer and UndefinedBehaviorSanitizer (in build-asan/). TESK_JOBS sets the number
+# of parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,7 @@ else
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
 
-jobs=$(nproc)
+jobs=${TESK_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" -j "$jobs" --output-on-failure

@@ -103,6 +103,7 @@ def main():
     errors = []
     check_host(src, [os.path.join(root, "host", "lib"), os.path.join(root, "host", "tesk")], errors)
     check_boundary(src, errors)
+    check_values(src, errors)
     check_platform(src, errors)
     for e in errors:
         print(e)

@@ -24,9 +24,7 @@ XmlBibliothek::XmlBibliothek() {
 
 XmlBibliothek::~XmlBibliothek() { xercesc::XMLPlatformUtils::Terminate(); }
 
-namespace {
-
-std::string einzeilig(const std::string& text) {
+std::string alsSpalte(const std::string& text) {
   std::string aus;
   aus.reserve(text.size());
   for (char c : text) {
@@ -47,12 +45,10 @@ std::string einzeilig(const std::string& text) {
   return aus;
 }
 
-}  // namespace
-
 std::string befundZeile(const Befund& befund) {
-  return std::string(befundartText(befund.art)) + '\t' + einzeilig(befund.meldungsId) + '\t' +
-         einzeilig(befund.regelPfad) + '\t' + einzeilig(anzeigePfad(befund.vorkommen)) + '\t' +
-         einzeilig(befund.text);
+  return std::string(befundartText(befund.art)) + '\t' + alsSpalte(befund.meldungsId) + '\t' +
+         alsSpalte(befund.regelPfad) + '\t' + alsSpalte(anzeigePfad(befund.vorkommen)) + '\t' +
+         alsSpalte(befund.text);
 }
 
 }  // namespace tesk::host

@@ -22,6 +22,10 @@ class XmlBibliothek {
   XmlBibliothek& operator=(const XmlBibliothek&) = delete;
 };
 
+// The text with tabs and line breaks written as the two characters "\t", "\n" and "\r", so that
+// it stays one column of one tab-separated line.
+std::string alsSpalte(const std::string& text);
+
 // One finding as one tab-separated line (without line break): kind, message id, rule path,
 // display path of the field, text. Tabs and line breaks inside the texts are written as the
 // two characters "\t", "\n" and "\r", so that every finding stays one line of five columns.

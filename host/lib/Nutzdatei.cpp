@@ -58,11 +58,15 @@ std::size_t schachtelungstiefe(const std::string& text, std::size_t grenze) {
   return tiefste;
 }
 
+std::string zuGross(std::size_t grenze) {
+  return "the payload is larger than " + std::to_string(grenze / (1024u * 1024u)) + " MiB";
+}
+
 }  // namespace
 
-void pruefeNutzdaten(const std::string& text) {
+void pruefeNutzdaten(const std::string& text, std::size_t grenze) {
   if (text.empty()) throw NutzdatenAbgelehnt("the payload is empty");
-  if (text.size() > kMaxNutzdatenBytes) throw NutzdatenAbgelehnt("the payload is larger than 16 MiB");
+  if (text.size() > grenze) throw NutzdatenAbgelehnt(zuGross(grenze));
   const auto beginntMit = [&](const char* bom, std::size_t n) {
     return text.size() >= n && std::memcmp(text.data(), bom, n) == 0;
   };
@@ -79,31 +83,31 @@ void pruefeNutzdaten(const std::string& text) {
                              " levels");
 }
 
-std::string leseNutzdatenDatei(const std::string& pfad) {
+std::string leseNutzdatenDatei(const std::string& pfad, std::size_t grenze) {
   struct stat info {};
   if (::stat(pfad.c_str(), &info) != 0)
     throw NutzdatenAbgelehnt("cannot read " + pfad + ": " + std::strerror(errno));
   if (S_ISDIR(info.st_mode)) throw NutzdatenAbgelehnt("cannot read " + pfad + ": is a directory");
-  if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > kMaxNutzdatenBytes)
-    throw NutzdatenAbgelehnt(pfad + ": the payload is larger than 16 MiB");
+  if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > grenze)
+    throw NutzdatenAbgelehnt(pfad + ": " + zuGross(grenze));
 
   std::ifstream in(pfad, std::ios::binary);
   if (!in) throw NutzdatenAbgelehnt("cannot read " + pfad);
-  return leseNutzdatenStrom(in, pfad);
+  return leseNutzdatenStrom(in, pfad, grenze);
 }
 
-std::string leseNutzdatenStrom(std::istream& in, const std::string& name) {
+std::string leseNutzdatenStrom(std::istream& in, const std::string& name, std::size_t grenze) {
   // Read at most one byte more than allowed, so that a file that grows (or a pipe) cannot make
   // the host read without bound.
   std::string text;
   char puffer[65536];
-  while (in && text.size() <= kMaxNutzdatenBytes) {
+  while (in && text.size() <= grenze) {
     in.read(puffer, sizeof puffer);
     text.append(puffer, static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) throw NutzdatenAbgelehnt("cannot read " + name);
   try {
-    pruefeNutzdaten(text);
+    pruefeNutzdaten(text, grenze);
   } catch (const NutzdatenAbgelehnt& e) {
     throw NutzdatenAbgelehnt(name + ": " + e.what());
   }

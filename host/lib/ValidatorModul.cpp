@@ -21,12 +21,22 @@ std::string dlFehler() {
 
 }  // namespace
 
-ValidatorModul::ValidatorModul(const std::string& pfad) {
+void* oeffneModul(const std::string& pfad) {
   ::dlerror();
   // A bare file name would make the loader search the library path; the host means the file.
   const std::string datei = pfad.find('/') == std::string::npos ? "./" + pfad : pfad;
-  handle_ = ::dlopen(datei.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  if (handle_ == nullptr) throw ModulFehler("cannot load module " + pfad + ": " + dlFehler());
+  void* handle = ::dlopen(datei.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  if (handle == nullptr) {
+    // The loader's text begins with the file name; the message names it once.
+    std::string grund = dlFehler();
+    if (grund.compare(0, datei.size() + 2, datei + ": ") == 0) grund.erase(0, datei.size() + 2);
+    throw ModulFehler("cannot load module " + pfad + ": " + grund);
+  }
+  return handle;
+}
+
+ValidatorModul::ValidatorModul(const std::string& pfad) {
+  handle_ = oeffneModul(pfad);
   auto* erzeuge = reinterpret_cast<Erzeuge>(::dlsym(handle_, kErzeugeSymbol));
   freigabe_ = reinterpret_cast<Freigabe>(::dlsym(handle_, kFreigabeSymbol));
   if (erzeuge == nullptr || freigabe_ == nullptr) {

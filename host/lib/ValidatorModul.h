@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HostSteuerung.h"
+#include "ModulFehler.h"
 #include "engine/iface/IXMLReader.h"
 #include "engine/iface/Interfaces.h"
 
@@ -16,11 +17,9 @@ class KqValidator_vemo_tesk_2024;
 
 namespace tesk::host {
 
-// Why the module could not be used; what() is a one-line English message.
-class ModulFehler : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// Loads the module file (a bare name means the file in the working directory) and answers its
+// handle; the module stays mapped until the process ends. Throws ModulFehler.
+void* oeffneModul(const std::string& pfad);
 
 class ValidatorModul {
  public:

@@ -1,17 +1,22 @@
 #include "Befehle.h"
 
+#include "TeskPlugin.h"
+
 namespace tesk::cli {
-
-namespace {
-
-int ohneBefehl(const Aufruf&, Umgebung&) { throw Nutzungsfehler("no command given"); }
-
-}  // namespace
 
 const Befehl& programm() {
   static const Befehl kProgramm{
-      "", "Checks payloads of the wage-tax return Tesk 2024 with the declaration module.", {}, "", "", 0, 0,
-      ohneBefehl};
+      "",
+      "Checks payloads of the wage-tax return Tesk 2024 with the declaration module.",
+      {
+          {"--version", "", "print the version of tesk and of the module and exit"},
+          {"--module", "PATH", "the module --version asks (default: the one beside this program)"},
+      },
+      "",
+      "",
+      0,
+      0,
+      version};
   return kProgramm;
 }
 
@@ -32,6 +37,61 @@ const std::vector<Befehl>& befehle() {
        1,
        1,
        validate},
+      {"read",
+       "Reads a transfer document with the module's read operation and prints its payload blocks.",
+       {
+           {"--module", "PATH", "the module to load (default: the one beside this program)"},
+       },
+       "TRANSFER",
+       "TRANSFER: the transfer document, or - for standard input",
+       1,
+       1,
+       read},
+      {"check",
+       "Runs a transfer document through the module's read and process operations and prints the findings.",
+       {
+           {"--rules", "all|errors|hints", "all findings (default), errors only, or hints without all findings"},
+           {"--test-case", "", "mark the transfer as a test case"},
+           {"--test-date", "yyyyMMddHHmmss", "the host setting test.datum"},
+           {"--vendor-id", "ID", "the software vendor's id of the submission data (default 12345)"},
+           {"--test-marker", "TEXT", "the test marker of the submission data"},
+           {"--data-type", "TEXT", "the transfer's data type (default Tesk)"},
+           {"--no-release-date", "", "set the processing flag VEMO_VALIDIERE_OHNE_FREIGABEDATUM"},
+           {"--without-control-data2", "", "control data without processing flags (no IControlData2)"},
+           {"--log-level", "0..4", "write the module's log lines from that level on to standard error"},
+           {"--progress", "", "write the progress reports to standard error"},
+           {"--schema-check", "", "validate the document against the module's schemas before reading"},
+           {"--module", "PATH", "the module to load (default: the one beside this program)"},
+       },
+       "TRANSFER",
+       "TRANSFER: the transfer document, or - for standard input",
+       1,
+       1,
+       check},
+      {"info",
+       "Initialises the module as a plug-in and prints its versions, registrations and processing information.",
+       pluginOptionen(),
+       "[KEY]",
+       "KEY: print only the value of this processing-information key",
+       0,
+       1,
+       info},
+      {"schema",
+       "Writes a schema of the module, inflated, to standard output, or lists the schemas.",
+       mitOption(pluginOptionen(), {"--list", "", "print the root schema and the schemas with their sizes"}),
+       "[NAME]",
+       "NAME: the schema's file name, e.g. Tesk-2024.xsd",
+       0,
+       1,
+       schema},
+      {"selectlist",
+       "Prints the module's select lists of one field, or of every field, as XML.",
+       pluginOptionen(),
+       "[FIELD]",
+       "FIELD: the field's name or path (default: every field)",
+       0,
+       1,
+       selectlist},
   };
   return kBefehle;
 }

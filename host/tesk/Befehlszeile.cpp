@@ -14,7 +14,8 @@ const char* const kExitStatus =
     "Exit status:\n"
     "  0  done, no error reported\n"
     "  1  errors reported\n"
-    "  2  bad usage, unreadable input, or the command could not run\n";
+    "  2  bad usage, unreadable input, or the command could not run\n"
+    "  3  the module answered a result code that stops processing (read)\n";
 
 const Option* finde(const Befehl& befehl, std::string_view name) {
   for (const Option& o : befehl.optionen)
@@ -110,7 +111,7 @@ std::string hilfe(const Befehl& befehl) {
 std::string hilfe(const Befehl& programm, const std::vector<Befehl>& befehle) {
   std::ostringstream aus;
   aus << "usage: tesk COMMAND [OPTION]... [ARGUMENT]...\n";
-  for (const Option& o : programm.optionen) aus << "       tesk " << spalte(o) << '\n';
+  aus << "       tesk [OPTION]...\n";
   aus << programm.zusammenfassung << "\n\nCommands:\n";
   std::size_t breite = 0;
   for (const Befehl& b : befehle) breite = std::max(breite, b.name.size());

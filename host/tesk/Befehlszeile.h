@@ -21,6 +21,8 @@ namespace tesk::cli {
 inline constexpr int kOhneFehler = 0;
 inline constexpr int kMitFehlern = 1;
 inline constexpr int kAbbruch = 2;
+// The commands over transfer documents: the module answered a result code that stops processing.
+inline constexpr int kErgebnisFehler = 3;
 
 // A usage error; what() is the one-line problem, without "tesk: " and without the hint.
 class Nutzungsfehler : public std::runtime_error {

@@ -41,7 +41,8 @@ std::optional<int> leseZahl(const std::string& text) {
 }
 
 // A field path with indexes, "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83[1,1,1,1]": the
-// name, then one or more comma-separated decimal indexes in brackets. Nothing when malformed.
+// name, then one or more comma-separated decimal indexes in brackets, one per level. Nothing when
+// malformed or when an index is negative (0 keeps the meaning identifier matching gives it).
 std::optional<host::HostIdentifier> leseFeldpfad(const std::string& text) {
   const auto auf = text.find('[');
   if (auf == std::string::npos || auf == 0 || text.back() != ']') return std::nullopt;
@@ -54,7 +55,7 @@ std::optional<host::HostIdentifier> leseFeldpfad(const std::string& text) {
     const auto komma = liste.find(',', start);
     const auto teil = liste.substr(start, komma == std::string::npos ? std::string::npos : komma - start);
     const auto zahl = leseZahl(teil);
-    if (!zahl) return std::nullopt;
+    if (!zahl || *zahl < 0) return std::nullopt;
     indices.push_back(*zahl);
     if (komma == std::string::npos) break;
     start = komma + 1;
@@ -81,7 +82,7 @@ ValidateOptionen leseOptionen(const Aufruf& aufruf) {
   for (const std::string& w : aufruf.alle("--select")) {
     auto id = leseFeldpfad(w);
     if (!id)
-      throw Nutzungsfehler("--select wants a field path with indexes such as "
+      throw Nutzungsfehler("--select wants a field path with indexes of 0 or more such as "
                            "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83[1,1,1,1], not '" + w + "'");
     o.auswahl.push_back(std::move(*id));
   }

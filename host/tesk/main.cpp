@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "Befehle.h"
@@ -24,9 +25,11 @@ std::string programmVerzeichnis() {
 int main(int argc, char** argv) {
   try {
     const std::string verzeichnis = programmVerzeichnis();
-    tesk::cli::Umgebung umgebung{std::cin, std::cout, std::cerr,
-                                 (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" +
-                                     TESK_MODULE_RELATIVE};
+    // The default module: the path set for this program (build tree or installation), relative
+    // to the program's directory.
+    const std::filesystem::path modul =
+        std::filesystem::path(verzeichnis.empty() ? std::string(".") : verzeichnis) / TESK_MODULE_RELATIVE;
+    tesk::cli::Umgebung umgebung{std::cin, std::cout, std::cerr, modul.lexically_normal().string()};
     const std::vector<std::string> argumente(argv + (argc > 0 ? 1 : 0), argv + argc);
     return tesk::cli::fuehreAus(tesk::cli::programm(), tesk::cli::befehle(), argumente, umgebung);
   } catch (const std::exception& e) {

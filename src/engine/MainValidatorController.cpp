@@ -66,7 +66,7 @@ int stateIndexAt(const IterationState& state, std::int64_t level, const std::str
 }  // namespace
 
 MainValidatorController::MainValidatorController(IErgebnis& ergebnis, RuntimeDataModel& dataModel,
-                                                 ValidationLogger& logger, ValidierungsModus& modus,
+                                                 ValidationLogger& logger, const ValidierungsModus& modus,
                                                  IMetaDataValidierung& metadata, CheckCommand& kommando)
     : RuntimeController(&ergebnis, &dataModel, &logger, &modus, &metadata),
       regelPfad(),

@@ -17,23 +17,22 @@ class CheckCommand;
 class MainValidatorController : public RuntimeController {
  public:
   MainValidatorController(IErgebnis& ergebnis, RuntimeDataModel& dataModel, ValidationLogger& logger,
-                          ValidierungsModus& modus, IMetaDataValidierung& metadata, CheckCommand& kommando);
+                          const ValidierungsModus& modus, IMetaDataValidierung& metadata, CheckCommand& kommando);
   ~MainValidatorController() override;
 
   // Logs that the current rule is not evaluated, with the reason.
   void ruleNotEvaluated(const std::string& reason) override;
-  MainValidatorController* asMainValidatorController() override { return this; }
 
   // Every rule calls this first: rule path, kind (0 error, 1 hint, else information) and whether
   // a finding keeps the usb the run data gives it.
-  void setCurrentRule(const std::string& ruleName, const int& kind, bool usbNotFromState);
+  void setCurrentRule(const std::string& ruleName, const int& kind, bool usbNotFromState) override;
 
   void reportFinding(const std::string& fieldName, const IterationState& state, const std::string& messageId,
-                     const std::string& messageText);
+                     const std::string& messageText) override;
   // The finding of a rule whose evaluation failed: the fixed text followed by the exception's
   // text, in which every "$" is doubled so that nothing of it is read as a placeholder.
   void reportEvaluationError(const std::string& fieldName, const IterationState& state,
-                             const std::string& messageId, const std::exception& error);
+                             const std::string& messageId, const std::exception& error) override;
   void addFinding(const std::string& messageId, const std::string& text, const RtExternalIdentifier& occurrence);
   // Resolves the "$...$" placeholders of a message text against the state.
   std::string resolvePlaceholders(const IterationState& state, const std::string& text);

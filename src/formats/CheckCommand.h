@@ -95,7 +95,7 @@ class CheckCommand {
                                    const std::string& fehlerSchluessel, const std::string& text);
 
   ValidationLogger& getLogger() { return logger; }
-  ValidierungsModus& getModus() { return modus; }
+  const ValidierungsModus& getModus() const { return modus; }
   const DarstellungsEinstellungen& getDarstellung() const { return darstellung; }
   IValidatorIntern* getRegelwerk() const { return regelwerk; }
   IMetaDataValidierung* getMetaDaten() const { return metaDaten; }

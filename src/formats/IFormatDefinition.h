@@ -1,7 +1,10 @@
 #pragma once
 // The formal format of one field: checks a value, converts it between internal and display
 // form, exposes its properties by key and orders two values.
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <boost/any.hpp>
 
@@ -57,5 +60,43 @@ IFormatDefinition* createFormatDefinition(int typCode, const FormatParameter* pa
 // current locale), characters compared as signed 8-bit values, a text before its longer
 // continuations. -1, 0 or 1.
 int vergleicheOhneGrossKlein(const std::string& a, const std::string& b);
+
+// What the runtime's values and controller ask of a field's format beyond its virtual operations.
+// The formats layer answers for its own kinds, so callers above it need no concrete format class.
+
+// For a number format, whether it allows only the minus sign; nothing for null and for every
+// other format.
+std::optional<bool> nurMinusVorzeichen(const IFormatDefinition* format);
+
+// The pattern of a date format (date ranges included) and whether it has an optional part.
+struct DatumsformatAngaben {
+  const std::string& muster;
+  bool optionalerTeil;
+};
+// Nothing for null and for every format that is not a date format.
+std::optional<DatumsformatAngaben> datumsformatAngaben(const IFormatDefinition* format);
+
+// The separator, pattern and year completion of a date-range format.
+struct DatumsbereichAngaben {
+  const std::string& trenner;
+  const std::string& muster;
+  int jahresergaenzung;
+};
+// Nothing for null and for every format that is not a date-range format.
+std::optional<DatumsbereichAngaben> datumsbereichAngaben(const IFormatDefinition* format);
+
+// Whether a date pattern needs its closing dot under the display settings made of the internal
+// decimal separator, the caller's display information and the declaration's year.
+bool brauchtSchlusspunkt(char internerDezimalTrenner, const DarstellungsInformation& information, int jahr,
+                         const std::string& muster);
+
+// The enumeration values of a text format that belong to the categories; nothing for null and for
+// every format that is not a text format.
+std::optional<std::set<std::string>> enumerationWerteZuKategorien(const IFormatDefinition* format,
+                                                                  const std::vector<std::string>& kategorien);
+
+// The result of the predefined type's check of the value (0 valid), as a field of that type
+// without length limits would give it.
+int pruefeVordefiniertenWert(const std::string& typName, const std::string& wert, IDefdatenSteuernummer* defdaten);
 
 }  // namespace pellorrules_49_0

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/MainValidatorController.h"
+#include "values/RuntimeController.h"
 #include "generated/FeldMetaTabelle_vemo_tesk_2024.h"
 #include "values/IterationInterval.h"
 
@@ -16,7 +16,6 @@ namespace vemo_tesk_2024 {
 using pellorrules_49_0::FieldReferenceBuilder;
 using pellorrules_49_0::IterationInterval;
 using pellorrules_49_0::IterationIntervalIterator;
-using pellorrules_49_0::MainValidatorController;
 
 namespace {
 
@@ -204,28 +203,24 @@ bool conditionHolds(RuntimeController& context, const IterationState& state, con
 namespace {
 
 // The template's walk over the states of the rule's box.
-void runStates(RuntimeController& context, MainValidatorController& controller, const RuleDefinition& rule,
-               const std::vector<IterationState>& states, const IterationState& first) {
+void runStates(RuntimeController& context, const RuleDefinition& rule, const std::vector<IterationState>& states,
+               const IterationState& first) {
   try {
     for (const IterationState& state : states) {
       if (evaluate(context, state, rule.condition) != LogicValue::False) {
-        controller.reportFinding(rule.reportedField, state, rule.messageId, rule.text);
+        context.reportFinding(rule.reportedField, state, rule.messageId, rule.text);
       }
     }
   } catch (const std::runtime_error& error) {
-    controller.reportEvaluationError(rule.reportedField, first, rule.messageId, error);
+    context.reportEvaluationError(rule.reportedField, first, rule.messageId, error);
   }
 }
 
 }  // namespace
 
 void runRule(RuntimeController& context, const RuleDefinition& rule) {
-  MainValidatorController* controller = context.asMainValidatorController();
-  if (controller == nullptr) {
-    throw std::invalid_argument("Fehlerhafter Aufruf: Regel " + rule.name + " ohne MainValidatorController");
-  }
   int kind = rule.kind;
-  controller->setCurrentRule(rule.path, kind, false);
+  context.setCurrentRule(rule.path, kind, false);
 
   // The box is constant: its walk was done when the row was built. A definition made without
   // rule() has it walked here.
@@ -233,10 +228,10 @@ void runRule(RuntimeController& context, const RuleDefinition& rule) {
     std::vector<IterationState> states;
     IterationState first;
     walkBox(rule.box, states, first);
-    runStates(context, *controller, rule, states, first);
+    runStates(context, rule, states, first);
     return;
   }
-  runStates(context, *controller, rule, rule.states, rule.firstState);
+  runStates(context, rule, rule.states, rule.firstState);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "values/Combiner.h"
 
-#include "formats/FormatDefinitionZahl.h"
+#include "formats/IFormatDefinition.h"
 
 namespace pellorrules_49_0 {
 
@@ -48,8 +48,7 @@ JVDRationalNumber MinWertCombiner::combine(const JVDRationalNumber& value) const
 JVDRationalNumber SummeCombiner::combine(const JVDRationalNumber& value) const { return accumulated.add(value); }
 
 bool SummeCombiner::emptyLowers(const IFormatDefinition* format) const {
-  if (const auto* zahl = dynamic_cast<const FormatDefinitionZahl*>(format)) return zahl->isNurMinusVorzeichen();
-  return true;
+  return nurMinusVorzeichen(format).value_or(true);
 }
 
 }  // namespace NumberCombiner

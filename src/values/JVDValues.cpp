@@ -2,7 +2,7 @@
 // unit so that they are built in a fixed order: texts, then numbers, then dates.
 #include <algorithm>
 
-#include "formats/FormatDefinitionZahl.h"
+#include "formats/IFormatDefinition.h"
 #include "values/JVDDate.h"
 #include "values/JVDRationalNumber.h"
 #include "values/JVDString.h"
@@ -98,8 +98,7 @@ JVDRationalNumber::JVDRationalNumber(const JVDString& s, const IFormatDefinition
     notPresent = s.isNotPresent();
     emptyPositive = s.isEmpty();
     emptyNegative = s.isEmpty();
-    if (const auto* zahl = dynamic_cast<const FormatDefinitionZahl*>(format))
-      emptyNegative = s.isEmpty() && zahl->isNurMinusVorzeichen();
+    if (const std::optional<bool> nurMinus = nurMinusVorzeichen(format)) emptyNegative = s.isEmpty() && *nurMinus;
     return;
   }
   value = RationalNumber(s.getText());

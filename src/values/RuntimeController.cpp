@@ -1,6 +1,7 @@
 #include "values/RuntimeController.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
@@ -13,7 +14,7 @@ RtInternalIdentifier occurrenceIdentifier(const IterationState& state, const Fie
 }
 
 RuntimeController::RuntimeController(IErgebnis* ergebnis, RuntimeDataModel* dataModel, ValidationLogger* logger,
-                                     ValidierungsModus* modus, IMetaDataValidierung* metadata)
+                                     const ValidierungsModus* modus, IMetaDataValidierung* metadata)
     : metadata(metadata),
       ergebnis(ergebnis),
       logger(logger),
@@ -23,6 +24,26 @@ RuntimeController::RuntimeController(IErgebnis* ergebnis, RuntimeDataModel* data
       referenceTime(modus != nullptr ? modus->referenzZeit : boost::posix_time::ptime()) {}
 
 RuntimeController::~RuntimeController() = default;
+
+namespace {
+
+[[noreturn]] void withoutResultSink(const std::string& what) {
+  throw std::invalid_argument("Fehlerhafter Aufruf: Regel " + what + " ohne MainValidatorController");
+}
+
+}  // namespace
+
+void RuntimeController::setCurrentRule(const std::string& ruleName, const int&, bool) { withoutResultSink(ruleName); }
+
+void RuntimeController::reportFinding(const std::string& fieldName, const IterationState&, const std::string&,
+                                      const std::string&) {
+  withoutResultSink(fieldName);
+}
+
+void RuntimeController::reportEvaluationError(const std::string& fieldName, const IterationState&,
+                                              const std::string&, const std::exception&) {
+  withoutResultSink(fieldName);
+}
 
 // --- timing ------------------------------------------------------------------------------------
 

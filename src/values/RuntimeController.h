@@ -1,7 +1,7 @@
 #pragma once
 // The context object every generated rule receives. A rule reads field values, tests fields and
 // compares values only through the operations of this class; in a run it is always a
-// MainValidatorController, which adds the finding operations.
+// MainValidatorController, which implements the finding operations.
 //
 // The operations are spread over several source files:
 //   RuntimeController.cpp            construction, timers, field states and the group tests
@@ -9,6 +9,7 @@
 //   RuntimeControllerCompare.cpp     comparisons, pattern test and presence tests
 //   the files named in the block "Aggregates, dates, lists and structure" below.
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <optional>
 #include <set>
@@ -37,10 +38,8 @@ class IMetaDataValidierung;
 class IErgebnis;
 class ValidierungsModus;
 class RuntimeDataModel;
-class FormatDefinitionDatum;
 class IFormatDefinition;
 class RepetitionNotUniqueErrorCache;
-class MainValidatorController;
 
 // The fields a test looks at, in the rule's order.
 using FieldGroup = std::vector<FieldReference>;
@@ -76,15 +75,25 @@ class RuntimeController {
   static constexpr int FIELD_CANNOT_EXIST = 2;
 
   RuntimeController(IErgebnis* ergebnis, RuntimeDataModel* dataModel, ValidationLogger* logger,
-                    ValidierungsModus* modus, IMetaDataValidierung* metadata);
+                    const ValidierungsModus* modus, IMetaDataValidierung* metadata);
   RuntimeController(const RuntimeController&) = delete;
   RuntimeController& operator=(const RuntimeController&) = delete;
   virtual ~RuntimeController();
 
   // Logs that the current rule is not evaluated, with the reason.
   virtual void ruleNotEvaluated(const std::string& reason) = 0;
-  // The context as the run's MainValidatorController; null for any other context.
-  virtual MainValidatorController* asMainValidatorController() { return nullptr; }
+
+  // --- what a rule needs of its run besides the value operations ------------------------------
+  // A context with a result sink (the run's MainValidatorController) overrides all three; this
+  // one cannot run rules and throws std::invalid_argument from each.
+  // Every rule calls this first: rule path, kind (0 error, 1 hint, else information) and whether
+  // a finding keeps the usb the run data gives it.
+  virtual void setCurrentRule(const std::string& ruleName, const int& kind, bool usbNotFromState);
+  virtual void reportFinding(const std::string& fieldName, const IterationState& state, const std::string& messageId,
+                             const std::string& messageText);
+  // The finding of a rule whose evaluation failed.
+  virtual void reportEvaluationError(const std::string& fieldName, const IterationState& state,
+                                     const std::string& messageId, const std::exception& error);
 
   // --- timing of the run lists -----------------------------------------------------------------
   ValidationLogger::TimeStamp startTimer();
@@ -94,7 +103,7 @@ class RuntimeController {
   ValidationLogger* getLogger() const { return logger; }
   RuntimeDataModel* getDataModel() const { return dataModel; }
   IMetaDataValidierung* getMetadata() const { return metadata; }
-  ValidierungsModus* getModus() const { return modus; }
+  const ValidierungsModus* getModus() const { return modus; }
   IErgebnis* getErgebnis() const { return ergebnis; }
   const ActiveIndexSet& getActiveIndexSet() const { return activeIndexSet; }
   const boost::posix_time::ptime& getReferenceTime() const { return referenceTime; }
@@ -147,7 +156,7 @@ class RuntimeController {
   std::string getValueText(const RtInternalIdentifier& id);
   JVDDate getDate(const IterationState& state, const FieldReference& reference);
   JVDDate getDateById(const RtInternalIdentifier& id);
-  JVDDate toDate(const JVDString& s, const FormatDefinitionDatum* format);
+  JVDDate toDate(const JVDString& s, const IFormatDefinition* format);
   JVDDate parseDate(const std::string& text, const std::string& pattern);
   JVDRationalNumber getRationalNumber(const IterationState& state, const FieldReference& reference);
   JVDRationalNumber getRationalNumberById(const RtInternalIdentifier& id);
@@ -352,7 +361,7 @@ class RuntimeController {
   IMetaDataValidierung* metadata;
   IErgebnis* ergebnis;
   ValidationLogger* logger;
-  ValidierungsModus* modus;
+  const ValidierungsModus* modus;
   RuntimeDataModel* dataModel;
   ActiveIndexSet activeIndexSet;
   boost::posix_time::ptime referenceTime;

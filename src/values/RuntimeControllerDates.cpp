@@ -12,8 +12,7 @@
 
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
-#include "formats/DarstellungsEinstellungen.h"
-#include "formats/FormatDefinitionDatum.h"
+#include "formats/IFormatDefinition.h"
 #include "engine/iface/ValidierungsModus.h"
 #include "values/PartialDates.h"
 #include "values/RuntimeController.h"
@@ -336,20 +335,19 @@ RangeDates rangeDatesOf(RuntimeController& ctl, const RtInternalIdentifier& id) 
     return {none, none};
   }
   const IMetaDataValidierung* metadata = ctl.getMetadata();
-  const auto* format = dynamic_cast<const FormatDefinitionDatumBereich*>(
-      metadata != nullptr ? metadata->getFormatDefinition(id.getName()) : nullptr);
-  if (format == nullptr) {
+  const std::optional<DatumsbereichAngaben> format =
+      datumsbereichAngaben(metadata != nullptr ? metadata->getFormatDefinition(id.getName()) : nullptr);
+  if (!format) {
     const JVDDate none(kNoTime, false, false);
     return {none, none};
   }
   const int year = defaultYear(metadata);
   const char separator = metadata != nullptr ? metadata->getDezimaltrenner() : ',';
   const ValidierungsModus* modus = ctl.getModus();
-  const DarstellungsEinstellungen darstellung(
-      separator, modus != nullptr ? modus->darstellungsInformation : DarstellungsInformation(), year);
-  int mode = format->getJahresergaenzung();
-  auto parts = splitDateRangeWithPattern(s.getText(), format->getTrenner(), format->getFormat(),
-                                         darstellung.brauchtSchlusspunkt(format->getFormat()), year, mode);
+  const bool schlusspunkt = brauchtSchlusspunkt(
+      separator, modus != nullptr ? modus->darstellungsInformation : DarstellungsInformation(), year, format->muster);
+  int mode = format->jahresergaenzung;
+  auto parts = splitDateRangeWithPattern(s.getText(), format->trenner, format->muster, schlusspunkt, year, mode);
   const pt::ptime start = parseCompletedPartialDate(parts.first, DateCompletion::START, year);
   const pt::ptime end = parseCompletedPartialDate(parts.second, DateCompletion::END, year);
   return {JVDDate(start, false, false), JVDDate(end, false, false)};

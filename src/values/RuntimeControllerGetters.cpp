@@ -3,7 +3,6 @@
 
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
-#include "formats/FormatDefinitionDatum.h"
 #include "formats/IFormatDefinition.h"
 #include "values/DatePatterns.h"
 #include "values/PartialDates.h"
@@ -178,7 +177,7 @@ JVDDate RuntimeController::getDateById(const RtInternalIdentifier& id) {
   const IMetaDataValidierung* source = dataModel->getMetadata() != nullptr ? dataModel->getMetadata() : metadata;
   const IFormatDefinition* format = source != nullptr ? source->getFormatDefinition(id.getName()) : nullptr;
   const JVDString s = getStringById(id);
-  return toDate(s, dynamic_cast<const FormatDefinitionDatum*>(format));
+  return toDate(s, format);
 }
 
 JVDDate RuntimeController::getDate(const IterationState& state, const FieldReference& reference) {
@@ -189,13 +188,14 @@ JVDDate RuntimeController::getDate(const IterationState& state, const FieldRefer
   return *v.date;
 }
 
-JVDDate RuntimeController::toDate(const JVDString& s, const FormatDefinitionDatum* format) {
-  if (format == nullptr) return JVDDate(kNoTime, false, false);
+JVDDate RuntimeController::toDate(const JVDString& s, const IFormatDefinition* format) {
+  const std::optional<DatumsformatAngaben> datum = datumsformatAngaben(format);
+  if (!datum) return JVDDate(kNoTime, false, false);
   // A value without text has no date, whatever its flags.
   if (s.isEmpty() || s.isNotPresent() || !s.hasValue()) return JVDDate(kNoTime, s.isEmpty(), s.isNotPresent());
-  DatumMitMuster pair(s.getText(), format->getFormat());
+  DatumMitMuster pair(s.getText(), datum->muster);
   if (isYearUnknown(pair)) return JVDDate::NOT_PRESENT;
-  if (format->hatOptionalenTeil()) completeZeroParts(pair, DateCompletion::START);
+  if (datum->optionalerTeil) completeZeroParts(pair, DateCompletion::START);
   const IMetaDataValidierung* source = dataModel->getMetadata() != nullptr ? dataModel->getMetadata() : metadata;
   return JVDDate(convertDate(pair, jahrOderStandard(source)), false, false);
 }

@@ -6,8 +6,7 @@
 
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
-#include "formats/FormatDefinitionString.h"
-#include "formats/FormatDefinitionVordefiniert.h"
+#include "formats/IFormatDefinition.h"
 #include "engine/iface/ValidierungsModus.h"
 #include "values/IterationInterval.h"
 #include "values/RepetitionNotUniqueErrorCache.h"
@@ -341,10 +340,10 @@ LogicValue RuntimeController::valueInCategories(const IterationState& state, con
   const FieldReference& reference = group.at(0);
   const JVDString s = getString(state, reference);
   if (s.isEmpty() || s.isNotPresent() || s.getText().empty()) return LogicValue::False;
-  const auto* format = dynamic_cast<const FormatDefinitionString*>(formatOf(occurrenceIdentifier(state, reference).getName()));
-  if (format == nullptr) return LogicValue::False;
-  return format->getEnumerationWerteZuKategorien(names).count(s.getText()) != 0 ? LogicValue::True
-                                                                               : LogicValue::False;
+  const std::optional<std::set<std::string>> werte =
+      enumerationWerteZuKategorien(formatOf(occurrenceIdentifier(state, reference).getName()), names);
+  if (!werte) return LogicValue::False;
+  return werte->count(s.getText()) != 0 ? LogicValue::True : LogicValue::False;
 }
 
 namespace {
@@ -355,10 +354,9 @@ LogicValue predefinedCheck(RuntimeController& ctl, const IterationState& state, 
                            const std::string& typeName, bool wantValid) {
   const RtInternalIdentifier id = occurrenceIdentifier(state, reference);
   if (ctl.fieldState(id, false) != RuntimeController::FIELD_GIVEN) return LogicValue::False;
-  const FormatDefinitionVordefiniert format(-1, -1, typeName);
   const ValidierungsModus* modus = ctl.getModus();
-  const int result = format.pruefeWert(ctl.getDataModel()->getWert(id),
-                                       modus != nullptr ? modus->defdatenSteuernummer : nullptr);
+  const int result = pruefeVordefiniertenWert(typeName, ctl.getDataModel()->getWert(id),
+                                              modus != nullptr ? modus->defdatenSteuernummer : nullptr);
   const bool valid = result == 0;
   return valid == wantValid ? LogicValue::True : LogicValue::False;
 }

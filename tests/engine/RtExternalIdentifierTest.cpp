@@ -43,7 +43,7 @@ TEST(RtExternalIdentifier, PasstTreatsZeroAsWildcard) {
     EXPECT_FALSE(RtExternalIdentifier("Kz", {1}, 2).passt(RtExternalIdentifier("Kz", {1}, 3)));
 }
 
-#include "EngineRunTestDoubles.h"
+#include "common/EngineRunTestDoubles.h"
 
 TEST(RtExternalIdentifier, PasstMitMetaLetsOneMatchZeroOnSingleLevels) {
     enginerun_test::FakeMeta meta;

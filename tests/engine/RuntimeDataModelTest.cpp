@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineRunTestDoubles.h"
+#include "common/EngineRunTestDoubles.h"
 
 using namespace pellorrules_49_0;
 using enginerun_test::FakeMeta;

@@ -15,7 +15,7 @@
 #include "formats/FeldWertKontext.h"
 #include "formats/FormatDefinitionString.h"
 #include "formats/FormatParameter.h"
-#include "values/RuntimeControllerTestDoubles.h"
+#include "common/RuntimeControllerTestDoubles.h"
 
 namespace {
 

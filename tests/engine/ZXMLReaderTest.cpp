@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ZXMLTestDoubles.h"
+#include "common/ZXMLTestDoubles.h"
 #include "engine/Exceptions.h"
 #include "engine/RaiseValidatorException.h"
-#include "EngineRunTestDoubles.h"
+#include "common/EngineRunTestDoubles.h"
 
 using namespace pellorrules_49_0;
 using namespace zxml_test;

@@ -7,7 +7,7 @@
 #include <set>
 #include <tuple>
 
-#include "ZXMLTestDoubles.h"
+#include "common/ZXMLTestDoubles.h"
 #include "engine/Exceptions.h"
 #include "engine/DatenImpl.h"
 #include "engine/iface/IMetaContainer.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FormatCheck.h"
+#include "common/FormatCheck.h"
 #include "formats/DarstellungsEinstellungen.h"
 #include "engine/iface/ValidierungsModus.h"
 #include "platform/Clock.h"

@@ -9,7 +9,7 @@
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
-#include "FormatsTestDoubles.h"
+#include "common/FormatsTestDoubles.h"
 #include "formats/FehlerLookup.h"
 #include "formats/FehlerMeldung.h"
 #include "formats/FeldWertKontext.h"

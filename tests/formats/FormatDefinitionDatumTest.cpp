@@ -2,7 +2,7 @@
 
 #include <boost/any.hpp>
 
-#include "FormatCheck.h"
+#include "common/FormatCheck.h"
 #include "formats/FormatDefinitionDatum.h"
 
 using namespace pellorrules_49_0;

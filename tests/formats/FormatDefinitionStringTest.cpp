@@ -6,7 +6,7 @@
 
 #include <boost/any.hpp>
 
-#include "FormatCheck.h"
+#include "common/FormatCheck.h"
 #include "formats/FormatDefinitionString.h"
 
 using namespace pellorrules_49_0;

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "FormatsTestDoubles.h"
-#include "VerifierTestDoubles.h"
+#include "common/FormatsTestDoubles.h"
+#include "common/VerifierTestDoubles.h"
 #include "formats/DarstellungsEinstellungen.h"
 #include "formats/FeldWertKontext.h"
 #include "formats/FormatDefinitionVordefiniert.h"

@@ -2,7 +2,7 @@
 
 #include <boost/any.hpp>
 
-#include "FormatCheck.h"
+#include "common/FormatCheck.h"
 #include "formats/FormatDefinitionJaNein.h"
 #include "formats/FormatDefinitionZahl.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "VerifierTestDoubles.h"
+#include "common/VerifierTestDoubles.h"
 #include "formats/verifiers/SteuernummerVerifier.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "VerifierTestDoubles.h"
+#include "common/VerifierTestDoubles.h"
 #include "formats/verifiers/BundesfinanzamtsnummerVerifier.h"
 #include "formats/verifiers/DatumMMJJVerifier.h"
 #include "formats/verifiers/DatumTTMMJJVerifier.h"

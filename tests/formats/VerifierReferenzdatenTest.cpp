@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "VerifierTestDoubles.h"
+#include "common/VerifierTestDoubles.h"
 
 namespace {
 

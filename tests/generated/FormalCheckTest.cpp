@@ -8,7 +8,7 @@
 
 #include "engine/RtInternalIdentifier.h"
 #include "formats/CheckCommand.h"
-#include "generated/ValidationRunFixture.h"
+#include "common/ValidationRunFixture.h"
 
 using namespace run_test;
 

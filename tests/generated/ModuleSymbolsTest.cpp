@@ -1,5 +1,6 @@
-// The module's dynamic symbol table: exactly the two validator exports plus the type information
-// of the types that cross the boundary (classes marked TESK_IFACE, enums held in metadata values).
+// The module's dynamic symbol table: exactly the two validator exports, the six plug-in exports
+// (C linkage) plus the type information of the types that cross the boundary (classes marked
+// TESK_IFACE, enums held in metadata values).
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,14 @@ namespace {
 
 const char* const kErzeuge = "_ZN14vemo_tesk_202433ErzeugeKqValidator_vemo_tesk_2024Ev";
 const char* const kRelease = "_ZN14vemo_tesk_202433ReleaseKqValidator_vemo_tesk_2024EPKNS_26KqValidator_vemo_tesk_2024E";
+const std::set<std::string> kPluginExports = {
+    "vemo_plugin2_initialize",
+    "vemo_plugin_get_dataprocessing_service_tesk",
+    "vemo_plugin_get_processinginformation_service_tesk",
+    "vemo_plugin_get_schema_resolver_service_tesk",
+    "vemo_plugin_get_selectlistservice_tesk",
+    "vemo_plugin_get_types",
+};
 
 std::vector<std::string> definedDynamicSymbols(const std::string& module) {
   const std::string command = "nm -D --defined-only '" + module + "' 2>/dev/null";
@@ -68,10 +77,11 @@ TEST(ModuleSymbols, OnlyTheExportsAndBoundaryTypeInformationAreDynamic) {
   ASSERT_FALSE(symbols.empty()) << "nm gave no symbols for " << module;
 
   const std::set<std::string> types = boundaryTypes();
-  const std::regex typeInformation(R"(typeinfo (?:name )?for (?:pellorrules_49_0|vemo_tesk_2024)::(\w+))");
+  const std::regex typeInformation(
+      R"(typeinfo (?:name )?for (?:pellorrules_49_0|vemo_tesk_2024|vemo::plugin2::iface|vemo::print2::iface)::(\w+))");
   std::set<std::string> exports;
   for (const std::string& symbol : symbols) {
-    if (symbol == kErzeuge || symbol == kRelease) {
+    if (symbol == kErzeuge || symbol == kRelease || kPluginExports.count(symbol) != 0) {
       exports.insert(symbol);
       continue;
     }
@@ -83,13 +93,18 @@ TEST(ModuleSymbols, OnlyTheExportsAndBoundaryTypeInformationAreDynamic) {
     }
     ADD_FAILURE() << "unexpected dynamic symbol " << symbol << " (" << readable << ")";
   }
-  EXPECT_EQ(exports, (std::set<std::string>{kErzeuge, kRelease}));
+  std::set<std::string> expected = kPluginExports;
+  expected.insert({kErzeuge, kRelease});
+  EXPECT_EQ(exports, expected);
   EXPECT_EQ(demangle(kErzeuge), "vemo_tesk_2024::ErzeugeKqValidator_vemo_tesk_2024()");
   EXPECT_EQ(demangle(kRelease),
             "vemo_tesk_2024::ReleaseKqValidator_vemo_tesk_2024(vemo_tesk_2024::KqValidator_vemo_tesk_2024 const*)");
   // The interfaces a caller of the validator needs are among them.
   for (const char* needed : {"_ZTIN16pellorrules_49_012IKqValidatorE", "_ZTIN16pellorrules_49_06IDatenE",
-                             "_ZTIN16pellorrules_49_09IErgebnisE", "_ZTIN16pellorrules_49_07ILoggerE"}) {
+                             "_ZTIN16pellorrules_49_09IErgebnisE", "_ZTIN16pellorrules_49_07ILoggerE",
+                             "_ZTIN4vemo7plugin25iface28IPellorDataProcessingServiceE",
+                             "_ZTIN4vemo7plugin25iface22ISchemaResolverServiceE",
+                             "_ZTIN4vemo7plugin25iface18ISelectListServiceE"}) {
     EXPECT_NE(std::find(symbols.begin(), symbols.end(), needed), symbols.end()) << demangle(needed);
   }
 }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "common/ControllerTestDoubles.h"
 #include "generated/RuleRunner.h"
-#include "generated/RuleTestFixture.h"
+#include "common/RuleTestFixture.h"
 
 using namespace vemo_tesk_2024;
 using namespace vemo_tesk_2024::regel;
@@ -37,6 +40,12 @@ TEST(RuleRunner, FirstFailingTestEndsTheEvaluation) {
   // No alternative passes: no finding.
   runRule(c, probe(any({noneGiven({"Kz42"}), allGiven({"Kz41"})})));
   EXPECT_EQ(run.sink.findings.size(), 1u);
+}
+
+// A context without a result sink cannot run a rule: the runner's first call refuses it.
+TEST(RuleRunner, ContextWithoutResultSinkIsRefused) {
+  ctl_test::Controller context(nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_THROW(runRule(context, probe(allGiven({"Kz42"}))), std::invalid_argument);
 }
 
 TEST(RuleRunner, RuntimeErrorBecomesOneFindingOfTheRule) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "generated/RuleTestFixture.h"
+#include "common/RuleTestFixture.h"
 
 using rule_test::Pruefung;
 using vemo_tesk_2024::R_vemo_tesk_2024;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "generated/RuleTestFixture.h"
+#include "common/RuleTestFixture.h"
 
 using rule_test::Pruefung;
 

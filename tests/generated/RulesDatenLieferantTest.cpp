@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "generated/RuleRunner.h"
-#include "generated/RuleTestFixture.h"
+#include "common/RuleTestFixture.h"
 #include "generated/TVCheck_vemo_tesk_2024.h"
 
 using rule_test::Finding;

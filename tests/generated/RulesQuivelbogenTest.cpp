@@ -11,7 +11,7 @@
 
 #include "engine/RtInternalIdentifier.h"
 #include "generated/RuleRunner.h"
-#include "generated/RuleTestFixture.h"
+#include "common/RuleTestFixture.h"
 
 using rule_test::Finding;
 using rule_test::Pruefung;

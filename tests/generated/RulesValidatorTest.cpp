@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "generated/KqValidator_vemo_tesk_2024.h"
-#include "generated/ValidationRunFixture.h"
+#include "common/ValidationRunFixture.h"
 
 using namespace run_test;
 

@@ -13,7 +13,7 @@
 #include "generated/KqValidator_vemo_tesk_2024.h"
 #include "generated/Meta_vemo_tesk_2024.h"
 #include "generated/R_vemo_tesk_2024.h"
-#include "generated/ValidationRunFixture.h"
+#include "common/ValidationRunFixture.h"
 
 using namespace run_test;
 using vemo_tesk_2024::KqValidator_vemo_tesk_2024;

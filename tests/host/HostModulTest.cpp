@@ -2,27 +2,22 @@
 // exports: reading payloads with the module's reader and checking them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "HostDienste.h"
 #include "HostErgebnis.h"
 #include "HostLogger.h"
 #include "HostZeit.h"
 #include "ValidatorModul.h"
-#include "engine/iface/ValidierungsModus.h"
+#include "common/ModulCheck.h"
 
 namespace tesk::host {
 namespace {
 
-const std::string kModul = std::string(TESK_BINARY_DIR) + "/src/libvemo_tesk_2024.so";
+const std::string kModul = test_common::kModulPfad;
 
 std::string beispiel(const std::string& name) {
-  std::ifstream in(std::string(TESK_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test_common::dateiText(std::string(TESK_SOURCE_DIR) + "/examples/" + name);
 }
 
 class HostModul : public ::testing::Test {
@@ -39,20 +34,9 @@ class HostModul : public ::testing::Test {
   // Reads the payload and runs a complete check (or a partial one over the selection).
   std::vector<Befund> pruefe(const std::string& text, bool mitReferenzdaten = true,
                              const std::vector<HostIdentifier>& auswahl = {}) {
-    GeleseneNutzdaten nutzdaten;
-    leseNutzdaten(modul_->validator(), text, nutzdaten, &log_);
-    pellorrules_49_0::ValidierungsModus modus(*leseReferenzzeit("2024-03-01T12:00:00"));
     const auto referenzdaten = erzeugeReferenzdaten();
-    if (mitReferenzdaten) modus.defdatenSteuernummer = referenzdaten.get();
-    HostErgebnis ergebnis;
-    if (auswahl.empty()) {
-      modul_->validator().checkAll(nutzdaten.daten, {}, ergebnis, modus, log_);
-    } else {
-      pellorrules_49_0::IdentifierSelection sel;
-      for (const auto& id : auswahl) sel.insert(&id);
-      modul_->validator().check(nutzdaten.daten, sel, {}, ergebnis, modus, log_);
-    }
-    return ergebnis.befunde();
+    return test_common::pruefeMitModul(modul_->validator(), text, mitReferenzdaten ? referenzdaten.get() : nullptr,
+                                       auswahl, log_);
   }
 
   static std::vector<std::string> ids(const std::vector<Befund>& befunde) {

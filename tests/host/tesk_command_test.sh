@@ -2,17 +2,9 @@
 # The command tesk end to end: the two examples, the command-line options, and the inputs it
 # must refuse with exit status 2 and one line on stderr (never a crash).
 # Usage: tesk_command_test.sh PATH-TO-TESK EXAMPLES-DIR
-set -u
 tesk=$1
 examples=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/script_checks.sh"
 
 # run NAME EXPECTED-STATUS ARGS...: runs tesk with standard input from $stdin (default: none),
 # keeps stdout and stderr in $work/NAME.*
@@ -25,17 +17,22 @@ run() {
   [ "$status" -eq "$expected" ] || fail "$name: exit status $status, expected $expected ($(head -c 300 "$work/$name.err"))"
 }
 
-# expect_refused NAME TEXT ARGS...: status 2, nothing on stdout, exactly one stderr line containing TEXT
-expect_refused() {
-  local name=$1 text=$2
-  shift 2
-  run "$name" 2 "$@"
-  [ -s "$work/$name.out" ] && fail "$name: findings printed for a refused input"
+# expect_one_line STATUS NAME TEXT ARGS...: that status, nothing on stdout, exactly one stderr
+# line containing TEXT
+expect_one_line() {
+  local status=$1 name=$2 text=$3
+  shift 3
+  run "$name" "$status" "$@"
+  [ -s "$work/$name.out" ] && fail "$name: output printed for a refused input"
   local lines
   lines=$(wc -l <"$work/$name.err")
   [ "$lines" -eq 1 ] || fail "$name: $lines stderr lines, expected 1"
   grep -q -- "$text" "$work/$name.err" || fail "$name: stderr lacks '$text': $(cat "$work/$name.err")"
 }
+
+# expect_refused NAME TEXT ARGS...: refused with status 2; expect_not_found: not found, status 1
+expect_refused() { expect_one_line 2 "$@"; }
+expect_not_found() { expect_one_line 1 "$@"; }
 
 # expect_usage NAME TEXT ARGS...: refused as bad usage, with the hint to the help
 expect_usage() {
@@ -77,6 +74,15 @@ run info_only 0 validate --rule-kind 2 "$findings"
 # A partial check of one selected field.
 run select 1 validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[1,1,1]' "$findings"
 [ "$(cut -f2 "$work/select.out" | tr '\n' '|')" = "150085074|" ] || fail "select: $(cat "$work/select.out")"
+# A rule reports in a partial check only when every field it reads is selected.
+q=/Anmeldungssteuern/Steuerfall/Quivelbogen
+run select_kz90 0 validate --select "$q/Kz90[1,1,1,1]" "$findings"
+[ -s "$work/select_kz90.out" ] && fail "select_kz90: $(cat "$work/select_kz90.out")"
+run select_kz90_kz45 1 validate --select "$q/Kz90[1,1,1,1]" --select "$q/Kz45[1,1,1,1]" "$findings"
+[ "$(cut -f2 "$work/select_kz90_kz45.out" | tr '\n' '|')" = "150085080|" ] || fail "select_kz90_kz45: $(cat "$work/select_kz90_kz45.out")"
+# Index 0 matches every occurrence of its level, as in the runtime's identifier matching.
+run select_any 1 validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[0,1,0]' "$findings"
+cmp -s "$work/select.out" "$work/select_any.out" || fail "select_any: $(cat "$work/select_any.out")"
 
 # A value of 100000 characters is a formal error, not a refusal.
 {
@@ -108,7 +114,8 @@ expect_refused utf16 "UTF-16" validate "$work/utf16.xml"
 expect_refused empty "empty" validate "$work/empty.xml"
 expect_refused missing "cannot read" validate "$work/missing.xml"
 expect_refused directory "cannot read" validate "$work"
-expect_refused bad_module "cannot load module" validate --module "$work/none.so" "$valid"
+expect_refused bad_module "cannot load module $work/none.so: cannot open shared object file" \
+  validate --module "$work/none.so" "$valid"
 
 # Option conventions: "--opt=value" is "--opt value"; options may follow the payload; "--" ends
 # the options, so a payload whose name begins with "-" can be given; "-" is standard input.
@@ -128,7 +135,7 @@ stdin=$work/bomb.xml expect_refused stdin_doctype "DOCTYPE" validate -
 
 # Bad usage: one line naming the problem and the hint to the help, exit status 2.
 expect_usage no_command "no command given"
-expect_usage bad_command "unknown command 'check'" check "$valid"
+expect_usage bad_command "unknown command 'audit'" audit "$valid"
 expect_usage no_payload "no PAYLOAD given" validate
 expect_usage two_payloads "unexpected argument '$findings'" validate "$valid" "$findings"
 expect_usage after_dashdash "unexpected argument '--scope'" validate -- "$valid" --scope
@@ -146,14 +153,55 @@ expect_usage bad_time "--reference-time wants" validate --reference-time 2024-02
 expect_usage bad_select "--select wants" validate --select '/Anmeldungssteuern/DatenLieferant/PLZ' "$valid"
 expect_usage bad_index "--select wants" validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[1,,1]' "$valid"
 expect_usage huge_index "--select wants" validate --select '/A/B[99999999999]' "$valid"
+expect_usage negative_index "--select wants a field path with indexes of 0 or more" \
+  validate --select '/Anmeldungssteuern/DatenLieferant/PLZ[-5,1,1]' "$valid"
 expect_usage twice "--scope given twice" validate --scope 1 --scope=2 "$valid"
 expect_usage empty_module "--module needs a path" validate --module= "$valid"
+
+# read: the module's read operation alone on transfer documents. Per block one line "block",
+# number, ticket, header version, receiver kind, receiver, product name and version, data
+# supplier, number of values; one "info" line per Zusatz/Info text; last the result code.
+transfer="$examples/tesk-2024-transfer-gueltig.xml"
+three="$examples/tesk-2024-transfer-drei-bloecke.xml"
+run read_valid 0 read "$transfer"
+awk -F'\t' '$1 == "block" && NF != 10 { bad = 1 } END { exit bad }' "$work/read_valid.out" || fail "read_valid: a block line without ten columns"
+[ "$(grep -c '^block' "$work/read_valid.out")" -eq 1 ] || fail "read_valid: not one block: $(cat "$work/read_valid.out")"
+[ "$(tail -n 1 "$work/read_valid.out")" = $'result\t0\tok' ] || fail "read_valid: last line $(tail -n 1 "$work/read_valid.out")"
+run read_three 0 read "$three"
+[ "$(grep '^block' "$work/read_three.out" | cut -f2,3 | sort -u -k2 | wc -l)" -eq 3 ] || fail "read_three: not three blocks with their own tickets"
+[ "$(grep -c '^info' "$work/read_three.out")" -ge 1 ] || fail "read_three: no Zusatz/Info lines"
+stdin=$three run read_stdin 0 read -
+cmp -s "$work/read_three.out" "$work/read_stdin.out" || fail "read_stdin: differs from the file's"
+# A payload is no transfer document: no data part, exit status 3 and nothing but the result.
+run read_payload 3 read "$valid"
+[ "$(cat "$work/read_payload.out")" = $'result\t610301252\tno-data-part' ] || fail "read_payload: $(cat "$work/read_payload.out")"
+sed 's#</Nutzdaten>#</Nutzdaten><Nutzdaten/>#' "$transfer" >"$work/two_payloads.xml"
+run read_two 3 read "$work/two_payloads.xml"
+[ "$(cat "$work/read_two.out")" = $'result\t610301109\tseveral-payloads' ] || fail "read_two: $(cat "$work/read_two.out")"
+expect_refused read_missing "cannot read" read "$work/missing.xml"
+expect_refused read_doctype "DOCTYPE" read "$work/bomb.xml"
+expect_usage read_nothing "no TRANSFER given" read
+expect_usage read_option "unknown option --rules" read --rules all "$transfer"
+# --version: the command's version, then the module's own texts; a module that cannot be loaded
+# leaves the command's version printed and exits 2.
+run version 0 --version
+grep -qE '^tesk [0-9]+(\.[0-9]+)*$' "$work/version.out" || fail "version: no version line: $(cat "$work/version.out")"
+grep -qx "declaration: Tesk 2024 of application vemo, declaration version 4.0, application version 2024" \
+  "$work/version.out" || fail "version: no declaration line: $(cat "$work/version.out")"
+grep -q "^module: /.*/libvemo_tesk_2024.so$" "$work/version.out" || fail "version: no module line"
+grep -qx "plug-in: product version 40, 1, 6, 0, file version 2024, 40, 1, 6, host version 39.2.0.0" \
+  "$work/version.out" || fail "version: no plug-in line: $(cat "$work/version.out")"
+run version_bad_module 2 --version --module="$work/none.so"
+grep -q "^tesk " "$work/version_bad_module.out" || fail "version_bad_module: no version of the command"
+grep -q "cannot load module" "$work/version_bad_module.err" || fail "version_bad_module: $(cat "$work/version_bad_module.err")"
+expect_usage module_alone "no command given" --module="$work/none.so"
+expect_usage version_operand "unexpected argument 'validate'" --version validate
 
 # Help: every command and option, one line each, and the exit statuses; on stdout, status 0.
 run help 0 --help
 for text in "usage: tesk COMMAND" "^  validate  " "--reference-time=YYYY-MM-DDTHH:MM:SS  " "--rule-kind=0|1|2|3 " \
   "--scope=0|1|2 " "--select=FIELD-PATH " "--no-reference-data " "--module=PATH " "PAYLOAD: " "Exit status:" \
-  "^  2  bad usage"; do
+  "^  2  bad usage" "^  read  " "TRANSFER: " "^  3  "; do
   grep -q -- "$text" "$work/help.out" || fail "help: lacks '$text'"
 done
 run validate_help 0 validate --help
@@ -164,8 +212,53 @@ for text in "usage: tesk validate \[OPTION\]... PAYLOAD" "--select=FIELD-PATH " 
 done
 [ -s "$work/help.err" ] && fail "help: text on stderr"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all tesk command checks passed"
+# The plug-in side: what the module registers, its processing information, its schemas and its
+# select lists.
+data="$examples/../data"
+run info 0 info
+grep -qx "product version: 40, 1, 6, 0" "$work/info.out" || fail "info: no product version: $(cat "$work/info.out")"
+grep -qx "required host version: 39.2.0.0" "$work/info.out" || fail "info: no host version"
+[ "$(grep -o '^service [0-9]*' "$work/info.out" | tr '\n' '|')" = "service 1|service 4|service 7|service 2|" ] ||
+  fail "info: services not registered as 1, 4, 7, 2: $(grep '^service' "$work/info.out")"
+[ "$(grep -c '^  Druckvorlage-Information = 2024_tesk.xml\*4.0$' "$work/info.out")" = 1 ] ||
+  fail "info: the print template not only with the data-processing service"
+grep -qx "  allowMultipleData = 4294967295" "$work/info.out" || fail "info: no allowMultipleData"
+run info_key 0 info datenArt
+[ "$(cat "$work/info_key.out")" = "Tesk" ] || fail "info datenArt: $(cat "$work/info_key.out")"
+expect_not_found info_receiver "validReceiver: not known to the module" info validReceiver
+run info_case 1 info DatenArt
+
+for name in Tesk-2024-Nutzdaten.xsd Tesk-2024.xsd pellor11_Tesk_2024_extern.xsd; do
+  run "schema_$name" 0 schema "$name"
+  cmp -s "$work/schema_$name.out" "$data/schemas/$name" || fail "schema $name: not the file under data/schemas"
+done
+run schema_list 0 schema --list
+[ "$(head -n 1 "$work/schema_list.out")" = "root: pellor11_Tesk_2024_extern.xsd" ] || fail "schema --list: $(cat "$work/schema_list.out")"
+[ "$(tail -n +2 "$work/schema_list.out" | cut -f1 | tr '\n' '|')" = "Tesk-2024-Nutzdaten.xsd|Tesk-2024.xsd|pellor11_Tesk_2024_extern.xsd|" ] ||
+  fail "schema --list: names: $(cat "$work/schema_list.out")"
+expect_not_found schema_case "tesk-2024.xsd: no such schema" schema tesk-2024.xsd
+expect_not_found schema_base "th000011_extern.xsd: no such schema" schema th000011_extern.xsd
+expect_usage schema_none "schema wants either a schema name or --list" schema
+expect_usage schema_both "schema wants either a schema name or --list" schema --list Tesk-2024.xsd
+
+# This declaration has no field of open enumeration type: every request answers 610001008.
+for field in "" Zeitraum GibtEsNicht; do
+  expect_not_found "selectlist_$field" "^tesk: result code 610001008$" selectlist $field
+done
+run selectlist_log 1 selectlist --log-level 1 GibtEsNicht
+grep -qx "2 {{ Einstieg >>vemo::jvd2::SelectListService::getSelectList<<" "$work/selectlist_log.err" ||
+  fail "selectlist --log-level 1: no scope trace: $(cat "$work/selectlist_log.err")"
+grep -qx "1 Keine Informationen zu Feld GibtEsNicht gefunden." "$work/selectlist_log.err" ||
+  fail "selectlist --log-level 1: no message: $(cat "$work/selectlist_log.err")"
+# A host without logger and log-level query, from the start: the module logs nothing and works.
+expect_not_found selectlist_bare "^tesk: result code 610001008$" \
+  selectlist --log-level 0 --without-facility 8 --without-facility 9 GibtEsNicht
+run info_bare 0 info --without-facility 1 --without-facility 3 --without-facility 4 --without-facility 8 \
+  --without-facility 9
+cmp -s "$work/info.out" "$work/info_bare.out" || fail "info without facilities differs"
+expect_usage facility_5 "--without-facility wants 1, 3, 4, 8 or 9, not '5'" info --without-facility 5
+expect_usage log_level_6 "--log-level wants a number from 0 to 5, not '6'" info --log-level 6
+expect_usage setting_bad "--setting wants KEY=VALUE, not 'x'" info --setting x
+expect_refused info_bad_module "cannot load module $work/none.so" info --module "$work/none.so"
+
+finish "tesk command"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeControllerTestDoubles.h"
+#include "common/RuntimeControllerTestDoubles.h"
 #include "values/Combiner.h"
 #include "values/RuntimeController.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeControllerTestDoubles.h"
+#include "common/RuntimeControllerTestDoubles.h"
 #include "formats/FormatDefinitionDatum.h"
 #include "values/RuntimeController.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeControllerTestDoubles.h"
+#include "common/RuntimeControllerTestDoubles.h"
 #include "formats/Fehlerschluessel.h"
 #include "values/RepetitionNotUniqueErrorCache.h"
 #include "values/RuntimeController.h"

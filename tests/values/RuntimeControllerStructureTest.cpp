@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeControllerTestDoubles.h"
+#include "common/RuntimeControllerTestDoubles.h"
 #include "values/RuntimeController.h"
 
 using namespace pellorrules_49_0;

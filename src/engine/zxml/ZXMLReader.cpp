@@ -418,7 +418,7 @@ void ZXMLReader::read(const std::string& payload, const ZXMLReadTargets& targets
     if (payload.empty()) throw std::runtime_error("Die uebergebenen Nutzdaten duerfen nicht leer sein");
     if (targets.daten == nullptr || targets.steuerungsInformation == nullptr)
         throw std::invalid_argument("Fehlerhafter Aufruf: zXML-Reader ohne Datenziel oder Steuerungsinformation");
-    vemo::util::ensureXercesInitialised();
+    vemo::util::requireXercesInitialised();
 
     std::unique_ptr<xc::SAX2XMLReader> parser(xc::XMLReaderFactory::createXMLReader());
     parser->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);

@@ -402,7 +402,9 @@ std::unique_ptr<xercesc::SAX2XMLReader> createReader(ReaderState& state) {
 XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& query, const std::string& stopPath,
                           ReaderState* callerState, const std::string& expectedEncoding,
                           TransformationRegistry* registry, std::string* output) {
-  vemo::util::ensureXercesInitialised();
+  if (!vemo::util::isXercesInitialised())
+    return XmlResultSet({}, 2, "Fehler beim Einlesen der XML-Daten: die XML-Bibliothek ist nicht gestartet", nullptr,
+                        false);
   std::unique_ptr<ReaderState> ownState;
   ReaderState& state = callerState != nullptr ? *callerState : *(ownState = std::make_unique<ReaderState>());
   if (text == nullptr) length = 0;

@@ -53,7 +53,7 @@ Utf16Buffer::~Utf16Buffer() {
 }
 
 TranscoderHandle makeTranscoder(const std::string& encodingName, std::size_t blockSize) {
-  vemo::util::ensureXercesInitialised();
+  vemo::util::requireXercesInitialised();
   try {
     xercesc::XMLTransService::Codes result = xercesc::XMLTransService::Ok;
     xercesc::XMLTranscoder* transcoder =
@@ -103,7 +103,7 @@ std::string transcodeFromUnicode(const XMLCh* text, const TranscoderHandle& tran
 }
 
 Utf16Buffer transcodeToUnicode(const char* text, std::size_t length, const TranscoderHandle& transcoder) {
-  vemo::util::ensureXercesInitialised();
+  vemo::util::requireXercesInitialised();
   xercesc::MemoryManager* memory = xercesc::XMLPlatformUtils::fgMemoryManager;
   auto* out = static_cast<XMLCh*>(memory->allocate((length + 1) * sizeof(XMLCh)));
   out[0] = 0;

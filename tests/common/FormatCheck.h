@@ -2,7 +2,7 @@
 // Runs one value through a format's validate and collects what it reported.
 #include <string>
 
-#include "FormatsTestDoubles.h"
+#include "common/FormatsTestDoubles.h"
 #include "formats/DarstellungsEinstellungen.h"
 #include "formats/FeldWertKontext.h"
 #include "formats/IFormatDefinition.h"

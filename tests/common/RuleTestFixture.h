@@ -21,7 +21,7 @@
 #include "generated/FeldMetaTabelle_vemo_tesk_2024.h"
 #include "generated/Meta_vemo_tesk_2024.h"
 #include "generated/R_vemo_tesk_2024.h"
-#include "generated/ValidationRunFixture.h"
+#include "common/ValidationRunFixture.h"
 
 namespace rule_test {
 

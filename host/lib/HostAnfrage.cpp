@@ -1,0 +1,21 @@
+#include "HostAnfrage.h"
+
+namespace tesk::host {
+
+HostVerarbeitungsanfrage::HostVerarbeitungsanfrage(std::string dokument, bool mitKontrolldaten2)
+    : dokument_(std::move(dokument)), mitKontrolldaten2_(mitKontrolldaten2) {}
+
+HostVerarbeitungsanfrage::~HostVerarbeitungsanfrage() = default;
+
+iface::IControlData* HostVerarbeitungsanfrage::getControlData() {
+  if (mitKontrolldaten2_) return &kontrolldaten2_;
+  return &kontrolldaten_;
+}
+
+void HostVerarbeitungsanfrage::setDatenTeilPosition(const char* start, uint32_t length) {
+  datenTeilGesetzt_ = true;
+  datenTeilAnfang_ = start;
+  datenTeilLaenge_ = length;
+}
+
+}  // namespace tesk::host

@@ -1,0 +1,202 @@
+#include "HostFacilities.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/Files.h"
+
+namespace iface = vemo::plugin2::iface;
+
+namespace tesk::host {
+
+namespace {
+
+constexpr std::size_t kFacilitySlots = 10;
+std::array<std::atomic<bool>, kFacilitySlots> switchedOff{};
+
+std::mutex stateMutex;
+std::map<std::string, std::string> settings;
+std::vector<ProgressReport> reports;
+
+bool enabled(int32_t id) {
+  return id >= 0 && static_cast<std::size_t>(id) < kFacilitySlots && !switchedOff[id].load();
+}
+
+class Settings final : public iface::ISettings {
+ public:
+  int32_t getValue(const std::string& key, std::string& value) override {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    auto it = settings.find(key);
+    if (it == settings.end()) return 1;
+    value = it->second;
+    return 0;
+  }
+  int32_t getFlag(const std::string& key, bool& value) override {
+    std::string text;
+    if (getValue(key, text) != 0) return 1;
+    value = text == "true" || text == "1";
+    return 0;
+  }
+};
+
+// A file named by a Windows path; every call translates it with the platform's path rule.
+class FileObject final : public iface::IFileSystemObject {
+ public:
+  void setPath(const std::string& path) override { path_ = path; }
+  std::string getPath() const override { return path_; }
+  bool create() override {
+    HANDLE handle = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(handle);
+    return true;
+  }
+  bool finish(int32_t /*mode*/) override { return true; }
+  bool readFile(std::string& content) override {
+    const platform::PosixPath posix = platform::toPosixPath(path_);
+    if (!posix.ok) return false;
+    std::ifstream in(posix.path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return false;
+    content = text.str();
+    return true;
+  }
+  bool remove() override {
+    const platform::PosixPath posix = platform::toPosixPath(path_);
+    return posix.ok && std::remove(posix.path.c_str()) == 0;
+  }
+  bool access(int32_t mode) override {
+    const DWORD attributes = GetFileAttributesA(path_.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (mode == 0) return true;
+    if (mode != 2) return false;
+    const platform::PosixPath posix = platform::toPosixPath(path_);
+    return (attributes & FILE_ATTRIBUTE_READONLY) == 0 && posix.ok && ::access(posix.path.c_str(), W_OK) == 0;
+  }
+
+ private:
+  std::string path_;
+};
+
+class ProgressReporter final : public iface::IProgressReporter {
+ public:
+  void report(int32_t phase, int32_t done, int32_t total) override {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    reports.push_back({phase, done, total});
+  }
+};
+
+class LogLevelQuery final : public iface::ILogLevelQuery {
+ public:
+  bool isEnabled(int32_t level) override { return level >= pluginLog().threshold(); }
+};
+
+template <class Object, int32_t Id>
+Object* createWithHost(iface::IHostContext* host) {
+  return enabled(Id) && host != nullptr ? new Object() : nullptr;
+}
+
+iface::IHostLogger* createLogger() { return enabled(iface::kFacilityLogger) ? &pluginLog() : nullptr; }
+
+iface::ILogLevelQuery* createLogLevelQuery() {
+  static LogLevelQuery query;
+  return enabled(iface::kFacilityLogLevelQuery) ? &query : nullptr;
+}
+
+}  // namespace
+
+void setFacilityEnabled(int32_t facilityId, bool on) {
+  if (facilityId >= 0 && static_cast<std::size_t>(facilityId) < kFacilitySlots) switchedOff[facilityId] = !on;
+}
+
+bool isFacilityEnabled(int32_t facilityId) { return enabled(facilityId); }
+
+void resetFacilities() {
+  for (auto& flag : switchedOff) flag = false;
+  {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    settings.clear();
+    reports.clear();
+  }
+  pluginLog().clear();
+}
+
+void setSetting(const std::string& key, const std::string& value) {
+  std::lock_guard<std::mutex> lock(stateMutex);
+  settings[key] = value;
+}
+
+std::vector<ProgressReport> progressReports() {
+  std::lock_guard<std::mutex> lock(stateMutex);
+  return reports;
+}
+
+void PluginLog::log(int32_t level, const std::string& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (level < threshold_) return;
+  lines_.emplace_back(level, text);
+  if (out_ != nullptr) *out_ << level << ' ' << text << '\n';
+}
+
+void PluginLog::setThreshold(int32_t level) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  threshold_ = level;
+}
+
+int32_t PluginLog::threshold() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return threshold_;
+}
+
+void PluginLog::setStream(std::ostream* out) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  out_ = out;
+}
+
+std::vector<std::pair<int32_t, std::string>> PluginLog::lines() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lines_;
+}
+
+void PluginLog::clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lines_.clear();
+}
+
+PluginLog& pluginLog() {
+  static PluginLog log;
+  return log;
+}
+
+}  // namespace tesk::host
+
+namespace vemo::plugin2::iface {
+
+FactoryFunc getFactoryFuncById(int32_t facilityId) {
+  if (!tesk::host::isFacilityEnabled(facilityId)) return nullptr;
+  switch (facilityId) {
+    case kFacilitySettings:
+      return reinterpret_cast<FactoryFunc>(&tesk::host::createWithHost<tesk::host::Settings, kFacilitySettings>);
+    case kFacilityFileSystem:
+      return reinterpret_cast<FactoryFunc>(&tesk::host::createWithHost<tesk::host::FileObject, kFacilityFileSystem>);
+    case kFacilityProgressReporter:
+      return reinterpret_cast<FactoryFunc>(
+          &tesk::host::createWithHost<tesk::host::ProgressReporter, kFacilityProgressReporter>);
+    case kFacilityLogger:
+      return reinterpret_cast<FactoryFunc>(&tesk::host::createLogger);
+    case kFacilityLogLevelQuery:
+      return reinterpret_cast<FactoryFunc>(&tesk::host::createLogLevelQuery);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace vemo::plugin2::iface

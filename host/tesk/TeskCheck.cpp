@@ -1,0 +1,183 @@
+// The command "check": runs a transfer document through the module's read and, when read
+// answers 0, process operations, as a host does, and prints the findings the module handed to
+// the result sink, the receiver it set in the transfer header and the result code.
+#include <exception>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "Befehle.h"
+#include "Ergebniscodes.h"
+#include "HostAnfrage.h"
+#include "HostDefdaten.h"
+#include "HostDienste.h"
+#include "HostErgebnisSenke.h"
+#include "HostFacilities.h"
+#include "Nutzdatei.h"
+#include "PluginHost.h"
+#include "SchemaValidierung.h"
+
+namespace tesk::cli {
+
+namespace {
+
+struct CheckOptionen {
+  bool hinweise = true;      // --rules all (default) and hints
+  bool alleBefunde = true;   // --rules all (default)
+  bool testfall = false;
+  std::string testDatum;     // empty: the setting is not given
+  std::string herstellerId = "12345";
+  std::string testmerker;
+  std::string datenart = "Tesk";
+  bool ohneFreigabedatum = false;
+  bool ohneKontrolldaten2 = false;
+  int logStufe = -1;         // -1: no log lines
+  bool fortschritt = false;
+  bool schemaPruefung = false;
+  std::string modul;
+};
+
+bool nurZiffern(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+CheckOptionen leseOptionen(const Aufruf& aufruf, const std::string& standardModul) {
+  CheckOptionen o;
+  if (const std::string* w = aufruf.wert("--rules")) {
+    if (*w == "errors") {
+      o.hinweise = false;
+    } else if (*w == "hints") {
+      o.alleBefunde = false;
+    } else if (*w != "all") {
+      throw Nutzungsfehler("--rules wants all, errors or hints, not '" + *w + "'");
+    }
+  }
+  o.testfall = aufruf.hat("--test-case");
+  if (const std::string* w = aufruf.wert("--test-date")) {
+    if (w->size() != 14 || !nurZiffern(*w))
+      throw Nutzungsfehler("--test-date wants yyyyMMddHHmmss, not '" + *w + "'");
+    o.testDatum = *w;
+  }
+  if (const std::string* w = aufruf.wert("--vendor-id")) o.herstellerId = *w;
+  if (const std::string* w = aufruf.wert("--test-marker")) o.testmerker = *w;
+  if (const std::string* w = aufruf.wert("--data-type")) o.datenart = *w;
+  o.ohneFreigabedatum = aufruf.hat("--no-release-date");
+  o.ohneKontrolldaten2 = aufruf.hat("--without-control-data2");
+  if (const std::string* w = aufruf.wert("--log-level")) {
+    if (w->size() != 1 || (*w)[0] < '0' || (*w)[0] > '4')
+      throw Nutzungsfehler("--log-level wants 0, 1, 2, 3 or 4, not '" + *w + "'");
+    o.logStufe = (*w)[0] - '0';
+  }
+  o.fortschritt = aufruf.hat("--progress");
+  o.schemaPruefung = aufruf.hat("--schema-check");
+  o.modul = standardModul;
+  if (const std::string* w = aufruf.wert("--module")) {
+    if (w->empty()) throw Nutzungsfehler("--module needs a path");
+    o.modul = *w;
+  }
+  return o;
+}
+
+void fuelleKontrolle(host::Kontrollsatz& k, const CheckOptionen& o) {
+  k.pruefeHinweise = o.hinweise;
+  k.pruefeFehler = o.alleBefunde;
+  k.testfall = o.testfall;
+  k.einreichung.herstellerId = o.herstellerId;
+  k.einreichung.testmerker = o.testmerker;
+  k.datenart = o.datenart;
+  if (o.ohneFreigabedatum) k.bearbeitungsflags.insert("VEMO_VALIDIERE_OHNE_FREIGABEDATUM");
+}
+
+int exitStatus(int32_t code) {
+  if (code == 0 || code == 610001003) return kOhneFehler;
+  if (code == 610001002) return kMitFehlern;
+  return kErgebnisFehler;
+}
+
+// Log lines and progress reports of the run, on the error stream.
+void schreibeProtokoll(const CheckOptionen& o, std::ostream& err) {
+  if (o.logStufe >= 0)
+    for (const auto& [stufe, text] : host::pluginLog().lines())
+      err << "log\t" << stufe << '\t' << host::alsSpalte(text) << '\n';
+  if (o.fortschritt)
+    for (const host::ProgressReport& r : host::progressReports())
+      err << "progress\t" << r.phase << '\t' << r.done << '\t' << r.total << '\n';
+}
+
+}  // namespace
+
+int check(const Aufruf& aufruf, Umgebung& umgebung) {
+  const CheckOptionen o = leseOptionen(aufruf, umgebung.standardModul);
+  const std::string& datei = aufruf.operanden.front();
+  const bool vonEingabe = datei == "-";
+  const std::string quelle = vonEingabe ? std::string("standard input") : datei;
+  std::string text;
+  try {
+    text = vonEingabe ? host::leseNutzdatenStrom(umgebung.ein, quelle, host::kMaxTransferBytes)
+                      : host::leseNutzdatenDatei(quelle, host::kMaxTransferBytes);
+  } catch (const std::exception& e) {
+    umgebung.err << "tesk: " << einzeilig(e.what()) << '\n';
+    return kAbbruch;
+  }
+  host::resetFacilities();
+  host::pluginLog().clear();
+  host::pluginLog().setThreshold(o.logStufe >= 0 ? o.logStufe : 5);
+  if (!o.testDatum.empty()) host::setSetting("test.datum", o.testDatum);
+  try {
+    // The parser library runs before the module is loaded and ends after it is gone; the request
+    // (and with it the payload list) goes before the module.
+    host::XmlBibliothek xml;
+    int32_t code = 0;
+    {
+      host::PluginModul modul(o.modul);
+      if (o.schemaPruefung) {
+        const auto resolver = modul.schemaResolver();
+        std::string wurzel;
+        if (!resolver || !resolver->getRootSchemaName(wurzel))
+          throw std::runtime_error("the module offers no schemas");
+        const host::SchemaQuelle schemas = [&resolver](const std::string& name) -> std::optional<std::string> {
+          try {
+            return host::inflatedSchema(*resolver, name);
+          } catch (const std::exception&) {
+            return std::nullopt;
+          }
+        };
+        const host::SchemaErgebnis ergebnis = host::validiereGegenSchema(text, wurzel, schemas);
+        if (!ergebnis.gueltig) {
+          umgebung.err << "tesk: " << quelle << ": not valid against the schema: " << einzeilig(ergebnis.meldung)
+                       << '\n';
+          return kAbbruch;
+        }
+      }
+      const auto dienst = modul.datenverarbeitung();
+      if (!dienst) throw std::runtime_error("the module offers no data-processing service");
+      host::HostVerarbeitungsanfrage anfrage(std::move(text), !o.ohneKontrolldaten2);
+      fuelleKontrolle(anfrage.kontrolle(), o);
+      code = dienst->read(anfrage, 0);
+      umgebung.aus << "read\t" << code << '\t' << host::ergebnisName(code) << '\n';
+      if (code == 0) {
+        host::HostDefdaten defdaten;
+        host::HostErgebnisSenke senke;
+        code = dienst->process(anfrage, &defdaten, &senke);
+        for (const host::Eintrag& e : senke.eintraege()) umgebung.aus << host::eintragZeile(e) << '\n';
+      }
+      const host::Uebertragungskopf& kopf = anfrage.kontrolle().kopf;
+      umgebung.aus << "header\t" << host::alsSpalte(kopf.empfaenger) << '\t' << host::alsSpalte(kopf.empfaengerId)
+                   << '\n';
+    }
+    umgebung.aus << "result\t" << code << '\t' << host::ergebnisName(code) << '\n';
+    umgebung.aus.flush();
+    schreibeProtokoll(o, umgebung.err);
+    return exitStatus(code);
+  } catch (const std::exception& e) {
+    schreibeProtokoll(o, umgebung.err);
+    umgebung.err << "tesk: " << einzeilig(e.what()) << '\n';
+    return kAbbruch;
+  }
+}
+
+}  // namespace tesk::cli

@@ -1,0 +1,143 @@
+#pragma once
+// The payload model: one JVDDaten per payload block (header texts, field values keyed by
+// JVDIdentifier, receipt-reference data) and the JVDNutzdatenListe of all blocks of a transfer.
+// The runtime sees a block as IDaten, the host as INutzdatenblock.
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/iface/Interfaces.h"
+#include "plugin/JVDDoviDaten.h"
+#include "plugin/JVDIdentifier.h"
+#include "plugin/iface/INutzdaten.h"
+
+namespace vemo::jvd2 {
+
+class JVDDatenIterator;
+
+class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::INutzdatenblock {
+ public:
+  using Werte = JVDWerteMap;
+
+  explicit JVDDaten(std::string blockPfad = std::string());
+  JVDDaten(const JVDDaten& other);
+  JVDDaten& operator=(const JVDDaten&) = delete;
+  ~JVDDaten() override;
+
+  // The value under an equal identifier; empty when there is none. Identifiers are copied into a
+  // JVDIdentifier first: an empty index list throws std::invalid_argument.
+  std::string getWert(const pellorrules_49_0::IIdentifier& id) override;
+  // The block path followed by the identifier's display path.
+  std::string getPfad(const pellorrules_49_0::IIdentifier& id) override;
+  // A new iterator over the values, owned by the caller; the block must outlive it.
+  pellorrules_49_0::IDatenIterator* iterator() override;
+  // Stores the value; an existing one is overwritten.
+  void addWert(const pellorrules_49_0::IIdentifier& id, std::string value) override;
+  virtual vemo::plugin2::iface::IPrintDatenIterator* printIterator();
+  // Writes the block to the host log.
+  virtual void dump();
+  virtual const std::vector<std::string>& getZusatzInfo();
+  virtual void addZusatzInfo(const std::string& text);
+
+  const std::string& getNutzdatenTicket() const override { return ticket_; }
+
+  // Null-safe forms: a null identifier has no value and no path.
+  std::string getWert(const pellorrules_49_0::IIdentifier* id);
+  std::string getPfad(const pellorrules_49_0::IIdentifier* id);
+
+  void setNutzdatenTicket(const std::string& text) { ticket_ = text; }
+  void setHeaderVersion(const std::string& text) { headerVersion_ = text; }
+  void setNutzdatenVersion(const std::string& text) { nutzdatenVersion_ = text; }
+  void setNutzdatenArt(const std::string& text) { nutzdatenArt_ = text; }
+  void setEmpfaengerId(const std::string& text) { empfaengerId_ = text; }
+  void setEmpfaenger(const std::string& text) { empfaenger_ = text; }
+  void setProduktName(const std::string& text) { produktName_ = text; }
+  void setProduktVersion(const std::string& text) { produktVersion_ = text; }
+  void setDatenLieferant(const std::string& text) { datenLieferant_ = text; }
+  void setAnhaengeVersion(const std::string& text) { anhaengeVersion_ = text; }
+  void setDoviDaten(const JVDDoviDaten& dovi) { dovi_ = dovi; }
+
+  const std::string& getBlockPfad() const { return blockPfad_; }
+  const std::string& getHeaderVersion() const { return headerVersion_; }
+  const std::string& getNutzdatenVersion() const { return nutzdatenVersion_; }
+  const std::string& getNutzdatenArt() const { return nutzdatenArt_; }
+  const std::string& getEmpfaengerId() const { return empfaengerId_; }
+  const std::string& getEmpfaenger() const { return empfaenger_; }
+  const std::string& getProduktName() const { return produktName_; }
+  const std::string& getProduktVersion() const { return produktVersion_; }
+  const std::string& getDatenLieferant() const { return datenLieferant_; }
+  const std::string& getAnhaengeVersion() const { return anhaengeVersion_; }
+  JVDDoviDaten& getDoviDaten() { return dovi_; }
+  const JVDDoviDaten& getDoviDaten() const { return dovi_; }
+
+  bool hasWert(const pellorrules_49_0::IIdentifier& id) const;
+  // Stores the value only when the occurrence has none; true when it stored it.
+  bool insertWert(const pellorrules_49_0::IIdentifier& id, const std::string& value);
+  const Werte& getWerte() const { return werte_; }
+  // The print preparation renumbers occurrences and puts the renumbered map in place.
+  void replaceWerte(Werte werte) { werte_ = std::move(werte); }
+
+  // Equal values and equal texts of the block path to the data supplier; the additional
+  // information, the attachments version and the receipt-reference data do not count.
+  bool operator==(const JVDDaten& other) const;
+  bool operator!=(const JVDDaten& other) const { return !(*this == other); }
+
+ private:
+  std::string blockPfad_;
+  std::string ticket_;
+  std::string headerVersion_;
+  std::string nutzdatenVersion_;
+  std::string nutzdatenArt_;
+  std::string empfaengerId_;
+  std::string empfaenger_;
+  std::string produktName_;
+  std::string produktVersion_;
+  std::string datenLieferant_;
+  std::vector<std::string> zusatzInfo_;
+  std::string anhaengeVersion_;
+  Werte werte_;
+  JVDDoviDaten dovi_;
+};
+
+// The runtime's and the print engine's walk over the values of one block.
+class JVDDatenIterator : public pellorrules_49_0::IDatenIterator, public vemo::plugin2::iface::IPrintDatenIterator {
+ public:
+  explicit JVDDatenIterator(const JVDDaten::Werte& werte) : position_(werte) {}
+  ~JVDDatenIterator() override = default;
+  bool isValid() override { return position_.valid(); }
+  void next() override { position_.advance(); }
+  // Past the end these throw std::out_of_range.
+  const pellorrules_49_0::IIdentifier& getIdentifier() override { return position_.current().first; }
+  std::string getWert() override { return position_.current().second; }
+  const vemo::plugin2::iface::IPrintIdentifier& getPrintIdentifier() override { return position_.current().first; }
+
+ private:
+  JVDWertePosition position_;
+};
+
+// The blocks of one transfer in document order; owns them.
+class JVDNutzdatenListe : public vemo::plugin2::iface::INutzdaten {
+ public:
+  JVDNutzdatenListe() = default;
+  JVDNutzdatenListe(const JVDNutzdatenListe&) = delete;
+  JVDNutzdatenListe& operator=(const JVDNutzdatenListe&) = delete;
+  ~JVDNutzdatenListe() override = default;
+
+  void dump() override;
+
+  // Ownership passes to the list.
+  void append(std::unique_ptr<JVDDaten> block) { bloecke_.push_back(std::move(block)); }
+  std::size_t size() const { return bloecke_.size(); }
+  // std::out_of_range at or beyond size().
+  JVDDaten& at(std::size_t position) const;
+
+ private:
+  std::vector<std::unique_ptr<JVDDaten>> bloecke_;
+};
+
+// True when the first path segment of some identifier of the data equals the name.
+bool hasTopLevelElement(pellorrules_49_0::IDaten& daten, const std::string& name);
+
+}  // namespace vemo::jvd2

@@ -1,0 +1,101 @@
+#pragma once
+// The identifier of one field occurrence in a payload block: the field's path, one occurrence
+// index per level and an optional usb number (-2 for none). It keys the values of a block and
+// its receipt-reference entries, and reaches the runtime as IIdentifier and the host's print
+// engine as IPrintIdentifier.
+#include <map>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/iface/IMetaDatenartVZApp.h"
+#include "engine/iface/Interfaces.h"
+#include "plugin/iface/INutzdaten.h"
+
+namespace vemo::jvd2 {
+
+class JVDIdentifier : public pellorrules_49_0::IIdentifier, public vemo::plugin2::iface::IPrintIdentifier {
+ public:
+  // Empty name, indices [1, 1], no usb.
+  JVDIdentifier();
+  // These forms throw std::invalid_argument for an empty index list.
+  JVDIdentifier(std::string name, std::vector<int> indices, int usb = -2);
+  explicit JVDIdentifier(const pellorrules_49_0::IIdentifier& other);
+  // A null pointer gives the default identifier.
+  explicit JVDIdentifier(const pellorrules_49_0::IIdentifier* other);
+  // One index 1 per '/' of the name when counting, else [1, 1]; not checked. Only a bool selects
+  // this form: a braced index list such as {1} always means the indices.
+  template <class Flag, std::enable_if_t<std::is_same_v<Flag, bool>, int> = 0>
+  JVDIdentifier(std::string name, Flag counting) : JVDIdentifier(std::move(name), CountingTag{}, counting) {}
+  JVDIdentifier(const JVDIdentifier& other);
+  JVDIdentifier(JVDIdentifier&& other) noexcept;
+  ~JVDIdentifier() override = default;
+
+  JVDIdentifier& operator=(const pellorrules_49_0::IIdentifier& other);
+  JVDIdentifier& operator=(const JVDIdentifier& other);
+  JVDIdentifier& operator=(JVDIdentifier&& other) noexcept;
+
+  const std::string& getName() const override { return name_; }
+  const std::vector<int>& getIndices() const override { return indices_; }
+  int getUsb() const override { return usb_; }
+  pellorrules_49_0::IIdentifier* clone() const override { return new JVDIdentifier(*this); }
+
+  const std::string& getPfad() const override { return name_; }
+  // Always "DEFAULT".
+  const std::string& getQualifier() const override;
+
+  bool operator==(const pellorrules_49_0::IIdentifier& other) const;
+  bool operator!=(const pellorrules_49_0::IIdentifier& other) const { return !(*this == other); }
+  // By name, then usb, then the index lists lexicographically.
+  bool operator<(const JVDIdentifier& other) const {
+    return std::tie(name_, usb_, indices_) < std::tie(other.name_, other.usb_, other.indices_);
+  }
+
+ private:
+  struct CountingTag {};
+  JVDIdentifier(std::string name, CountingTag, bool counting);
+  void validate() const;
+
+  std::string name_;
+  std::vector<int> indices_;
+  int usb_;
+};
+
+// Texts by field occurrence, in identifier order: the values of a block, its reference ids.
+using JVDWerteMap = std::map<JVDIdentifier, std::string>;
+
+// A position in such a map and the map's end; the map must outlive it and stay unchanged.
+class JVDWertePosition {
+ public:
+  explicit JVDWertePosition(const JVDWerteMap& werte) : pos_(werte.begin()), end_(werte.end()) {}
+  bool valid() const { return pos_ != end_; }
+  void advance() {
+    if (pos_ != end_) ++pos_;
+  }
+  // std::out_of_range past the end.
+  const JVDWerteMap::value_type& current() const;
+
+ private:
+  JVDWerteMap::const_iterator pos_;
+  JVDWerteMap::const_iterator end_;
+};
+
+// Every segment of the name (each with its leading '/') followed by "[index]": the last segment
+// takes the last index, the k-th other one index k while k < count - 1, else "*"; -5 prints "0".
+std::string formatDisplayPath(const pellorrules_49_0::IIdentifier& id);
+// Last name segment, "/", first index, ".", last index, and "@usb" for a usb other than -2.
+std::string formatPrintKey(const pellorrules_49_0::IIdentifier& id);
+// The text after the last '/' of the name; the whole name without one.
+std::string lastNameSegment(const pellorrules_49_0::IIdentifier& id);
+// The text between the name's first character and the next '/'; empty without a second '/'.
+std::string firstNameSegment(const pellorrules_49_0::IIdentifier& id);
+std::string firstNameSegment(const std::string& name);
+
+// The metadata path ("PfadName") of a field; std::runtime_error when the metadata cannot say.
+std::string getMetaPfadName(const std::string& feldName, const pellorrules_49_0::IMetaDatenartVZApp& meta);
+// The first occurrence of a field: its metadata path with index 1 on every level.
+JVDIdentifier identifierOfField(const std::string& feldName, const pellorrules_49_0::IMetaDatenartVZApp& meta);
+
+}  // namespace vemo::jvd2

@@ -1,0 +1,43 @@
+#include "plugin/JvdLoggerAdapter.h"
+
+#include "plugin/HostAccess.h"
+
+namespace vemo::jvd2 {
+
+namespace iface = vemo::plugin2::iface;
+
+// "jvd.loglevel.debug", kept in base64 as the host's settings know it.
+const char* const JvdLoggerAdapter::kDebugSchalter = "anZkLmxvZ2xldmVsLmRlYnVn";
+
+namespace {
+
+iface::SettingsFactory settingsFactory() {
+  static const auto factory =
+      reinterpret_cast<iface::SettingsFactory>(iface::getFactoryFuncById(iface::kFacilitySettings));
+  return factory;
+}
+
+void logJvd(int32_t level, const std::string& text) { logLine(level, "JVD  " + text); }
+
+}  // namespace
+
+JvdLoggerAdapter::JvdLoggerAdapter(iface::IHostContext* host) {
+  if (const iface::SettingsFactory factory = settingsFactory()) settings_.reset(factory(host));
+}
+
+JvdLoggerAdapter::~JvdLoggerAdapter() = default;
+
+void JvdLoggerAdapter::debug(const std::string& text) { logJvd(iface::kLogInfo, text); }
+void JvdLoggerAdapter::info(const std::string& text) { logJvd(iface::kLogInfo, text); }
+void JvdLoggerAdapter::trace(const std::string& text) { logJvd(iface::kLogTrace, text); }
+void JvdLoggerAdapter::warn(const std::string& text) { logJvd(iface::kLogWarning, text); }
+void JvdLoggerAdapter::error(const std::string& text) { logJvd(iface::kLogError, text); }
+void JvdLoggerAdapter::fatal(const std::string& text) { logJvd(iface::kLogError, text); }
+
+bool JvdLoggerAdapter::isDebugEnabled() {
+  if (!settings_) return false;
+  bool flag = false;
+  return settings_->getFlag(kDebugSchalter, flag) == 0 && flag;
+}
+
+}  // namespace vemo::jvd2

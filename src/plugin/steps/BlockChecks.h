@@ -1,0 +1,68 @@
+#pragma once
+// Checks of one payload block before its data are validated: reserved header information, a
+// header text against its permitted values, fields the metadata mark as inserted, and the
+// receipt-reference data.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/iface/IMetaDatenartVZApp.h"
+#include "plugin/steps/TransferChecks.h"
+
+namespace vemo::jvd2 {
+
+// The whitespace set of the header and receiver checks.
+inline constexpr const char* kWhitespace = " \t\r\n";
+
+class CheckNdhZusatzInfo : public INutzdatenProcessingStep {
+ public:
+  int32_t run(iface::IControlData& controlData, JVDDaten& block, const processingContext& context,
+              iface::IResultSink* sink) override;
+};
+
+class CheckContent : public INutzdatenProcessingStep {
+ public:
+  // A mismatch is reported to the sink with the finding and answers errors found.
+  CheckContent(std::string name, HeaderAccessor accessor, const std::string& expected, int32_t findingNumber,
+               std::string findingText);
+  // A mismatch is only logged and answers code.
+  CheckContent(std::string name, HeaderAccessor accessor, const std::string& expected, int32_t code);
+  int32_t run(iface::IControlData& controlData, JVDDaten& block, const processingContext& context,
+              iface::IResultSink* sink) override;
+
+ private:
+  std::string name_;
+  HeaderAccessor accessor_;
+  std::vector<std::string> permitted_;
+  int32_t findingNumber_;
+  std::string findingText_;
+  int32_t code_;
+};
+
+// A per-block step that reads the declaration's metadata.
+class MetaNutzdatenStep : public INutzdatenProcessingStep {
+ public:
+  explicit MetaNutzdatenStep(pellorrules_49_0::IMetaDatenartVZApp& meta) : meta_(meta) {}
+
+ protected:
+  pellorrules_49_0::IMetaDatenartVZApp& meta_;
+};
+
+class CheckEingefuegtKennzeichen : public MetaNutzdatenStep {
+ public:
+  using MetaNutzdatenStep::MetaNutzdatenStep;
+  int32_t run(iface::IControlData& controlData, JVDDaten& block, const processingContext& context,
+              iface::IResultSink* sink) override;
+};
+
+class CheckDoviDaten : public MetaNutzdatenStep {
+ public:
+  using MetaNutzdatenStep::MetaNutzdatenStep;
+  int32_t run(iface::IControlData& controlData, JVDDaten& block, const processingContext& context,
+              iface::IResultSink* sink) override;
+};
+
+// Whether receipt-reference data may be sent at all for that data type and test marker.
+bool isDoviAllowedFor(const std::string& datenart, const std::string& testmerker);
+
+}  // namespace vemo::jvd2

@@ -1,0 +1,179 @@
+#include "plugin/steps/TransferChecks.h"
+
+#include <exception>
+#include <set>
+
+#include "platform/Files.h"
+#include "plugin/PrintUtils.h"
+#include "util/Conversion.h"
+
+namespace vemo::jvd2 {
+
+namespace {
+
+constexpr const char* kUnzulaessigeZeichen = "<>?\":|\\/*";
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Whether an existing file can be opened for reading and writing without sharing; the handle is
+// closed again at once.
+bool canOpenExclusively(const std::string& name) {
+  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  return true;
+}
+
+}  // namespace
+
+int32_t CheckMaxNumSammeldaten::run(iface::IProcessingRequest& request, const processingContext& /*context*/,
+                                    iface::IResultSink* sink) {
+  JVDNutzdatenListe* liste = nutzdatenListeOf(request);
+  if (liste == nullptr) return kRcInkonsistenterZustand;
+  if (liste->size() == 0) {
+    logLine(iface::kLogError, "Inkonsistenter Zustand: Es sind keine Nutzdaten vorhanden");
+    return kRcInternerFehler;
+  }
+  if (liste->size() <= limit_) return kRcOk;
+  if (limit_ == 1) return kRcNurEinBlock;
+  if (reportValue_ == 0) return kRcZuVieleBloecke;
+  if (sink != nullptr) sink->addTicketValue(liste->at(limit_).getNutzdatenTicket(), reportValue_);
+  return kRcFehler;
+}
+
+int32_t CheckNutzdatenTickets::run(iface::IProcessingRequest& request, const processingContext& /*context*/,
+                                   iface::IResultSink* /*sink*/) {
+  JVDNutzdatenListe* liste = nutzdatenListeOf(request);
+  if (liste == nullptr) return kRcInkonsistenterZustand;
+  if (liste->size() == 0) {
+    logLine(iface::kLogError, "Interner Fehler: Es liegen keine Nutzdaten vor");
+    return kRcInternerFehler;
+  }
+  logLine(iface::kLogInfo, "NutzdatenTickets-Checks");
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < liste->size(); ++i) {
+    const std::string& ticket = liste->at(i).getNutzdatenTicket();
+    if (!seen.insert(ticket).second) {
+      logLine(iface::kLogError, "Nutzdatenticket " + ticket + " kommt mehrfach vor");
+      return kRcDoppeltesTicket;
+    }
+    if (liste->size() > 1 && ticket.find_first_of(kUnzulaessigeZeichen) != std::string::npos) {
+      logLine(iface::kLogError,
+              std::string("Bei Sammeldaten duerfen die Nutzdatentickets keine Zeichen enthalten, die in Dateinamen "
+                          "nicht zulaessig sind. Unzulaessig: ") +
+                  kUnzulaessigeZeichen);
+      return kRcUnzulaessigesTicketzeichen;
+    }
+  }
+  return kRcOk;
+}
+
+int32_t CheckPrintWriteAccess::run(iface::IProcessingRequest& request, const processingContext& context,
+                                   iface::IResultSink* /*sink*/) {
+  iface::IControlData* controlData = request.getControlData();
+  if (!controlData->isPdfErwuenscht() || controlData->getDruckInSpeicher() != 0) return kRcOk;
+  JVDNutzdatenListe* liste = nutzdatenListeOf(request);
+  if (liste == nullptr) return kRcInkonsistenterZustand;
+  if (iface::getFactoryFuncById(iface::kFacilityFileSystem) == nullptr) {
+    logLine(iface::kLogError, "Factory fuer Dateisystemobjekt kann nicht instanziiert werden");
+    return kRcInternerFehler;
+  }
+  const std::unique_ptr<iface::IFileSystemObject> file = createFileSystemObject(context.first);
+  if (!file) {
+    logLine(iface::kLogError, "Dateisystemobjekt kann nicht instanziiert werden");
+    return kRcInternerFehler;
+  }
+  const std::string configured = controlData->getPdfDateiname();
+  const bool several = liste->size() > 1;
+  for (std::size_t i = 0; i < liste->size(); ++i) {
+    // The name of the file the print run writes: its ticket in the code page of the file calls.
+    const std::string ticket = PrintUtils::utf8ToCurrentCodePage(liste->at(i).getNutzdatenTicket());
+    const std::string name = PrintUtils::buildPdfFileName(context.first, configured, ticket, false, several);
+    if (name.empty()) {
+      logLine(iface::kLogError, "Vollstaendiger PDF-Dateiname kann nicht bestimmt werden");
+      return kRcInternerFehler;
+    }
+    file->setPath(name);
+    if (file->access(0)) {
+      if (!file->access(2) || !canOpenExclusively(name)) {
+        logLine(iface::kLogError, "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + name);
+        return kRcPdfNichtBeschreibbar;
+      }
+    } else {
+      if (!file->create()) {
+        logLine(iface::kLogError, "PDF-Datei fuer Ausdruck kann nicht angelegt werden: " + name);
+        return kRcPdfNichtBeschreibbar;
+      }
+      file->finish(0);
+    }
+  }
+  return kRcOk;
+}
+
+int32_t NutzdatenComparisons::compare(const processingContext& context, JVDDaten& first, JVDDaten& other) {
+  logLine(iface::kLogInfo, "Beginne " + name_);
+  const int32_t code =
+      runChildren([&](INutzdatenComparison& comparison) { return comparison.compare(context, first, other); });
+  logLine(iface::kLogInfo, "Beende " + name_ + ", Ergebnis: " + std::to_string(code));
+  return code;
+}
+
+int32_t CheckSammeldaten::run(iface::IProcessingRequest& request, const processingContext& context,
+                              iface::IResultSink* /*sink*/) {
+  JVDNutzdatenListe* liste = nutzdatenListeOf(request);
+  if (liste == nullptr) return kRcInkonsistenterZustand;
+  if (liste->size() == 0) return kRcInternerFehler;
+  logLine(iface::kLogInfo, "Beginne Sammeldaten-Checks");
+  int32_t code = kRcOk;
+  for (std::size_t i = 1; i < liste->size(); ++i) {
+    code = combineResultCodes(code, comparisons_->compare(context, liste->at(0), liste->at(i)));
+    if (!isAcceptedResultCode(code)) break;
+  }
+  logLine(iface::kLogInfo, "Beende Sammeldaten-Checks, Rueckgabe: " + std::to_string(code));
+  return code;
+}
+
+int32_t CompareContent::compare(const processingContext& /*context*/, JVDDaten& first, JVDDaten& other) {
+  const std::string& a = (first.*accessor_)();
+  const std::string& b = (other.*accessor_)();
+  if (a == b) return kRcOk;
+  logLine(iface::kLogError,
+          "Die angegebenen Werte " + quoted(a) + " und: " + quoted(b) + " in " + label_ + " sind nicht einheitlich");
+  return code_;
+}
+
+int32_t CompareFeldwert::compare(const processingContext& /*context*/, JVDDaten& first, JVDDaten& other) {
+  const std::string a = first.getWert(id_);
+  const std::string b = other.getWert(id_);
+  if (a == b) return kRcOk;
+  logLine(iface::kLogError, messagePrefix_ + ": " + quoted(a) + " != " + quoted(b));
+  return code_;
+}
+
+std::string bundeslandOfFinanzamt(const processingContext& context, const std::string& finanzamtsnummer) {
+  const int32_t praefix = vemo::util::toInt(finanzamtsnummer.substr(0, 2));
+  return context.second->getBundesland(praefix);
+}
+
+int32_t CompareBundesland::compare(const processingContext& context, JVDDaten& first, JVDDaten& other) {
+  const auto state = [&context](const JVDDaten& block) {
+    return block.getEmpfaengerId() == "F" ? bundeslandOfFinanzamt(context, block.getEmpfaenger())
+                                          : block.getEmpfaenger();
+  };
+  std::string a, b;
+  try {
+    a = state(first);
+    b = state(other);
+  } catch (const std::exception&) {
+    logLine(iface::kLogError, "Ein angegebender Empfaenger ist nicht numerisch (" + first.getEmpfaenger() +
+                                  "\" oder: \"" + other.getEmpfaenger() + ")");
+    return kRcOk;
+  }
+  if (a == b) return kRcOk;
+  logLine(iface::kLogError, "Die angegebenen Werte " + quoted(first.getEmpfaenger()) + " und: " +
+                                quoted(other.getEmpfaenger()) + " im Empfaenger gehoeren nicht zum selben Bundesland");
+  return code_;
+}
+
+}  // namespace vemo::jvd2

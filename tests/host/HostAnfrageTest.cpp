@@ -1,0 +1,74 @@
+#include "HostAnfrage.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Ergebniscodes.h"
+
+namespace {
+
+namespace iface = vemo::plugin2::iface;
+
+// A payload list that counts its deletions.
+class ZaehlendeListe : public iface::INutzdaten {
+ public:
+  explicit ZaehlendeListe(int& geloescht) : geloescht_(geloescht) {}
+  ~ZaehlendeListe() override { ++geloescht_; }
+  void dump() override {}
+
+ private:
+  int& geloescht_;
+};
+
+TEST(HostAnfrageTest, OwnsDocumentAndPayloadList) {
+  int geloescht = 0;
+  {
+    tesk::host::HostVerarbeitungsanfrage anfrage("<Pellor/>");
+    EXPECT_EQ(anfrage.getXml(), "<Pellor/>");
+    EXPECT_EQ(anfrage.getNutzdaten(), nullptr);
+    EXPECT_FALSE(anfrage.hatDatenTeilPosition());
+    anfrage.setDatenTeilPosition(anfrage.getXml().data() + 1, 6);
+    EXPECT_TRUE(anfrage.hatDatenTeilPosition());
+    EXPECT_EQ(std::string(anfrage.datenTeilAnfang(), anfrage.datenTeilLaenge()), "Pellor");
+    anfrage.setNutzdaten(new ZaehlendeListe(geloescht));
+    anfrage.setNutzdaten(new ZaehlendeListe(geloescht));
+    EXPECT_EQ(geloescht, 1);  // the first list went when the second came
+    EXPECT_NE(anfrage.getNutzdaten(), nullptr);
+  }
+  EXPECT_EQ(geloescht, 2);
+}
+
+TEST(HostAnfrageTest, ControlDataWithAndWithoutProcessingFlags) {
+  tesk::host::HostVerarbeitungsanfrage mit("x");
+  mit.kontrolle().bearbeitungsflags.insert("VEMO_VALIDIERE_OHNE_FREIGABEDATUM");
+  mit.kontrolle().testfall = true;
+  iface::IControlData* daten = mit.getControlData();
+  auto* daten2 = dynamic_cast<iface::IControlData2*>(daten);
+  ASSERT_NE(daten2, nullptr);
+  EXPECT_TRUE(daten2->isBearbeitungsflagGesetzt("VEMO_VALIDIERE_OHNE_FREIGABEDATUM"));
+  EXPECT_FALSE(daten2->isBearbeitungsflagGesetzt("ANDERS"));
+  EXPECT_TRUE(daten->isTestfall());
+  EXPECT_EQ(daten->getDatenart(), "Tesk");
+  EXPECT_EQ(daten->getEinreichungsdaten()->getHerstellerId(), "12345");
+
+  daten->getTransferHeader()->setEmpfaenger("Bayern");
+  daten->getTransferHeader()->setEmpfaengerId("L");
+  EXPECT_EQ(mit.kontrolle().kopf.empfaenger, "Bayern");
+  EXPECT_EQ(mit.kontrolle().kopf.empfaengerId, "L");
+
+  tesk::host::HostVerarbeitungsanfrage ohne("x", false);
+  EXPECT_EQ(dynamic_cast<iface::IControlData2*>(ohne.getControlData()), nullptr);
+  EXPECT_EQ(ohne.getControlData()->getTransferHeader(), &ohne.kontrolle().kopf);
+}
+
+TEST(HostAnfrageTest, ResultCodeNames) {
+  const std::pair<int32_t, const char*> cases[] = {
+      {0, "ok"},           {610001002, "errors"},          {610301006, "unreadable-document"},
+      {610301170, "receipt-reference"}, {610301176, "receipt-reference"}, {610301177, "unknown"},
+      {610301252, "no-data-part"},      {610501004, "pdf-not-writable"},  {-1, "unknown"},
+  };
+  for (const auto& [code, name] : cases) EXPECT_STREQ(tesk::host::ergebnisName(code), name) << code;
+}
+
+}  // namespace

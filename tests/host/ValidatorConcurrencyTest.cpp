@@ -1,0 +1,92 @@
+// One loaded module, one validator, eight threads: every check of the samples, made at the same
+// time as the others, gives what the same check gives alone. Run under ThreadSanitizer by CI.
+#include <gtest/gtest.h>
+
+#include <barrier>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HostDienste.h"
+#include "HostLogger.h"
+#include "common/ModulCheck.h"
+
+namespace tesk::host {
+namespace {
+
+constexpr int kThreads = 8;
+constexpr int kRounds = 200;
+
+struct Auftrag {
+  std::string name;
+  std::string text;
+  std::vector<HostIdentifier> auswahl;
+};
+
+// The example payloads and the seeds of the whole-check fuzz target, each checked completely,
+// and the example with findings also partially.
+std::vector<Auftrag> auftraege() {
+  std::vector<Auftrag> alle;
+  for (const char* ordner : {"/examples", "/fuzz/corpus/payload_check"})
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TESK_SOURCE_DIR) + ordner))
+      alle.push_back({e.path().filename().string(), test_common::dateiText(e.path().string()), {}});
+  alle.push_back({"partial", test_common::dateiText(std::string(TESK_SOURCE_DIR) + "/examples/tesk-2024-mit-befunden.xml"),
+                  {HostIdentifier("/Anmeldungssteuern/DatenLieferant/PLZ", {1, 1, 1}),
+                   HostIdentifier("/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83", {1, 1, 1, 1})}});
+  return alle;
+}
+
+// The findings as lines, or the refusal of the payload.
+std::string ergebnis(pellorrules_49_0::IKqValidator& validator, const Auftrag& a,
+                     pellorrules_49_0::IDefdatenSteuernummer* referenzdaten) {
+  HostLogger log;
+  std::string text;
+  try {
+    for (const auto& b : test_common::pruefeMitModul(validator, a.text, referenzdaten, a.auswahl, log))
+      text += befundZeile(b) + '\n';
+  } catch (const std::exception& e) {
+    text = std::string("refused: ") + e.what();
+  }
+  return text;
+}
+
+// The threads start on a validator nothing has used yet, so that its lazy set-up runs under
+// them too; the single-threaded results are taken afterwards.
+TEST(ValidatorConcurrency, EightThreadsCheckLikeOne) {
+  XmlBibliothek xml;
+  ValidatorModul modul(test_common::kModulPfad);
+  pellorrules_49_0::IKqValidator& validator = modul.validator();
+  const auto referenzdaten = erzeugeReferenzdaten();
+  const std::vector<Auftrag> alle = auftraege();
+  ASSERT_GE(alle.size(), 4u);
+
+  // Every round the threads start together; each goes through the samples from another start
+  // and keeps the distinct results it saw for each sample.
+  std::barrier start(kThreads);
+  std::vector<std::vector<std::set<std::string>>> gesehen(kThreads, std::vector<std::set<std::string>>(alle.size()));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int runde = 0; runde < kRounds; ++runde) {
+        start.arrive_and_wait();
+        for (std::size_t k = 0; k < alle.size(); ++k) {
+          const std::size_t i = (k + static_cast<std::size_t>(t)) % alle.size();
+          gesehen[t][i].insert(ergebnis(validator, alle[i], referenzdaten.get()));
+        }
+      }
+    });
+  for (auto& th : threads) th.join();
+
+  for (std::size_t i = 0; i < alle.size(); ++i) {
+    const std::set<std::string> allein{ergebnis(validator, alle[i], referenzdaten.get())};
+    for (int t = 0; t < kThreads; ++t)
+      EXPECT_EQ(gesehen[t][i], allein) << alle[i].name << ", thread " << t;
+  }
+  EXPECT_NE(gesehen[0][0], gesehen[0][1]);
+}
+
+}  // namespace
+}  // namespace tesk::host

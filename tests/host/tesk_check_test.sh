@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# The command tesk check on small transfer documents, one case per run:
+#   tesk_check_test.sh TESK DATA_DIR CASE
+# Documents are built from DATA_DIR/block.xml: every "@NAME@" takes the value given as NAME=VALUE
+# or its default (the valid block of the examples); "/" separates the blocks of a document. The
+# cases are the functions case_* below; CMake registers one test per case.
+tesk=$1
+data=$2
+name=$3
+source "$(dirname "$0")/script_checks.sh"
+set -o pipefail
+
+unternehmer='<Unternehmer><Bezeichnung>Baeckerei Sonnenschein</Bezeichnung><Str>Hauptstrasse</Str><Hausnummer>5</Hausnummer><Ort>Muenchen</Ort><PLZ>80333</PLZ></Unternehmer>'
+
+block() {
+  declare -A v=([HEADERVERSION]=11 [TICKET]=LB-2024-01 [KIND]=F [RECEIVER]=9181 [INFO]="Monat 01" [VERSION]=2024
+                [YEAR]=2024 [STNR]=9181081508155 [KZ09]=12345 [KZ86]='<Kz86>3</Kz86>' [EXTRA]= [QTP]=
+                [UNTERNEHMER]="$unternehmer")
+  local kv text
+  for kv in "$@"; do [ -n "$kv" ] && v[${kv%%=*}]=${kv#*=}; done
+  text=$(<"$data/block.xml")
+  for kv in "${!v[@]}"; do text=${text//@$kv@/${v[$kv]}}; done
+  printf '%s\n' "$text"
+}
+
+# document BLOCK-ARGS [/ BLOCK-ARGS]...: the transfer document on standard output.
+document() {
+  local args=()
+  cat "$data/kopf.xml"
+  for a in "$@" /; do
+    if [ "$a" = / ]; then
+      block "${args[@]}"
+      args=()
+    else
+      args+=("$a")
+    fi
+  done
+  cat "$data/fuss.xml"
+}
+
+# check "OPTIONS" BLOCK-ARGS...: runs tesk check; output in $out, exit status in $status.
+check() {
+  local options=$1
+  shift
+  document "$@" >"$work/transfer.xml"
+  # shellcheck disable=SC2086
+  "$tesk" check $options "$work/transfer.xml" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(<"$work/out")
+}
+
+want_result() {  # CODE NAME EXIT
+  local last
+  last=$(tail -n 1 <<<"$out")
+  [ "$last" = "result	$1	$2" ] || fail "last line '$last', wanted 'result	$1	$2'"
+  [ "$status" = "$3" ] || fail "exit status $status, wanted $3"
+}
+want_line() { grep -qxF -- "$1" <<<"$out" || fail "no line '$1' in:"$'\n'"$out"; }
+no_kind() { ! grep -q "^$1	" <<<"$out" || fail "unexpected '$1' line in:"$'\n'"$out"; }
+
+case_valid() {
+  check "" ""
+  [ "$out" = $'read\t0\tok\nheader\tBY\tL\nresult\t0\tok' ] || fail "output: $out"
+  [ "$status" = 0 ] || fail "exit $status"
+}
+case_duplicate_tickets() { check "" TICKET=A / TICKET=A; want_result 610001865 duplicate-ticket 3; want_line $'header\t\t'; }
+case_header_versions() { check "" TICKET=A / TICKET=B HEADERVERSION=12; want_result 610001866 header-versions-differ 3; }
+case_states_differ() {
+  check "" TICKET=A / TICKET=B RECEIVER=2893 STNR=2893081508152
+  want_result 610001867 states-differ 3
+}
+case_same_state() { check "" TICKET=A / TICKET=B RECEIVER=9201 STNR=9201012345672; want_result 0 ok 0; }
+case_years_differ() { check "" TICKET=A / TICKET=B YEAR=2023; want_result 610001868 years-differ 3; }
+case_reserved_info() { check "" 'INFO=#!x'; want_result 610301006 unreadable-document 3; }
+case_payload_version() {
+  check "" VERSION=202401
+  want_line $'note\tLB-2024-01\t170\tElement Anmeldungssteuern Attribut version: gueltige Notation: yyyy. Das Jahr yyyy muss der Jahresangabe im Steuerfallabschnitt entsprechen.'
+  want_result 610001002 errors 1
+}
+case_receiver_kind_l() {
+  check "" KIND=L RECEIVER=BY
+  no_kind note
+  no_kind error
+  want_result 610001869 wrong-receiver-kind 3
+}
+case_invalid_office() { check "" RECEIVER=9199 STNR=9199081508155; want_result 610001038 invalid-tax-office 3; }
+case_tax_number_office() {
+  check "" STNR=9201012345672
+  want_line $'note\tLB-2024-01\t80\tDie Landesnummer des Vorsatzes ist unterschiedlich zur Steuernummer des ersten Steuerfalles.'
+  want_result 610001002 errors 1
+}
+case_kz09_vendor() {
+  check "" KZ09=54321
+  want_line $'note\tLB-2024-01\t89\tDie angegebenen Identifikationsnummern des Softwareherstellers in Vorsatz und Kz 09 (Satz2) unterscheiden sich.'
+  want_result 610001002 errors 1
+}
+case_kz09_vendor_option() { check "--vendor-id 54321" KZ09=54321; want_result 0 ok 0; }
+case_kz09_parts() { check "" 'KZ09=12345*N*B*089*123*M' UNTERNEHMER=; want_result 0 ok 0; }
+case_inserted_mark() {
+  check "" 'QTP=<QTP><Transferaufgabe>x</Transferaufgabe></QTP>'
+  want_result 610301106 inserted-mark 3
+}
+case_empty_group() {
+  check "" 'EXTRA=<Berater></Berater>'
+  want_line $'detail\tLB-2024-01\t/Pellor[1]/DatenTeil[1]/Nutzdatenblock[1]/Nutzdaten[1]/Anmeldungssteuern[1]/Steuerfall[1]/Berater[1]\t\t1\t\t\t\t\tformalePruefung\tkontextLeer\tDer Kontext \'/Pellor[1]/DatenTeil[1]/Nutzdatenblock[1]/Nutzdaten[1]/Anmeldungssteuern[1]/Steuerfall[1]/Berater[1]\' ist leer.'
+  want_result 610001002 errors 1
+}
+case_missing_kz86() {
+  check "" KZ86=
+  grep -q $'^error\tLB-2024-01\t150085062\t/Anmeldungssteuern/Steuerfall/Quivelbogen/Tesk_Kz86_AnzahlAN_Pflichtfeld\t/Anmeldungssteuern\\[1\\]/Steuerfall\\[1\\]/Quivelbogen\\[1\\]/Kz86\\[1\\]\t.' <<<"$out" ||
+    fail "no error line of Kz86 in: $out"
+  want_result 610001002 errors 1
+}
+case_receiver_line_breaks() {
+  check "" $'RECEIVER=\n9181\n'
+  want_line $'header\tBY\tL'
+  want_result 0 ok 0
+}
+case_rules_errors_only() { check "--rules errors" KZ86=; want_result 610001002 errors 1; }
+case_test_date() { check "--test-case --test-date 20240315103000" ""; want_result 0 ok 0; }
+case_test_date_real_case() { check "--test-date 20240315103000" ""; want_result 610001019 test-date-on-real-case 3; no_kind error; }
+case_bad_test_date() { check "--test-case --test-date 20241315103000" ""; want_result 610001861 bad-test-date 3; }
+case_without_control_data2() { check "--without-control-data2 --no-release-date" ""; want_result 0 ok 0; }
+case_log_and_progress() {
+  check "--log-level 1 --progress" TICKET=A / TICKET=B
+  grep -qxF $'log\t1\tBeginne Sammeldaten-Checks' "$work/err" || fail "no log line on stderr"
+  grep -qxF $'progress\t30\t2\t2' "$work/err" || fail "no final progress report on stderr"
+  check "" ""
+  [ ! -s "$work/err" ] || fail "log lines without --log-level: $(<"$work/err")"
+}
+case_schema_check() {
+  check "--schema-check" ""
+  want_result 0 ok 0
+  check "--schema-check" TICKET=
+  [ "$status" = 2 ] || fail "exit $status for a schema violation"
+  grep -q 'not valid against the schema' "$work/err" || fail "no schema message: $(<"$work/err")"
+}
+# A transfer may be larger than a payload may be (16 MiB): up to 256 MiB.
+case_large_transfer() {
+  document "" >"$work/transfer.xml"
+  { printf '<!-- '; head -c $((17 * 1024 * 1024)) /dev/zero | tr '\0' x; printf ' -->\n'; } >>"$work/transfer.xml"
+  "$tesk" check "$work/transfer.xml" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(<"$work/out")
+  want_result 0 ok 0
+}
+case_usage_and_unreadable() {
+  "$tesk" check --rules some "$data/block.xml" >/dev/null 2>&1
+  [ $? = 2 ] || fail "bad --rules value"
+  "$tesk" check --test-date 2024 "$data/block.xml" >/dev/null 2>&1
+  [ $? = 2 ] || fail "short --test-date"
+  "$tesk" check "$work/missing.xml" >/dev/null 2>&1
+  [ $? = 2 ] || fail "missing file"
+  printf '<a>' >"$work/bad.xml"
+  "$tesk" check "$work/bad.xml" >"$work/out" 2>&1
+  [ $? = 3 ] || fail "unreadable document"
+  grep -qx $'result\t610301006\tunreadable-document' "$work/out" || fail "read code of a broken document"
+}
+
+if ! declare -F "case_$name" >/dev/null; then
+  echo "unknown case $name"
+  exit 2
+fi
+"case_$name"
+finish "tesk check $name"

@@ -1,0 +1,172 @@
+// The per-block steps before and after validation, on blocks built here.
+#include "PluginTestHost.h"
+#include "plugin/steps/BlockChecks.h"
+#include "plugin/steps/ReceiverSteps.h"
+
+namespace vemo::jvd2 {
+namespace {
+
+class BlockStepsTest : public plugin_test::PluginTest {
+ protected:
+  int32_t run(INutzdatenProcessingStep& step) { return step.run(*request_.getControlData(), *block_, context_, &sink_); }
+  std::vector<std::string> sinkLines() const {
+    std::vector<std::string> lines;
+    for (const auto& e : sink_.eintraege()) lines.push_back(::tesk::host::eintragZeile(e));
+    return lines;
+  }
+
+  ::tesk::host::HostVerarbeitungsanfrage request_{"<Pellor/>"};
+  std::unique_ptr<JVDDaten> block_ = block("T1");
+};
+
+TEST_F(BlockStepsTest, ReservedHeaderInformation) {
+  CheckNdhZusatzInfo step;
+  EXPECT_EQ(run(step), kRcOk);
+  for (const char* ok : {"#", " #!x", "Monat 01"}) block_->addZusatzInfo(ok);
+  EXPECT_EQ(run(step), kRcOk);
+  block_->addZusatzInfo("#!");
+  EXPECT_EQ(run(step), kRcUnlesbaresDokument);
+  EXPECT_EQ(logAt(4), std::vector<std::string>{"In einem NutzdatenHeader beginnt der Inhalt eines Zusatz/Info-Elements "
+                                                "mit der Zeichenfolge \"#!\"."});
+}
+
+TEST_F(BlockStepsTest, HeaderTextAgainstItsPermittedValues) {
+  CheckContent version("nutzdatenVersion", &JVDDaten::getNutzdatenVersion, "2024", 170, "Text 170");
+  CheckContent kind("EmpfaengerId", &JVDDaten::getEmpfaengerId, "F", kRcFalscheEmpfaengerart);
+  CheckContent several("x", &JVDDaten::getNutzdatenArt, "A,B:C;", 1, "t");
+  struct Case {
+    CheckContent* step;
+    const char* value;
+    int32_t code;
+  };
+  const auto set = [&](CheckContent* step, const char* v) {
+    if (step == &version) block_->setNutzdatenVersion(v);
+    if (step == &kind) block_->setEmpfaengerId(v);
+    if (step == &several) block_->setNutzdatenArt(v);
+  };
+  for (const Case& c : {Case{&version, " \r\n2024\t", kRcOk}, Case{&version, "202401", kRcFehler},
+                        Case{&version, "", kRcFehler}, Case{&kind, "L", kRcFalscheEmpfaengerart},
+                        Case{&kind, "F\n", kRcOk}, Case{&several, "C", kRcOk}, Case{&several, "", kRcOk},
+                        Case{&several, "D", kRcFehler}}) {
+    set(c.step, c.value);
+    EXPECT_EQ(run(*c.step), c.code) << c.value;
+  }
+  // Only the checks with a finding report to the sink.
+  EXPECT_EQ(sinkLines(), (std::vector<std::string>{"note\tT1\t170\tText 170", "note\tT1\t170\tText 170",
+                                                    "note\tT1\t1\tt"}));
+  EXPECT_TRUE(logged("\"nutzdatenVersion\" ist nicht 2024"));
+  EXPECT_TRUE(logged("\"x\" ist nicht A, B, C oder "));
+}
+
+TEST_F(BlockStepsTest, TaxNumberAgainstTheTaxOffice) {
+  CheckStNr step(field("/Anmeldungssteuern/Steuerfall/Quivelbogen/Steuernummer"));
+  const auto stnr = [&](const char* v) { block_->addWert(field("/Anmeldungssteuern/Steuerfall/Quivelbogen/Steuernummer"), v); };
+  EXPECT_EQ(run(step), kRcOk);  // no tax number
+  stnr(" \n");
+  EXPECT_EQ(run(step), kRcOk);
+  stnr("9181081508155");
+  EXPECT_EQ(run(step), kRcOk);
+  block_->setEmpfaenger(" 9181\n");
+  EXPECT_EQ(run(step), kRcOk);
+  stnr("918");
+  EXPECT_EQ(run(step), kRcFehler);
+  block_->setEmpfaengerId("L");
+  EXPECT_EQ(run(step), kRcOk);
+  EXPECT_EQ(sinkLines(), std::vector<std::string>{"note\tT1\t80\tDie Landesnummer des Vorsatzes ist unterschiedlich zur "
+                                                  "Steuernummer des ersten Steuerfalles."});
+}
+
+class Kz09Test : public BlockStepsTest {
+ protected:
+  static constexpr const char* kKz09 = "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz09";
+  std::string value(const char* path) { return block_->getWert(field(path)); }
+  AnreichernKennzahl09 step_{field(kKz09)};
+};
+
+TEST_F(Kz09Test, VendorNumberAndFillIn) {
+  EXPECT_EQ(run(step_), kRcOk);  // no Kz 09
+  block_->addWert(field(kKz09), "12345");
+  EXPECT_EQ(run(step_), kRcOk);
+  block_->addWert(field(kKz09), "54321");
+  EXPECT_EQ(run(step_), kRcFehler);
+  EXPECT_EQ(sinkLines().back(), "note\tT1\t89\tDie angegebenen Identifikationsnummern des Softwareherstellers in "
+                                "Vorsatz und Kz 09 (Satz2) unterscheiden sich.");
+  for (const char* parts : {"12345*a*b*c", "99999*a*b*c*d*e*f"}) {
+    block_->addWert(field(kKz09), parts);
+    EXPECT_EQ(run(step_), kRcOk) << parts;
+  }
+  EXPECT_EQ(logAt(4), (std::vector<std::string>{"Feld fuer Kennzahl 09 ist nicht korrekt formatiert",
+                                                 "Feld fuer Kennzahl 09 ist nicht korrekt formatiert"}));
+  EXPECT_EQ(value("/Anmeldungssteuern/Steuerfall/Berater/Name"), "");
+
+  block_->addWert(field("/Anmeldungssteuern/Steuerfall/Berater/Name"), "");
+  block_->addWert(field("/Anmeldungssteuern/Steuerfall/Mandant/Name"), "");
+  block_->addWert(field(kKz09), "12345*N*B*089*123*M");
+  EXPECT_EQ(run(step_), kRcOk);
+  EXPECT_EQ(value("/Anmeldungssteuern/Steuerfall/Berater/Name"), "");  // present, though empty: kept
+  EXPECT_EQ(value("/Anmeldungssteuern/Steuerfall/Berater/Bezeichnung"), "B");
+  EXPECT_EQ(value("/Anmeldungssteuern/Steuerfall/Berater/Telefon"), "089123");
+  EXPECT_EQ(value("/Anmeldungssteuern/Steuerfall/Mandant/Name"), "M");  // present and empty: replaced
+  block_->addWert(field(kKz09), "99999**X***");
+  EXPECT_EQ(run(step_), kRcFehler);
+  EXPECT_EQ(value("/Anmeldungssteuern/Steuerfall/Berater/Bezeichnung"), "B");
+}
+
+TEST_F(BlockStepsTest, ReceiverAgainstTheExpectedKind) {
+  struct Case {
+    const char* expected;
+    const char* kind;
+    const char* receiver;
+    int32_t code;
+  };
+  const std::vector<Case> cases = {
+      {"F", "F", "9181", kRcOk},
+      {"F", " F\r\n", "\t9181 ", kRcOk},
+      {"F", "F", "91a1", kRcUngueltigesFinanzamt},
+      {"F", "F", "9999", kRcUngueltigesFinanzamt},
+      {"F", "F", "99999999999", kRcUngueltigesFinanzamt},
+      {"F", "L", "BY", kRcFalscheEmpfaengerart},
+      {"L", "L", "BY", kRcOk},
+      {"L", "L", "XX", kRcUngueltigesLaenderkuerzel},
+      {"L", "F", "9181", kRcFalscheEmpfaengerart},
+      {"C", "L", "CS", kRcOk},
+      {"C", "L", "OP", kRcFalscheEmpfaengerart},
+      {"O", "F", "OP", kRcFalscheEmpfaengerart},
+      {"O", "L", "OP", kRcOk},
+      {"X", "?", "?", kRcOk},
+      {"Q", "?", "?", kRcOk},
+  };
+  for (const Case& c : cases) {
+    CheckEmpfaenger step(DataProcessingInfo(iface::PropertyList{{"validReceiver", c.expected}}));
+    block_->setEmpfaengerId(c.kind);
+    block_->setEmpfaenger(c.receiver);
+    EXPECT_EQ(run(step), c.code) << c.expected << " " << c.kind << " " << c.receiver;
+  }
+  EXPECT_TRUE(logged("Die Pruefung des Elements <Empfaenger> in den Nutzdaten ist deaktiviert"));
+  EXPECT_EQ(logAt(3), std::vector<std::string>{"Interner Fehler: Unbekannter Empfaengertyp im NutzdatenHeader erwartet"});
+}
+
+TEST_F(BlockStepsTest, ReceiverOfTheTransferHeader) {
+  struct Case {
+    const char* kind;
+    const char* receiver;
+    const char* state;
+  };
+  for (const Case& c : {Case{"F", "9181", "BY"}, Case{"F", "\n2801\n", "BW"}, Case{"F", "xx01", ""},
+                        Case{"L", "HE", "HE"}, Case{"L", " HE\r\n", "HE"}}) {
+    std::vector<std::unique_ptr<JVDDaten>> blocks;
+    blocks.push_back(block("T1", c.kind, c.receiver));
+    blocks.push_back(block("T2", "F", "2801"));
+    auto request = requestWith(std::move(blocks));
+    EXPECT_EQ(AnreichernEmpfaenger().run(*request, context_, &sink_), kRcOk);
+    EXPECT_EQ(request->kontrolle().kopf.empfaenger, c.state) << c.receiver;
+    EXPECT_EQ(request->kontrolle().kopf.empfaengerId, "L");
+  }
+  ::tesk::host::HostVerarbeitungsanfrage none("<Pellor/>");
+  EXPECT_EQ(AnreichernEmpfaenger().run(none, context_, &sink_), kRcOk);
+  EXPECT_EQ(none.kontrolle().kopf.empfaengerId, "");
+  EXPECT_TRUE(logged("Es liegen keine Nutzdaten vor"));
+}
+
+}  // namespace
+}  // namespace vemo::jvd2

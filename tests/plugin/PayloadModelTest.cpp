@@ -1,0 +1,233 @@
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HostFacilities.h"
+#include "common/RuntimeDoubles.h"
+#include "plugin/JVDDaten.h"
+#include "plugin/JVDDoviDaten.h"
+#include "plugin/JVDErklDaten.h"
+#include "plugin/JvdSteuerungsInformation.h"
+
+namespace {
+
+using vemo::jvd2::JVDDaten;
+using vemo::jvd2::JVDIdentifier;
+using Lines = std::vector<std::pair<int32_t, std::string>>;
+
+class PayloadModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ::tesk::host::resetFacilities(); }
+  void TearDown() override { ::tesk::host::resetFacilities(); }
+  static Lines logged() { return ::tesk::host::pluginLog().lines(); }
+};
+
+TEST_F(PayloadModelTest, ValuesByIdentifier) {
+  JVDDaten block("/Pellor[1]/DatenTeil[1]/Nutzdatenblock[2]/Nutzdaten[1]");
+  const JVDIdentifier kz("/A/Kz", {1, 2});
+  block.addWert(kz, "erst");
+  block.addWert(test_common::TestIdentifier("/A/Kz", {1, 2}), "zweit");
+  EXPECT_EQ(block.getWert(kz), "zweit");
+  EXPECT_FALSE(block.insertWert(kz, "dritt"));
+  EXPECT_EQ(block.getWert(kz), "zweit");
+  EXPECT_TRUE(block.insertWert(JVDIdentifier("/A/Kz", {1, 3}), "neu"));
+  EXPECT_EQ(block.getWerte().size(), 2u);
+
+  EXPECT_EQ(block.getWert(JVDIdentifier("/A/Kz", {1, 2}, 0)), "");  // another usb
+  EXPECT_EQ(block.getWert(static_cast<const pellorrules_49_0::IIdentifier*>(nullptr)), "");
+  EXPECT_EQ(block.getPfad(static_cast<const pellorrules_49_0::IIdentifier*>(nullptr)), "");
+  EXPECT_TRUE(block.hasWert(kz));
+  EXPECT_FALSE(block.hasWert(JVDIdentifier("/A/Kz", {2, 2})));
+  EXPECT_EQ(block.getPfad(kz), "/Pellor[1]/DatenTeil[1]/Nutzdatenblock[2]/Nutzdaten[1]/A[1]/Kz[2]");
+
+  const test_common::TestIdentifier empty("/A/Kz", {});
+  EXPECT_THROW(block.addWert(empty, "x"), std::invalid_argument);
+  EXPECT_THROW(block.insertWert(empty, "x"), std::invalid_argument);
+  EXPECT_THROW(block.getWert(empty), std::invalid_argument);
+  EXPECT_EQ(block.getWerte().size(), 2u);
+
+  EXPECT_TRUE(vemo::jvd2::hasTopLevelElement(block, "A"));
+  EXPECT_FALSE(vemo::jvd2::hasTopLevelElement(block, "Kz"));
+}
+
+TEST_F(PayloadModelTest, IteratorsWalkInIdentifierOrder) {
+  JVDDaten block;
+  block.addWert(JVDIdentifier("/B", {1}), "b");
+  block.addWert(JVDIdentifier("/A", {2}), "a2");
+  block.addWert(JVDIdentifier("/A", {1, 1}), "a11");
+  std::vector<std::string> runtime, print;
+  std::unique_ptr<pellorrules_49_0::IDatenIterator> it(block.iterator());
+  for (; it->isValid(); it->next()) runtime.push_back(vemo::jvd2::formatDisplayPath(it->getIdentifier()) + "=" + it->getWert());
+  std::unique_ptr<vemo::plugin2::iface::IPrintDatenIterator> p(block.printIterator());
+  for (; p->isValid(); p->next()) print.push_back(p->getPrintIdentifier().getPfad() + "=" + p->getWert());
+  EXPECT_EQ(runtime, (std::vector<std::string>{"/A[1]=a11", "/A[2]=a2", "/B[1]=b"}));
+  EXPECT_EQ(print, (std::vector<std::string>{"/A=a11", "/A=a2", "/B=b"}));
+  it->next();
+  EXPECT_FALSE(it->isValid());
+  EXPECT_THROW(it->getIdentifier(), std::out_of_range);
+}
+
+TEST_F(PayloadModelTest, EqualityIgnoresZusatzInfoAttachmentsAndReceiptReferences) {
+  JVDDaten a("/p");
+  a.setNutzdatenTicket("T1");
+  a.setEmpfaenger("9198");
+  a.addWert(JVDIdentifier("/A", {1}), "1");
+  JVDDaten b(a);
+  EXPECT_TRUE(a == b);
+  b.addZusatzInfo("info");
+  b.setAnhaengeVersion("2");
+  b.getDoviDaten().setDoviId("dovi");
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(JVDDaten(b).getZusatzInfo(), std::vector<std::string>{"info"});
+  EXPECT_EQ(JVDDaten(b).getDoviDaten().getDoviId(), "dovi");
+
+  using Setter = void (JVDDaten::*)(const std::string&);
+  for (const Setter set : {&JVDDaten::setNutzdatenTicket, &JVDDaten::setHeaderVersion, &JVDDaten::setNutzdatenVersion,
+                           &JVDDaten::setNutzdatenArt, &JVDDaten::setEmpfaengerId, &JVDDaten::setEmpfaenger,
+                           &JVDDaten::setProduktName, &JVDDaten::setProduktVersion, &JVDDaten::setDatenLieferant}) {
+    JVDDaten c(a);
+    (c.*set)("anders");
+    EXPECT_FALSE(a == c);
+  }
+  JVDDaten d(a);
+  d.addWert(JVDIdentifier("/A", {1}), "2");
+  EXPECT_FALSE(a == d);
+  EXPECT_FALSE(a == JVDDaten("/q"));
+}
+
+TEST_F(PayloadModelTest, ListOwnsItsBlocks) {
+  vemo::jvd2::JVDNutzdatenListe liste;
+  EXPECT_THROW(liste.at(0), std::out_of_range);
+  liste.append(std::make_unique<JVDDaten>("/eins"));
+  liste.append(std::make_unique<JVDDaten>("/zwei"));
+  EXPECT_EQ(liste.size(), 2u);
+  EXPECT_EQ(liste.at(1).getBlockPfad(), "/zwei");
+  EXPECT_THROW(liste.at(2), std::out_of_range);
+}
+
+TEST_F(PayloadModelTest, DumpLines) {
+  vemo::jvd2::JVDNutzdatenListe liste;
+  auto block = std::make_unique<JVDDaten>("/p");
+  block->addWert(JVDIdentifier("/A/B", {1, 2}, 3), "geheim");
+  block->addWert(JVDIdentifier("/A/C", {1}), "x");
+  liste.append(std::move(block));
+  liste.append(std::make_unique<JVDDaten>());
+  liste.dump();
+  const Lines expected = {
+      {2, "JVDNutzdatenListe  Nutzdatenliste mit 2 Nutzdatensaetzen"},
+      {1, "JVDNutzdatenListe  - 1. Nutzdatensatz:"},
+      {1, "JVDDaten  Nutzdaten mit 2 Feldern."},
+      {1, "JVDDaten  /A/B (1, 2), Usb: 3, Index Lieferung: DEFAULT"},
+      {1, "JVDDaten  /A/C (1), Usb: -2, Index Lieferung: DEFAULT"},
+      {1, "JVDNutzdatenListe  - 2. Nutzdatensatz:"},
+      {1, "JVDDaten  Nutzdaten mit 0 Feldern."},
+  };
+  EXPECT_EQ(logged(), expected);
+
+  // Without a log-level query the dump is written in full; with level 1 off only the count line.
+  ::tesk::host::pluginLog().clear();
+  ::tesk::host::setFacilityEnabled(vemo::plugin2::iface::kFacilityLogLevelQuery, false);
+  liste.at(1).dump();
+  EXPECT_EQ(logged(), (Lines{{1, "JVDDaten  Nutzdaten mit 0 Feldern."}}));
+  ::tesk::host::setFacilityEnabled(vemo::plugin2::iface::kFacilityLogLevelQuery, true);
+  ::tesk::host::pluginLog().clear();
+  ::tesk::host::pluginLog().setThreshold(2);
+  liste.dump();
+  liste.at(0).dump();
+  EXPECT_EQ(logged(), (Lines{{2, "JVDNutzdatenListe  Nutzdatenliste mit 2 Nutzdatensaetzen"}}));
+
+  ::tesk::host::pluginLog().setThreshold(0);
+  ::tesk::host::pluginLog().clear();
+  vemo::jvd2::JVDErklDaten erkl;
+  erkl.dump();
+  vemo::jvd2::JVDZErklDaten zerkl;
+  zerkl.dump();
+  EXPECT_EQ(logged(), (Lines{{2, "JVDErklDaten  Nutzdaten eines Erklaerungssteuerfalls inklusive Vorsatzdaten"},
+                             {1, "JVDDaten  Nutzdaten mit 0 Feldern."},
+                             {2, "JVDZErklDaten  Nutzdaten eines zXML-Erklaerungssteuerfalls inklusive Vorsatzdaten"},
+                             {1, "JVDDaten  Nutzdaten mit 0 Feldern."}}));
+}
+
+TEST_F(PayloadModelTest, ReceiptReferenceData) {
+  vemo::jvd2::JVDDoviDaten dovi;
+  EXPECT_TRUE(dovi.isEmpty());
+  std::unique_ptr<pellorrules_49_0::IDoviDatenIterator> leer(dovi.iterator());
+  EXPECT_FALSE(leer->isValid());
+  EXPECT_THROW(leer->getReferenzId(), std::out_of_range);
+  dovi.setVerifikationsId("v");
+  EXPECT_FALSE(dovi.isEmpty());
+  EXPECT_EQ(dovi.getAnzahl(), 0u);
+  const test_common::TestIdentifier feld("/A/B", {1, 1});
+  dovi.setReferenzId(feld, "r1");
+  dovi.setReferenzId(JVDIdentifier("/A/B", {1, 1}), "r2");
+  dovi.setReferenzId(JVDIdentifier("/A/A", {1, 1}), "r0");
+  EXPECT_EQ(dovi.getAnzahl(), 2u);
+  EXPECT_EQ(dovi.getReferenzId(&feld), "r2");
+  EXPECT_EQ(dovi.getReferenzId(nullptr), "");
+  std::vector<std::string> walk;
+  std::unique_ptr<pellorrules_49_0::IDoviDatenIterator> it(dovi.iterator());
+  for (; it->isValid(); it->next()) walk.push_back(it->getIdentifier().getName() + "=" + it->getReferenzId());
+  EXPECT_EQ(walk, (std::vector<std::string>{"/A/A=r0", "/A/B=r2"}));
+  vemo::jvd2::JVDDoviDaten kopie;
+  kopie = dovi;
+  EXPECT_EQ(kopie.getVerifikationsId(), "v");
+  EXPECT_EQ(kopie.getAnzahl(), 2u);
+}
+
+TEST_F(PayloadModelTest, ControlInformation) {
+  vemo::jvd2::JvdSteuerungsInformation info;
+  EXPECT_EQ(info.getArt() + info.getVersion() + info.getAnhaengeVersion(), "");
+  info.setArt("Tesk");
+  info.setVersion("2023");
+  info.setVersion("2024");
+  info.setAnhaengeVersion("1");
+  EXPECT_EQ(info.getArt(), "Tesk");
+  EXPECT_EQ(info.getVersion(), "2024");
+  EXPECT_EQ(info.getAnhaengeVersion(), "1");
+}
+
+TEST_F(PayloadModelTest, DeclarationHeaderGetters) {
+  vemo::jvd2::JVDZErklDaten z;
+  z.addWert(JVDIdentifier("/Vorsatz/StNr", false), "stnr");
+  z.addWert(JVDIdentifier("/Vorsatz/Ordnungsbegriff", false), "ordnung");
+  for (const char* art : {"", "s", "F"}) {
+    if (*art != '\0') z.setOrdNrArt(art);
+    EXPECT_EQ(z.getStNr(), "ordnung") << art;
+  }
+  z.setOrdNrArt("S");
+  EXPECT_EQ(z.getStNr(), "stnr");
+  z.setStNr("neu");
+  EXPECT_EQ(z.getWert(JVDIdentifier("/Vorsatz/StNr", {1, 1})), "neu");
+  z.addWert(JVDIdentifier("/Vorsatz/Zeitraum", {1, 2}), "01");
+  EXPECT_EQ(z.getZeitraum(), "");  // the getters ask for (1, 1)
+  EXPECT_EQ(z.getPfad(JVDIdentifier("/Vorsatz/StNr", {1, 1})), "/Vorsatz[1]/StNr[1]");
+
+  vemo::jvd2::JVDErklDaten e;
+  e.setOrdNrArt("F");
+  e.setStNr("123");
+  e.setAbsOrt("Ort");
+  EXPECT_EQ(e.getStNr(), "123");
+  EXPECT_EQ(e.getWert(JVDIdentifier("/Vorsatzdat/Vorsatzdaten/ordNrArt", {1, 1})), "F");
+  EXPECT_EQ(e.getAbsOrt(), "Ort");
+  EXPECT_EQ(e.getPfad(JVDIdentifier("/Vorsatzdat/Vorsatzdaten/StNr", {1, 1})), "StNr/1.1");
+  EXPECT_EQ(e.getPfad(static_cast<const pellorrules_49_0::IIdentifier*>(nullptr)), "");
+
+  const JVDIdentifier id("/Anmeldungssteuern/Steuerfall/IdNr", {1, 1, 1});
+  e.addPrivateKennnummer(id, "erste");
+  try {
+    e.addPrivateKennnummer(id, "zweite");
+    ADD_FAILURE() << "no exception";
+  } catch (const vemo::jvd2::PrivateKennnummerFehler& f) {
+    EXPECT_STREQ(f.what(),
+                 "Unter /Anmeldungssteuern/Steuerfall/IdNr ist bereits eine private Kennnummer hinterlegt worden");
+  }
+  EXPECT_EQ(e.getPrivateKennnummer(id), "erste");
+  EXPECT_EQ(e.getPrivateKennnummer(JVDIdentifier("/x", {1})), "");
+  EXPECT_EQ(vemo::jvd2::JVDErklDaten(e).getPrivateKennnummer(id), "erste");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "PluginTestHost.h"
+#include "platform/Files.h"
+#include "plugin/steps/TransferChecks.h"
+
+namespace vemo::jvd2 {
+namespace {
+
+using plugin_test::PluginTest;
+using Blocks = std::vector<std::unique_ptr<JVDDaten>>;
+
+class TransferChecksTest : public PluginTest {
+ protected:
+  Blocks blocksWithTickets(std::vector<const char*> tickets) {
+    Blocks blocks;
+    for (const char* t : tickets) blocks.push_back(block(t));
+    return blocks;
+  }
+  static DataProcessingInfo limit(const char* n) { return DataProcessingInfo(iface::PropertyList{{"allowMultipleData", n}}); }
+};
+
+TEST_F(TransferChecksTest, BlockCount) {
+  struct Case {
+    const char* limit;
+    std::size_t blocks;
+    int32_t reportValue;
+    int32_t code;
+  };
+  for (const Case& c : {Case{"1", 2, 0, kRcNurEinBlock}, Case{"3", 4, 0, kRcZuVieleBloecke}, Case{"3", 3, 0, kRcOk},
+                        Case{"2", 3, 7, kRcFehler}, Case{"3", 0, 0, kRcInternerFehler}}) {
+    Blocks blocks;
+    for (std::size_t i = 0; i < c.blocks; ++i) blocks.push_back(block("T" + std::to_string(i)));
+    auto request = requestWith(std::move(blocks));
+    CheckMaxNumSammeldaten step(limit(c.limit), c.reportValue);
+    EXPECT_EQ(step.run(*request, context_, &sink_), c.code) << c.limit << " " << c.blocks;
+  }
+  // The hand-over names the first block beyond the limit.
+  ASSERT_EQ(sink_.eintraege().size(), 1u);
+  EXPECT_EQ(::tesk::host::eintragZeile(sink_.eintraege()[0]), "ticket\tT2\t7");
+}
+
+TEST_F(TransferChecksTest, Tickets) {
+  struct Case {
+    std::vector<const char*> tickets;
+    int32_t code;
+  };
+  const std::vector<Case> cases = {
+      {{"A", "B", "A"}, kRcDoppeltesTicket},
+      {{"a/b"}, kRcOk},
+      {{"a/b", "c"}, kRcUnzulaessigesTicketzeichen},
+      {{"x*", "x*"}, kRcUnzulaessigesTicketzeichen},
+      {{"A", "B"}, kRcOk},
+  };
+  for (const Case& c : cases) {
+    auto request = requestWith(blocksWithTickets(c.tickets));
+    EXPECT_EQ(CheckNutzdatenTickets().run(*request, context_, &sink_), c.code) << *c.tickets.begin();
+  }
+  EXPECT_TRUE(logged("Nutzdatenticket A kommt mehrfach vor"));
+  EXPECT_TRUE(logged("Bei Sammeldaten duerfen die Nutzdatentickets keine Zeichen enthalten, die in Dateinamen nicht "
+                     "zulaessig sind. Unzulaessig: <>?\":|\\/*"));
+  auto empty = requestWith({});
+  EXPECT_EQ(CheckNutzdatenTickets().run(*empty, context_, &sink_), kRcInternerFehler);
+}
+
+class PrintWriteAccessTest : public TransferChecksTest {
+ protected:
+  void SetUp() override {
+    TransferChecksTest::SetUp();
+    char pattern[] = "/tmp/tesk-pdf-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    TransferChecksTest::TearDown();
+  }
+  int32_t check(Blocks blocks, bool pdf = true) {
+    auto request = requestWith(std::move(blocks));
+    request->kontrolle().pdfErwuenscht = pdf;
+    request->kontrolle().pdfDateiname = dir_ + "/beleg.pdf";
+    ::tesk::host::HostKontext host;
+    processingContext context{&host, &defdaten_};
+    return CheckPrintWriteAccess().run(*request, context, &sink_);
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
+  std::string dir_;
+};
+
+TEST_F(PrintWriteAccessTest, CreatesMissingFilesAndStopsAtAReadOnlyOne) {
+  EXPECT_EQ(check(blocksWithTickets({"T1"})), kRcOk);
+  EXPECT_TRUE(exists("beleg.pdf"));
+  std::ofstream(dir_ + "/beleg_T2.pdf") << "x";
+  ASSERT_EQ(::chmod((dir_ + "/beleg_T2.pdf").c_str(), 0444), 0);
+  EXPECT_EQ(check(blocksWithTickets({"T1", "T2", "T3"})), kRcPdfNichtBeschreibbar);
+  EXPECT_TRUE(exists("beleg_T1.pdf"));
+  EXPECT_FALSE(exists("beleg_T3.pdf"));
+  std::string windowsName = dir_ + "/beleg_T2.pdf";
+  for (char& c : windowsName)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(logAt(4).back(), "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + windowsName);
+}
+
+// The print run names the file with the ticket in the code page of the file calls; the check
+// tests that very file.
+TEST_F(PrintWriteAccessTest, TestsTheFileThePrintRunWrites) {
+  EXPECT_EQ(check(blocksWithTickets({"\xC3\x84rz", "B"})), kRcOk);
+  EXPECT_TRUE(exists("beleg_\xC3\x84rz.pdf"));
+  EXPECT_TRUE(exists("beleg_B.pdf"));
+}
+
+TEST_F(PrintWriteAccessTest, AFileHeldOpenWithoutSharingIsNotWritable) {
+  const std::string name = dir_ + "/beleg.pdf";
+  std::ofstream(name) << "x";
+  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(check(blocksWithTickets({"T1"})), kRcPdfNichtBeschreibbar);
+  CloseHandle(h);
+  EXPECT_EQ(check(blocksWithTickets({"T1"})), kRcOk);
+}
+
+TEST_F(PrintWriteAccessTest, NothingWantedOrNoFileFacility) {
+  EXPECT_EQ(check(blocksWithTickets({"T1"}), false), kRcOk);
+  EXPECT_FALSE(exists("beleg.pdf"));
+  ::tesk::host::setFacilityEnabled(iface::kFacilityFileSystem, false);
+  EXPECT_EQ(check(blocksWithTickets({"T1"})), kRcInternerFehler);
+  EXPECT_EQ(logAt(4).back(), "Factory fuer Dateisystemobjekt kann nicht instanziiert werden");
+}
+
+TEST_F(TransferChecksTest, BulkComparisons) {
+  const JVDIdentifier jahr = field("/Anmeldungssteuern/Steuerfall/Quivelbogen/Jahr");
+  const auto run = [&](Blocks blocks) {
+    auto comparisons = std::make_unique<NutzdatenComparisons>("Vergleich");
+    comparisons->add(std::make_unique<CompareBundesland>(kRcBundeslaenderVerschieden));
+    comparisons->add(std::make_unique<CompareContent>("NutzdatenHeader/@version", &JVDDaten::getHeaderVersion,
+                                                      kRcHeaderVersionenVerschieden));
+    comparisons->add(std::make_unique<CompareFeldwert>(jahr, kRcJahreVerschieden));
+    auto request = requestWith(std::move(blocks));
+    return CheckSammeldaten(std::move(comparisons)).run(*request, context_, &sink_);
+  };
+  const auto two = [&](auto change) {
+    Blocks b;
+    b.push_back(block("A"));
+    b.push_back(block("B"));
+    change(*b[0], *b[1]);
+    return b;
+  };
+  EXPECT_EQ(run(two([](JVDDaten&, JVDDaten&) {})), kRcOk);  // the year is absent in both
+  EXPECT_EQ(run(two([](JVDDaten&, JVDDaten& b) { b.setEmpfaenger("9201"); })), kRcOk);  // both Bavarian
+  EXPECT_EQ(run(two([](JVDDaten&, JVDDaten& b) { b.setEmpfaenger("2801"); })), kRcBundeslaenderVerschieden);
+  EXPECT_TRUE(logged("Die angegebenen Werte \"9181\" und: \"2801\" im Empfaenger gehoeren nicht zum selben Bundesland"));
+  EXPECT_EQ(run(two([](JVDDaten&, JVDDaten& b) { b.setEmpfaengerId("L"), b.setEmpfaenger("BY"); })), kRcOk);
+  EXPECT_EQ(run(two([](JVDDaten&, JVDDaten& b) { b.setEmpfaenger("x181"); })), kRcOk);
+  EXPECT_TRUE(logged("Ein angegebender Empfaenger ist nicht numerisch (9181\" oder: \"x181)"));
+  ::tesk::host::pluginLog().clear();
+  EXPECT_EQ(run(two([&](JVDDaten& a, JVDDaten& b) {
+              b.setHeaderVersion("12");
+              a.addWert(jahr, "2024");
+              b.addWert(jahr, "2023");
+            })),
+            kRcHeaderVersionenVerschieden);
+  EXPECT_TRUE(logged("Die angegebenen Werte \"11\" und: \"12\" in NutzdatenHeader/@version sind nicht einheitlich"));
+  EXPECT_TRUE(logged("Beende Vergleich, Ergebnis: 610001866"));
+  EXPECT_EQ(run(two([&](JVDDaten& a, JVDDaten& b) {
+              a.addWert(jahr, "2024");
+              b.addWert(jahr, "2023");
+            })),
+            kRcJahreVerschieden);
+  EXPECT_TRUE(logged("Unterschiedliche Feldwerte in /Anmeldungssteuern/Steuerfall/Quivelbogen/Jahr: \"2024\" != \"2023\""));
+  Blocks one;
+  one.push_back(block("A"));
+  EXPECT_EQ(run(std::move(one)), kRcOk);
+  EXPECT_TRUE(logged("Beende Sammeldaten-Checks, Rueckgabe: 0"));
+}
+
+}  // namespace
+}  // namespace vemo::jvd2

@@ -1,0 +1,272 @@
+// The read operation of the data-processing service on small transfer documents built here.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include "HostAnfrage.h"
+#include "HostFacilities.h"
+#include "PluginHost.h"
+#include "plugin/DataProcessingService.h"
+#include "plugin/JVDDaten.h"
+#include "plugin/JVDErklDaten.h"
+#include "plugin/PluginEntry.h"
+#include "plugin/TransferReader.h"
+
+namespace {
+
+using vemo::jvd2::JVDDaten;
+using vemo::jvd2::JVDNutzdatenListe;
+using Lines = std::vector<std::pair<int32_t, std::string>>;
+
+struct Block {
+  std::string ticket = "T1";
+  std::string header = "<Empfaenger id=\"F\">9198</Empfaenger>";
+  std::string nutzdaten =
+      "<Nutzdaten><Anmeldungssteuern art=\"Tesk\" version=\"2024\"><Steuerfall><Quivelbogen><Kz09>12345</Kz09>"
+      "</Quivelbogen></Steuerfall></Anmeldungssteuern></Nutzdaten>";
+};
+
+std::string transfer(const std::vector<Block>& blocks, const std::string& decl = "encoding=\"UTF-8\"") {
+  std::string doc = "<?xml version=\"1.0\" " + decl + "?><Pellor xmlns=\"http://www.pellor.de/pellorxml/schema/v11\">"
+                    "<TransferHeader version=\"11\"><Verfahren>PellorAnmeldung</Verfahren></TransferHeader><DatenTeil>";
+  for (const Block& b : blocks)
+    doc += "<Nutzdatenblock><NutzdatenHeader version=\"11\"><NutzdatenTicket>" + b.ticket + "</NutzdatenTicket>" +
+           b.header + "</NutzdatenHeader>" + b.nutzdaten + "</Nutzdatenblock>";
+  return doc + "</DatenTeil></Pellor>";
+}
+
+class TransferReadTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ::tesk::host::resetFacilities(); }
+  void TearDown() override { ::tesk::host::resetFacilities(); }
+
+  // Runs the service's read operation on the document.
+  int32_t read(const std::string& doc) {
+    request = std::make_unique<::tesk::host::HostVerarbeitungsanfrage>(doc);
+    vemo::tesk::TeskDataProcessingService service(vemo::jvd2::getValidatorInstance(), vemo::tesk::PrintTemplate{},
+                                                  vemo::jvd2::servicePropertyList(),
+                                                  std::make_unique<::tesk::host::HostKontext>());
+    return service.read(*request, 0);
+  }
+  JVDNutzdatenListe* liste() { return dynamic_cast<JVDNutzdatenListe*>(request->getNutzdaten()); }
+  // The level-4 lines of the read itself (the runtime's own lines, "JVD  ...", left out).
+  static Lines errors() {
+    Lines out;
+    for (const auto& line : ::tesk::host::pluginLog().lines())
+      if (line.first == 4 && line.second.rfind("JVD  ", 0) != 0) out.push_back(line);
+    return out;
+  }
+  static std::vector<std::vector<int32_t>> progress() {
+    std::vector<std::vector<int32_t>> out;
+    for (const auto& r : ::tesk::host::progressReports()) out.push_back({r.phase, r.done, r.total});
+    return out;
+  }
+
+  std::unique_ptr<::tesk::host::HostVerarbeitungsanfrage> request;
+};
+
+TEST_F(TransferReadTest, ThreeGoodBlocks) {
+  std::vector<Block> blocks(3);
+  blocks[0].header =
+      "<Empfaenger id=\"L\">  9198\n</Empfaenger><Hersteller><ProduktName>Lohn</ProduktName>"
+      "<ProduktVersion>1.0</ProduktVersion></Hersteller><DatenLieferant>Lieferant &amp; Co</DatenLieferant>"
+      "<Zusatz><Info>erste</Info><Info>zweite</Info></Zusatz><Zusatz><Info>dritte</Info></Zusatz>";
+  blocks[1].ticket = "T2";
+  blocks[1].header = "<Empfaenger>9201</Empfaenger>";
+  blocks[2].ticket = "T3";
+  blocks[2].nutzdaten =
+      "<Nutzdaten><Anmeldungssteuern art=\"Tesk\" version=\"2024\" doviId=\"d1\"><Steuerfall><Quivelbogen>"
+      "<Kz09 referenzId=\"r\">1</Kz09><Kz83>2</Kz83></Quivelbogen></Steuerfall></Anmeldungssteuern></Nutzdaten>";
+  const std::string doc = transfer(blocks);
+  ASSERT_EQ(read(doc), 0);
+  EXPECT_EQ(progress(), (std::vector<std::vector<int32_t>>{{10, 0, 3}, {10, 1, 3}, {10, 2, 3}, {10, 3, 3}}));
+  EXPECT_EQ(errors(), Lines());
+  ASSERT_NE(liste(), nullptr);
+  ASSERT_EQ(liste()->size(), 3u);
+
+  const JVDDaten& a = liste()->at(0);
+  EXPECT_EQ(a.getBlockPfad(), "/Pellor[1]/DatenTeil[1]/Nutzdatenblock[1]/Nutzdaten[1]");
+  EXPECT_EQ(a.getNutzdatenTicket(), "T1");
+  EXPECT_EQ(a.getHeaderVersion(), "11");
+  EXPECT_EQ(a.getEmpfaengerId(), "L");
+  EXPECT_EQ(a.getEmpfaenger(), "  9198\n");
+  EXPECT_EQ(a.getProduktName(), "Lohn");
+  EXPECT_EQ(a.getProduktVersion(), "1.0");
+  EXPECT_EQ(a.getDatenLieferant(), "Lieferant & Co");
+  EXPECT_EQ(const_cast<JVDDaten&>(a).getZusatzInfo(), (std::vector<std::string>{"erste", "zweite", "dritte"}));
+  EXPECT_EQ(a.getNutzdatenArt(), "Tesk");
+  EXPECT_EQ(a.getNutzdatenVersion(), "2024");
+  EXPECT_EQ(const_cast<JVDDaten&>(a).getWert(vemo::jvd2::JVDIdentifier(
+                "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz09", {1, 1, 1, 1})),
+            "12345");
+
+  const JVDDaten& b = liste()->at(1);
+  EXPECT_EQ(b.getBlockPfad(), "/Pellor[1]/DatenTeil[1]/Nutzdatenblock[2]/Nutzdaten[1]");
+  EXPECT_EQ(b.getEmpfaengerId(), "");
+  EXPECT_EQ(b.getEmpfaenger(), "9201");
+  EXPECT_TRUE(const_cast<JVDDaten&>(b).getZusatzInfo().empty());
+
+  const JVDDaten& c = liste()->at(2);
+  EXPECT_EQ(c.getBlockPfad(), "/Pellor[1]/DatenTeil[1]/Nutzdatenblock[3]/Nutzdaten[1]");
+  EXPECT_EQ(c.getWerte().size(), 2u);
+  EXPECT_TRUE(c.getDoviDaten().isEmpty());  // the plain read keeps no receipt-reference data
+
+  ASSERT_TRUE(request->hatDatenTeilPosition());
+  const std::string datenTeil(request->datenTeilAnfang(), request->datenTeilLaenge());
+  EXPECT_EQ(datenTeil.rfind("<Nutzdatenblock>", 0), 0u);
+  EXPECT_EQ(request->datenTeilAnfang(), request->getXml().data() + doc.find("<Nutzdatenblock>"));
+}
+
+TEST_F(TransferReadTest, FailuresAndTheirLogLines) {
+  const std::string ohneVersion =
+      "<Nutzdaten><Anmeldungssteuern art=\"Tesk\"><Steuerfall/></Anmeldungssteuern></Nutzdaten>";
+  struct Case {
+    const char* name;
+    std::string doc;
+    int32_t code;
+    Lines lines;
+  };
+  Block zwei, leer, ohneNutzdaten, vorfahr, zweiWurzeln;
+  zwei.nutzdaten = Block().nutzdaten + Block().nutzdaten;
+  leer.nutzdaten = "<Nutzdaten/>";
+  ohneNutzdaten.nutzdaten = "";
+  vorfahr.nutzdaten =
+      "<Nutzdaten xmlns:p=\"urn:p\"><p:Anmeldungssteuern art=\"Tesk\" version=\"2024\"/></Nutzdaten>";
+  zweiWurzeln.nutzdaten =
+      "<Nutzdaten><Anmeldungssteuern art=\"Tesk\" version=\"2024\"/><Anmeldungssteuern/></Nutzdaten>";
+  const Case cases[] = {
+      {"no data part", "<Pellor><TransferHeader/></Pellor>", 610301252,
+       {{4, "Keinen DatenTeil in den XML-Daten gefunden"}}},
+      {"no block", "<Pellor><DatenTeil>  </DatenTeil></Pellor>", 610301006,
+       {{4, "Kein Nutzdatenblock in den XML-Daten gefunden"}}},
+      {"two payloads", transfer({zwei}), 610301109,
+       {{4, "Mehrere Nutzdaten-Elemente innerhalb des 1. Nutzdatenblocks gefunden"}}},
+      {"no payload", transfer({Block(), ohneNutzdaten}), 610301006,
+       {{4, "Kein Nutzdaten-Element innerhalb des 2. Nutzdatenblock gefunden"}}},
+      {"empty payload", transfer({leer}), 610001001,
+       {{4, "Laufzeitfehler aufgetreten, Nachricht: Die uebergebenen Nutzdaten duerfen nicht leer sein"}}},
+      {"latin-9", transfer({Block()}, "encoding=\"ISO-8859-15\""), 610301006,
+       {{4, "Fehler beim Lesen der XML-Daten: Falsches Encoding der XML-Daten: \"ISO-8859-15\". Erwartetes "
+            "Encoding ist \"UTF-8\""}}},
+      {"malformed document", transfer({Block()}).substr(0, 200), 610301006, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::tesk::host::resetFacilities();
+    EXPECT_EQ(read(c.doc), c.code);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(errors(), c.lines);
+    }
+    EXPECT_EQ(request->getNutzdaten(), nullptr);
+  }
+  // The data part's position is reported before the blocks are looked for.
+  read("<Pellor><DatenTeil>  </DatenTeil></Pellor>");
+  ASSERT_TRUE(request->hatDatenTeilPosition());
+  EXPECT_EQ(std::string(request->datenTeilAnfang(), request->datenTeilLaenge()), "  ");
+  read("<Pellor><TransferHeader/></Pellor>");
+  EXPECT_FALSE(request->hatDatenTeilPosition());
+
+  // A payload is parsed on its own: a prefix bound only on an ancestor is unbound there.
+  for (const Block& b : {vorfahr, zweiWurzeln}) {
+    ::tesk::host::resetFacilities();
+    EXPECT_EQ(read(transfer({b})), 610301006);
+    const Lines e = errors();
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.back().second.rfind("XMLException aufgetreten, Nachricht: Fehler beim Parsen des zXMLs: ", 0), 0u)
+        << e.back().second;
+    EXPECT_EQ(request->getNutzdaten(), nullptr);
+  }
+
+  // The second of three blocks without a version: no list, progress up to the second block.
+  ::tesk::host::resetFacilities();
+  std::vector<Block> drei(3);
+  drei[1].nutzdaten = ohneVersion;
+  EXPECT_EQ(read(transfer(drei)), 610301006);
+  EXPECT_EQ(errors(), (Lines{{4, "Das Einlesen durch den JVD-Reader hat 1 Fehler geliefert: "},
+                             {4, "Einlesefehler: Code VersionNotSet; Text \"The version information for the model "
+                                 "is not set.\""}}));
+  EXPECT_EQ(progress(), (std::vector<std::vector<int32_t>>{{10, 0, 3}, {10, 1, 3}}));
+  EXPECT_EQ(request->getNutzdaten(), nullptr);
+}
+
+TEST_F(TransferReadTest, ScopeAndStepLines) {
+  ASSERT_EQ(read(transfer({Block()})), 0);
+  Lines lines = ::tesk::host::pluginLog().lines();
+  const Lines expected = {
+      {2, "{{ Einstieg >>vemo::jvd2::readNutzdaten<<"},
+      {2, "Lese DatenTeil..."},
+      {2, "Lese mit JVD-XML Reader"},
+      {1, "{{ Einstieg >>vemo::jvd2::readXml<<"},
+      {1, "nutzdatenIdx=1"},
+      {1, "Beginne einlesen XML..."},
+      {1, "Ende einlesen XML."},
+      {1, "}} Ausstieg >>vemo::jvd2::readXml<<"},
+      {2, "}} Ausstieg >>vemo::jvd2::readNutzdaten<<"},
+  };
+  // The runtime's own lines ("JVD  ...") may come between.
+  Lines own;
+  for (const auto& line : lines)
+    if (line.second.rfind("JVD  ", 0) != 0 && line.second.rfind("{{ Einstieg >>vemo::tesk", 0) != 0 &&
+        line.second.rfind("}} Ausstieg >>vemo::tesk", 0) != 0)
+      own.push_back(line);
+  EXPECT_EQ(own, expected);
+}
+
+// A request that claims a document of 5 GiB: it must be refused before anything is read.
+class GrosseAnfrage : public vemo::plugin2::iface::IProcessingRequest {
+ public:
+  std::string_view getXml() const override { return std::string_view(text_, std::size_t{5} << 30); }
+  vemo::plugin2::iface::IControlData* getControlData() override { return nullptr; }
+  vemo::plugin2::iface::INutzdaten* getNutzdaten() override { return nullptr; }
+  void setNutzdaten(vemo::plugin2::iface::INutzdaten* n) override { delete n; }
+  void setDatenTeilPosition(const char*, uint32_t) override { positionGesetzt = true; }
+  bool positionGesetzt = false;
+
+ private:
+  const char* text_ = "<Pellor/>";
+};
+
+TEST_F(TransferReadTest, DirectCallsOfTheReader) {
+  GrosseAnfrage gross;
+  ::tesk::host::HostKontext host;
+  const std::unique_ptr<pellorrules_49_0::IXMLReader> reader(vemo::jvd2::createZXMLReader());
+  EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, gross, "", reader.get(), false), 610301006);
+  EXPECT_FALSE(gross.positionGesetzt);
+  EXPECT_EQ(errors(), (Lines{{4, "Fehler beim Lesen der XML-Daten: Das Dokument ist mit 5368709120 Bytes zu gross, "
+                                 "erlaubt sind hoechstens 4294967295 Bytes"}}));
+
+  ::tesk::host::resetFacilities();
+  ::tesk::host::HostVerarbeitungsanfrage anfrage(transfer({Block(), Block()}));
+  EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, anfrage, "", nullptr, false), 610301001);
+  EXPECT_EQ(errors(), (Lines{{4, "Kein JVD-Reader vorhanden"}}));
+  EXPECT_EQ(progress(), (std::vector<std::vector<int32_t>>{{10, 0, 2}}));
+
+  // The declaration variant builds JVDZErklDaten blocks.
+  EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, anfrage, "", reader.get(), true), 0);
+  auto* liste = dynamic_cast<JVDNutzdatenListe*>(anfrage.getNutzdaten());
+  ASSERT_NE(liste, nullptr);
+  ASSERT_EQ(liste->size(), 2u);
+  EXPECT_NE(dynamic_cast<vemo::jvd2::JVDZErklDaten*>(&liste->at(1)), nullptr);
+  EXPECT_EQ(liste->at(1).getBlockPfad(), "");
+
+  // The module never starts the XML parser library: with the library down the read fails cleanly.
+  xercesc::XMLPlatformUtils::Terminate();
+  tesk::host::resetFacilities();
+  EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, anfrage, "", reader.get(), false), 610301006);
+  EXPECT_EQ(errors(), (Lines{{4, "Fehler beim Lesen der XML-Daten: Fehler beim Einlesen der XML-Daten: die "
+                                 "XML-Bibliothek ist nicht gestartet"}}));
+  xercesc::XMLPlatformUtils::Initialize();
+
+  // Without the progress facility the read goes on all the same.
+  const std::size_t berichte = progress().size();
+  ::tesk::host::setFacilityEnabled(vemo::plugin2::iface::kFacilityProgressReporter, false);
+  EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, anfrage, "", reader.get(), false), 0);
+  EXPECT_EQ(progress().size(), berichte);
+}
+
+}  // namespace
