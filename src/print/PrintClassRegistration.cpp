@@ -1,6 +1,9 @@
 // The allocators of the module's print classes.
 #include "print/PrintClassRegistration.h"
 
+#include "print/attendant/PropertyPublisherAttendant.h"
+#include "print/attendant/TeskIteratorAttendant.h"
+#include "print/expressions/Basic_Bedingung.h"
 #include "print/iface/FormatConditionalAssignmentPredicate.h"
 #include "print/iface/FormatFixationExternalClass.h"
 #include "print/iface/XMLConfigComponent.h"
@@ -11,29 +14,22 @@ namespace {
 
 using namespace vemo::print2;
 
-// Placeholders until the fixation class, the attendants and the conditions are in place; each
-// has the base the engine expects of its class name and does nothing.
+// Placeholder until the fixation class is in place: it has the base the engine expects of its
+// class name and does nothing.
 class TeskVorbereitungPlatzhalter final : public FormatFixationExternalClass {
  public:
   void fixate(FormatState*, Parameters, SimplyTypedMap&, SimplyTypedMap&) override {}
   void postFixate(FormatState*) override {}
 };
 
-class AttendantPlatzhalter final : public IteratorAttendant {};
-
-class BedingungPlatzhalter final : public FormatConditionalAssignmentPredicate {
- public:
-  bool evaluate(FormatState*, const Parameters&) override { return false; }
-};
-
 }  // namespace
 
 void registerPrintClasses(ObjectFactory& factory) {
   ObjectFactory::registerClass<TeskVorbereitungPlatzhalter>(factory, "TeskVorbereitung");
-  ObjectFactory::registerClass<AttendantPlatzhalter>(factory, "TeskIteratorAttendant");
-  ObjectFactory::registerClass<AttendantPlatzhalter>(factory, "PropertyPublisherAttendant");
-  ObjectFactory::registerClass<BedingungPlatzhalter>(factory, "Bedingung_nichtFuerFABestimmt");
-  ObjectFactory::registerClass<BedingungPlatzhalter>(factory, "Bedingung_istVorschau");
+  ObjectFactory::registerClass<vemo::tesk::TeskIteratorAttendant>(factory, "TeskIteratorAttendant");
+  ObjectFactory::registerClass<PropertyPublisherAttendant>(factory, "PropertyPublisherAttendant");
+  ObjectFactory::registerClass<Bedingung_nichtFuerFABestimmt>(factory, "Bedingung_nichtFuerFABestimmt");
+  ObjectFactory::registerClass<Bedingung_istVorschau>(factory, "Bedingung_istVorschau");
 }
 
 }  // namespace vemo::jvd2

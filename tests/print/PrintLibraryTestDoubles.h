@@ -39,6 +39,11 @@ class DruckDaten final : public IPrintDaten {
     int nachkommastellen = -1;
   };
   std::map<std::string, Feld> felder;
+  // The block, the reference data and the display texts of enumeration values by
+  // "field|value" (the value itself when absent).
+  INutzdatenblock* block = nullptr;
+  IDefdaten* defdaten = nullptr;
+  std::map<std::string, std::string> oberflaechenwerte;
 
   std::string getWert(const IPrintIdentifier& id) override { return feld(id).wert; }
   IPrintDatenIterator* getIterator() override { return nullptr; }
@@ -46,7 +51,10 @@ class DruckDaten final : public IPrintDaten {
   std::string getSbKzText(const IPrintIdentifier& id) override { return feld(id).sbKzText; }
   std::string getFeldtyp(const IPrintIdentifier& id) override { return feld(id).feldtyp; }
   std::string getSbKz(const IPrintIdentifier& id) override { return feld(id).sbKz; }
-  std::string getOberflaechenwert(const std::string&, const std::string& wert) override { return wert; }
+  std::string getOberflaechenwert(const std::string& feldname, const std::string& wert) override {
+    const auto gefunden = oberflaechenwerte.find(feldname + "|" + wert);
+    return gefunden == oberflaechenwerte.end() ? wert : gefunden->second;
+  }
   std::string getSonderdruck(const IPrintIdentifier& id) override { return feld(id).sonderdruck; }
   std::string getFormat(const IPrintIdentifier& id) override { return feld(id).format; }
   int getNachkommastellen(const IPrintIdentifier& id) override { return feld(id).nachkommastellen; }
@@ -56,8 +64,8 @@ class DruckDaten final : public IPrintDaten {
   bool isA12DV() override { return false; }
   bool hasDoviDaten() override { return false; }
   IControlData* getControlData() override { return nullptr; }
-  IDefdaten* getDefdaten() override { return nullptr; }
-  INutzdatenblock* getNutzdatenblock() override { return nullptr; }
+  IDefdaten* getDefdaten() override { return defdaten; }
+  INutzdatenblock* getNutzdatenblock() override { return block; }
   bool findIterator(const std::string& pfad, std::shared_ptr<IPrintDatenIterator>& iterator) override {
     const auto gefunden = felder.find(pfad);
     if (gefunden == felder.end()) {

@@ -133,6 +133,9 @@ DataItemDataField::DataItemDataField(DataFieldInfo info)
     : DataField(std::move(info)),
       dataItem_(new DataItem(this->info().identifier, properties(this->info(), getMzi()))) {}
 
+DataItemDataField::DataItemDataField(DataFieldInfo info, BaseIntrusivePtr<DataItem> dataItem)
+    : DataField(std::move(info)), dataItem_(std::move(dataItem)) {}
+
 void DataItemDataField::dump(std::ostream& out) const {
   out << "DataItemDataField " << getIdentifier() << " = " << getValue();
 }

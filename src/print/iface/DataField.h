@@ -150,6 +150,9 @@ class TESK_IFACE DataField : public BaseObject {
 class TESK_IFACE DataItemDataField : public DataField {
  public:
   explicit DataItemDataField(DataFieldInfo info);
+  // Engine side: a field with a data item of its own (tests give items properties of any name
+  // and type).
+  DataItemDataField(DataFieldInfo info, BaseIntrusivePtr<DataItem> dataItem);
   // Host; key function.
   void dump(std::ostream& out) const override;
   // Never null for fields the factory built.
