@@ -4,28 +4,17 @@
 #include "print/attendant/PropertyPublisherAttendant.h"
 #include "print/attendant/TeskIteratorAttendant.h"
 #include "print/expressions/Basic_Bedingung.h"
+#include "print/fixations/TeskVorbereitung.h"
 #include "print/iface/FormatConditionalAssignmentPredicate.h"
 #include "print/iface/FormatFixationExternalClass.h"
 #include "print/iface/XMLConfigComponent.h"
 
 namespace vemo::jvd2 {
 
-namespace {
-
 using namespace vemo::print2;
 
-// Placeholder until the fixation class is in place: it has the base the engine expects of its
-// class name and does nothing.
-class TeskVorbereitungPlatzhalter final : public FormatFixationExternalClass {
- public:
-  void fixate(FormatState*, Parameters, SimplyTypedMap&, SimplyTypedMap&) override {}
-  void postFixate(FormatState*) override {}
-};
-
-}  // namespace
-
 void registerPrintClasses(ObjectFactory& factory) {
-  ObjectFactory::registerClass<TeskVorbereitungPlatzhalter>(factory, "TeskVorbereitung");
+  ObjectFactory::registerClass<vemo::tesk::TeskVorbereitung>(factory, "TeskVorbereitung");
   ObjectFactory::registerClass<vemo::tesk::TeskIteratorAttendant>(factory, "TeskIteratorAttendant");
   ObjectFactory::registerClass<PropertyPublisherAttendant>(factory, "PropertyPublisherAttendant");
   ObjectFactory::registerClass<Bedingung_nichtFuerFABestimmt>(factory, "Bedingung_nichtFuerFABestimmt");

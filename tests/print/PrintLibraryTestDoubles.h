@@ -39,10 +39,11 @@ class DruckDaten final : public IPrintDaten {
     int nachkommastellen = -1;
   };
   std::map<std::string, Feld> felder;
-  // The block, the reference data and the display texts of enumeration values by
+  // The block, the reference data, the control data and the display texts of enumeration values by
   // "field|value" (the value itself when absent).
   INutzdatenblock* block = nullptr;
   IDefdaten* defdaten = nullptr;
+  IControlData* kontrolle = nullptr;
   std::map<std::string, std::string> oberflaechenwerte;
 
   std::string getWert(const IPrintIdentifier& id) override { return feld(id).wert; }
@@ -63,7 +64,7 @@ class DruckDaten final : public IPrintDaten {
   bool isAusgeblendet(const IPrintIdentifier&) override { return false; }
   bool isA12DV() override { return false; }
   bool hasDoviDaten() override { return false; }
-  IControlData* getControlData() override { return nullptr; }
+  IControlData* getControlData() override { return kontrolle; }
   IDefdaten* getDefdaten() override { return defdaten; }
   INutzdatenblock* getNutzdatenblock() override { return block; }
   bool findIterator(const std::string& pfad, std::shared_ptr<IPrintDatenIterator>& iterator) override {
