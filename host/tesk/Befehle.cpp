@@ -102,6 +102,13 @@ const std::vector<Befehl>& befehle() {
   return kBefehle;
 }
 
+std::string dokumentName(const std::string& operand) { return operand == "-" ? "standard input" : operand; }
+
+std::string leseDokument(const std::string& operand, Umgebung& umgebung, std::size_t grenze) {
+  return operand == "-" ? host::leseNutzdatenStrom(umgebung.ein, dokumentName(operand), grenze)
+                        : host::leseNutzdatenDatei(operand, grenze);
+}
+
 std::string einzeilig(std::string text) {
   for (char& c : text)
     if (c == '\n' || c == '\r' || c == '\t') c = ' ';

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Befehlszeile.h"
+#include "Nutzdatei.h"
 
 namespace tesk::cli {
 
@@ -18,6 +19,13 @@ int version(const Aufruf& aufruf, Umgebung& umgebung);
 // The options that stand in place of a command, and the table of commands.
 const Befehl& programm();
 const std::vector<Befehl>& befehle();
+
+// The document an operand names: the file, or standard input for "-", read with the size and
+// encoding checks of the host (host::NutzdatenAbgelehnt names the document when it refuses).
+std::string leseDokument(const std::string& operand, Umgebung& umgebung,
+                         std::size_t grenze = host::kMaxNutzdatenBytes);
+// The operand's name in messages: "standard input" for "-".
+std::string dokumentName(const std::string& operand);
 
 // Message texts may hold line breaks (parser messages); a message stays one line.
 std::string einzeilig(std::string text);

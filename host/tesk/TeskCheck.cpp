@@ -138,12 +138,10 @@ void schreibeProtokoll(const CheckOptionen& o, std::ostream& err) {
 int check(const Aufruf& aufruf, Umgebung& umgebung) {
   const CheckOptionen o = leseOptionen(aufruf, umgebung.standardModul);
   const std::string& datei = aufruf.operanden.front();
-  const bool vonEingabe = datei == "-";
-  const std::string quelle = vonEingabe ? std::string("standard input") : datei;
+  const std::string quelle = dokumentName(datei);
   std::string text;
   try {
-    text = vonEingabe ? host::leseNutzdatenStrom(umgebung.ein, quelle, host::kMaxTransferBytes)
-                      : host::leseNutzdatenDatei(quelle, host::kMaxTransferBytes);
+    text = leseDokument(datei, umgebung, host::kMaxTransferBytes);
   } catch (const std::exception& e) {
     umgebung.err << "tesk: " << einzeilig(e.what()) << '\n';
     return kAbbruch;

@@ -14,7 +14,6 @@
 #include "HostErgebnis.h"
 #include "HostLogger.h"
 #include "HostZeit.h"
-#include "Nutzdatei.h"
 #include "ValidatorModul.h"
 #include "engine/iface/ValidierungsModus.h"
 
@@ -98,11 +97,10 @@ ValidateOptionen leseOptionen(const Aufruf& aufruf) {
 int pruefe(const ValidateOptionen& optionen, Umgebung& umgebung) {
   std::ostream& aus = umgebung.aus;
   std::ostream& err = umgebung.err;
-  const bool vonEingabe = optionen.nutzdaten == "-";
-  const std::string quelle = vonEingabe ? std::string("standard input") : optionen.nutzdaten;
+  const std::string quelle = dokumentName(optionen.nutzdaten);
   std::string text;
   try {
-    text = vonEingabe ? host::leseNutzdatenStrom(umgebung.ein, quelle) : host::leseNutzdatenDatei(quelle);
+    text = leseDokument(optionen.nutzdaten, umgebung);
   } catch (const std::exception& e) {
     err << "tesk: " << einzeilig(e.what()) << '\n';
     return kAbbruch;

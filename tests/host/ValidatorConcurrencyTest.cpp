@@ -2,6 +2,7 @@
 // time as the others, gives what the same check gives alone. Run under ThreadSanitizer by CI.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <barrier>
 #include <filesystem>
 #include <memory>
@@ -26,14 +27,22 @@ struct Auftrag {
   std::vector<HostIdentifier> auswahl;
 };
 
-// The example payloads and the seeds of the whole-check fuzz target, each checked completely,
-// and the example with findings also partially.
+// The two example payloads and the seeds of the whole-check fuzz target, each checked
+// completely, and the example with findings also partially.
 std::vector<Auftrag> auftraege() {
+  const std::string quelle = TESK_SOURCE_DIR;
+  std::vector<std::string> dateien{quelle + "/examples/tesk-2024-gueltig.xml",
+                                   quelle + "/examples/tesk-2024-mit-befunden.xml"};
+  std::vector<std::string> seeds;
+  for (const auto& e : std::filesystem::directory_iterator(quelle + "/fuzz/corpus/payload_check"))
+    seeds.push_back(e.path().string());
+  std::sort(seeds.begin(), seeds.end());
+  dateien.insert(dateien.end(), seeds.begin(), seeds.end());
+
   std::vector<Auftrag> alle;
-  for (const char* ordner : {"/examples", "/fuzz/corpus/payload_check"})
-    for (const auto& e : std::filesystem::directory_iterator(std::string(TESK_SOURCE_DIR) + ordner))
-      alle.push_back({e.path().filename().string(), test_common::dateiText(e.path().string()), {}});
-  alle.push_back({"partial", test_common::dateiText(std::string(TESK_SOURCE_DIR) + "/examples/tesk-2024-mit-befunden.xml"),
+  for (const auto& d : dateien)
+    alle.push_back({std::filesystem::path(d).filename().string(), test_common::dateiText(d), {}});
+  alle.push_back({"partial", alle[1].text,
                   {HostIdentifier("/Anmeldungssteuern/DatenLieferant/PLZ", {1, 1, 1}),
                    HostIdentifier("/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83", {1, 1, 1, 1})}});
   return alle;
@@ -85,7 +94,7 @@ TEST(ValidatorConcurrency, EightThreadsCheckLikeOne) {
     for (int t = 0; t < kThreads; ++t)
       EXPECT_EQ(gesehen[t][i], allein) << alle[i].name << ", thread " << t;
   }
-  EXPECT_NE(gesehen[0][0], gesehen[0][1]);
+  EXPECT_NE(gesehen[0][0], gesehen[0][1]);  // the valid example against the one with findings
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include "HostLogger.h"
 #include "PluginTestHost.h"
 #include "common/Thrown.h"
 #include "TransferDocument.h"
@@ -254,9 +255,9 @@ TEST_F(ValidationStepTest, ValidatorFailureHintsAndErrors) {
 TEST_F(ValidationStepTest, ReleaseDateCondition) {
   bool answer = true;
   recorder_.act = [&](pellorrules_49_0::IDaten& d, const pellorrules_49_0::ApplikationsBedingungen& b, auto&) {
-    pellorrules_49_0::ILogger* none = nullptr;
+    ::tesk::host::HostLogger log;
     const pellorrules_49_0::IdentifierSelection empty;
-    answer = b.at("VEMO_DV_Freigabedatum_pruefen")->evaluate(d, jvd2::JVDIdentifier(), empty, empty, *none);
+    answer = b.at("VEMO_DV_Freigabedatum_pruefen")->evaluate(d, jvd2::JVDIdentifier(), empty, empty, log);
   };
   EXPECT_EQ(validate(recorder_), jvd2::kRcOk);
   EXPECT_TRUE(answer);

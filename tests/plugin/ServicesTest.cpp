@@ -20,14 +20,11 @@ std::unique_ptr<iface::IHostContext> context() { return std::make_unique<HostKon
 // A request that holds nothing.
 class EmptyRequest final : public iface::IProcessingRequest {
  public:
-  std::string_view getXml() const override { return xml_; }
+  std::string_view getXml() const override { return std::string_view(); }
   iface::IControlData* getControlData() override { return nullptr; }
   iface::INutzdaten* getNutzdaten() override { return nullptr; }
   void setNutzdaten(iface::INutzdaten* nutzdaten) override { delete nutzdaten; }
   void setDatenTeilPosition(const char*, uint32_t) override {}
-
- private:
-  std::string xml_;
 };
 
 TEST(DataProcessingInfo, MaxNumDataAndValidReceiver) {
