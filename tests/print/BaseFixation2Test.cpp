@@ -22,7 +22,7 @@ using p2::businesslogic::AbsenderPfade;
 using p2::businesslogic::BaseFixation2;
 using p2::businesslogic::DatenLieferantPfade;
 using Entries = std::vector<std::pair<std::string, std::string>>;
-using Feld = tesk_print_test::DruckDaten::Feld;
+using DruckFeld = tesk_print_test::DruckDaten::Feld;
 
 // A run with a data-set service over print data whose control data are the stand-in's.
 class Fixation : public ::testing::Test {
@@ -32,7 +32,7 @@ class Fixation : public ::testing::Test {
     run.daten.kontrolle = &kontrolle;
   }
 
-  void setFeld(const std::string& pfad, const std::string& wert) { run.daten.felder[pfad] = Feld{wert}; }
+  void setFeld(const std::string& pfad, const std::string& wert) { run.daten.felder[pfad] = DruckFeld{wert}; }
   std::string exported(const std::string& name) const {
     std::string text;
     exports.getStringVariable(name, text);
