@@ -112,6 +112,9 @@ bool getPageDescription(plugin2::iface::IHostContext* host, const unsigned char*
   if (rc == Z_OK && length != plainSize)
     logLine(iface::kLogError, "Die eingebaute Druckvorlage ergibt entpackt " + std::to_string(length) +
                                   " Bytes statt " + std::to_string(plainSize));
+  else if (rc == Z_BUF_ERROR && length == plainSize)
+    logLine(iface::kLogError, "Die eingebaute Druckvorlage ergibt entpackt mehr als " + std::to_string(plainSize) +
+                                  " Bytes");
   // zlib reports what it wrote, on failure too.
   pageDescription.resize(std::min<uLongf>(length, plainSize));
   return rc == Z_OK;

@@ -136,6 +136,11 @@ TEST_F(PrintRunTest, InflatedTemplateIsCutToItsRealSize) {
   EXPECT_TRUE(ok);
   EXPECT_TRUE(logged("Die eingebaute Druckvorlage ergibt entpackt " + std::to_string(builtIn.size()) +
                      " Bytes statt " + std::to_string(builtIn.size() + 100)));
+  // Recorded smaller than it is: false, logged, the text as far as it got.
+  tesk::host::pluginLog().clear();
+  EXPECT_EQ(describe(10, &ok), builtIn.substr(0, 10));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(logAt(4).back(), "Die eingebaute Druckvorlage ergibt entpackt mehr als 10 Bytes");
   // A damaged stream: false, and the print goes on with what there is.
   std::string text;
   const unsigned char damaged[] = {1, 2, 3, 4};
