@@ -136,17 +136,25 @@ void BaseFixation2::fixate(FormatState* state, Parameters, SimplyTypedMap& confi
 
 // --- sender, taxpayer, tax office, tax number
 
+bool BaseFixation2::absenderZugang(FormatState* state, const SimplyTypedMap& configuration,
+                                   AbsenderZugang& zugang) const {
+  if (!getDataSetService(state, zugang.service) || !zugang.service) {
+    logLine(4, kKeinDatenfeldservice);
+    return false;
+  }
+  zugang.telefonPrefix = textOf(configuration, "absender.prefix.telefonnr");
+  zugang.emailPrefix = textOf(configuration, "absender.prefix.email");
+  return true;
+}
+
 void BaseFixation2::exportDatenLieferant(FormatState* state, const SimplyTypedMap& configuration,
                                          SimplyTypedMap& exports, int senderBlockNumber, const std::string& heading,
                                          const DatenLieferantPfade& pfade) {
-  BaseIntrusivePtr<DataSetServiceVeMoDataImpl> service;
-  if (!getDataSetService(state, service) || !service) {
-    logLine(4, kKeinDatenfeldservice);
-    return;
-  }
-  const std::string telefonPrefix = textOf(configuration, "absender.prefix.telefonnr");
-  const std::string emailPrefix = textOf(configuration, "absender.prefix.email");
-  DataSetServiceVeMoDataImpl* dienst = service.get();
+  AbsenderZugang zugang;
+  if (!absenderZugang(state, configuration, zugang)) return;
+  DataSetServiceVeMoDataImpl* dienst = zugang.service.get();
+  const std::string& telefonPrefix = zugang.telefonPrefix;
+  const std::string& emailPrefix = zugang.emailPrefix;
   const std::string plz = feldWertOderLeer(dienst, pfade.plz);
   const std::string ort = feldWertOderLeer(dienst, pfade.ort);
   const std::string telefon = feldWertOderLeer(dienst, pfade.telefon);
@@ -162,14 +170,11 @@ void BaseFixation2::exportDatenLieferant(FormatState* state, const SimplyTypedMa
 
 bool BaseFixation2::exportAbsender(FormatState* state, const SimplyTypedMap& configuration, SimplyTypedMap& exports,
                                    int senderBlockNumber, const std::string& heading, const AbsenderPfade& pfade) {
-  BaseIntrusivePtr<DataSetServiceVeMoDataImpl> service;
-  if (!getDataSetService(state, service) || !service) {
-    logLine(4, kKeinDatenfeldservice);
-    return false;
-  }
-  const std::string telefonPrefix = textOf(configuration, "absender.prefix.telefonnr");
-  const std::string emailPrefix = textOf(configuration, "absender.prefix.email");
-  DataSetServiceVeMoDataImpl* dienst = service.get();
+  AbsenderZugang zugang;
+  if (!absenderZugang(state, configuration, zugang)) return false;
+  const std::string& telefonPrefix = zugang.telefonPrefix;
+  const std::string& emailPrefix = zugang.emailPrefix;
+  DataSetServiceVeMoDataImpl* dienst = zugang.service.get();
   std::string bezeichnung, name, wert;
   const bool mitBezeichnung = feldWert(dienst, pfade.bezeichnung, bezeichnung);
   const bool mitName = feldWert(dienst, pfade.name, name);
@@ -215,15 +220,12 @@ bool BaseFixation2::exportAbsender(FormatState* state, const SimplyTypedMap& con
 bool BaseFixation2::exportAbsenderNachStruktur(FormatState* state, const SimplyTypedMap& configuration,
                                                SimplyTypedMap& exports, int senderBlockNumber, std::string heading,
                                                int namensart, std::string pfadPrefix, AbsenderStruktur struktur) {
-  BaseIntrusivePtr<DataSetServiceVeMoDataImpl> service;
-  if (!getDataSetService(state, service) || !service) {
-    logLine(4, kKeinDatenfeldservice);
-    return false;
-  }
-  const std::string telefonPrefix = textOf(configuration, "absender.prefix.telefonnr");
-  const std::string emailPrefix = textOf(configuration, "absender.prefix.email");
+  AbsenderZugang zugang;
+  if (!absenderZugang(state, configuration, zugang)) return false;
+  const std::string& telefonPrefix = zugang.telefonPrefix;
+  const std::string& emailPrefix = zugang.emailPrefix;
   exports.setStringVariable(absenderVariable(senderBlockNumber, "ueberschrift"), heading);
-  DataSetServiceVeMoDataImpl* dienst = service.get();
+  DataSetServiceVeMoDataImpl* dienst = zugang.service.get();
   const auto gefunden = [&](const std::string& name, std::string& wert) {
     return feldWert(dienst, pfadPrefix + name, wert);
   };
@@ -570,7 +572,7 @@ void BaseFixation2::exportDokumentBeschreibung(bool flagA, bool flagB, const std
     exports.setStringVariable(beschreibung, text);
     return;
   }
-  // One piece per sentence: up to and including the "." of each ". ", the rest as the last piece.
+  // One part per sentence: up to and including the "." of each ". ", the rest as the last part.
   std::size_t anfang = 0;
   int nummer = 1;
   for (std::size_t ende = text.find(". "); ende != std::string::npos; ende = text.find(". ", anfang)) {

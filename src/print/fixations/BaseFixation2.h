@@ -94,6 +94,15 @@ class BaseFixation2 : public FormatFixationExternalClass {
   void exportAusgabedateiname(IControlData* controlData, const std::string& jahr, const std::string& steuernummer,
                               SimplyTypedMap& exports);
   void exportUnterfallart(const std::string& unterfallart, SimplyTypedMap& exports);
+
+ private:
+  // What every sender box needs: the data-set service and the telephone and e-mail prefixes.
+  struct AbsenderZugang {
+    BaseIntrusivePtr<DataSetServiceVeMoDataImpl> service;
+    std::string telefonPrefix, emailPrefix;
+  };
+  // False, with the level-4 line, without a data-set service.
+  bool absenderZugang(FormatState* state, const SimplyTypedMap& configuration, AbsenderZugang& zugang) const;
 };
 
 }  // namespace vemo::print2::businesslogic
