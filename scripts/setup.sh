@@ -9,6 +9,7 @@ packages=(
   libpcre2-dev zlib1g-dev libxerces-c-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tzdata python3 libxml2-utils clang libclang-rt-14-dev binutils
+  libhpdf-dev poppler-utils qpdf
 )
 
 missing=()

@@ -1,13 +1,16 @@
 // The command "check": runs a transfer document through the module's read and, when read
 // answers 0, process operations, as a host does, and prints the findings the module handed to
-// the result sink, the receiver it set in the transfer header and the result code.
+// the result sink, the receiver it set in the transfer header and the result code. With --pdf an
+// accepted transfer is printed, one PDF per payload block, by the host's print engine.
 #include <exception>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Befehle.h"
+#include "DruckEngine.h"
 #include "Ergebniscodes.h"
 #include "HostAnfrage.h"
 #include "HostDefdaten.h"
@@ -36,6 +39,10 @@ struct CheckOptionen {
   bool fortschritt = false;
   bool schemaPruefung = false;
   std::string modul;
+  std::optional<std::string> pdf;  // --pdf: print after an accepted process
+  host::DruckOptionen druck;
+  std::string fusstext;
+  bool signiert = false;
 };
 
 bool nurZiffern(const std::string& text) {
@@ -79,6 +86,17 @@ CheckOptionen leseOptionen(const Aufruf& aufruf, const std::string& standardModu
     if (w->empty()) throw Nutzungsfehler("--module needs a path");
     o.modul = *w;
   }
+  if (const std::string* w = aufruf.wert("--pdf")) {
+    if (w->empty()) throw Nutzungsfehler("--pdf needs a path");
+    o.pdf = *w;
+  }
+  o.druck.vorschau = aufruf.hat("--preview");
+  o.druck.server = aufruf.hat("--server");
+  if (const std::string* w = aufruf.wert("--document-type")) o.druck.dokumenttyp = *w;
+  if (const std::string* w = aufruf.wert("--footer")) o.fusstext = *w;
+  o.signiert = aufruf.hat("--signed");
+  if (!o.pdf && (o.druck.vorschau || o.druck.server || o.druck.dokumenttyp || aufruf.wert("--footer") || o.signiert))
+    throw Nutzungsfehler("--preview, --footer, --server, --document-type and --signed go with --pdf");
   return o;
 }
 
@@ -90,6 +108,13 @@ void fuelleKontrolle(host::Kontrollsatz& k, const CheckOptionen& o) {
   k.einreichung.testmerker = o.testmerker;
   k.datenart = o.datenart;
   if (o.ohneFreigabedatum) k.bearbeitungsflags.insert("VEMO_VALIDIERE_OHNE_FREIGABEDATUM");
+  if (o.pdf) {
+    k.pdfErwuenscht = true;
+    k.pdfDateiname = *o.pdf;
+    k.vorschau = o.druck.vorschau;
+    k.fusstext = o.fusstext;
+    k.einreichung.signiert = o.signiert;
+  }
 }
 
 int exitStatus(int32_t code) {
@@ -130,6 +155,8 @@ int check(const Aufruf& aufruf, Umgebung& umgebung) {
     // (and with it the payload list) goes before the module.
     host::XmlBibliothek xml;
     int32_t code = 0;
+    std::optional<int32_t> druckCode;
+    std::vector<std::string> pdfDateien;
     {
       host::PluginModul modul(o.modul);
       if (o.schemaPruefung) {
@@ -162,14 +189,26 @@ int check(const Aufruf& aufruf, Umgebung& umgebung) {
         host::HostErgebnisSenke senke;
         code = dienst->process(anfrage, &defdaten, &senke);
         for (const host::Eintrag& e : senke.eintraege()) umgebung.aus << host::eintragZeile(e) << '\n';
+        if (o.pdf && exitStatus(code) == kOhneFehler) {
+          host::DruckEngine engine(o.druck);
+          druckCode = dienst->print(anfrage, &defdaten, &engine);
+          pdfDateien = engine.dateien();
+        }
       }
       const host::Uebertragungskopf& kopf = anfrage.kontrolle().kopf;
       umgebung.aus << "header\t" << host::alsSpalte(kopf.empfaenger) << '\t' << host::alsSpalte(kopf.empfaengerId)
                    << '\n';
     }
     umgebung.aus << "result\t" << code << '\t' << host::ergebnisName(code) << '\n';
+    for (const std::string& datei : pdfDateien) umgebung.aus << "pdf\t" << host::alsSpalte(datei) << '\n';
+    if (druckCode) {
+      const std::string engineName = host::druckEngineCodeName(*druckCode);
+      umgebung.aus << "print\t" << *druckCode << '\t'
+                   << (engineName.empty() ? std::string(host::ergebnisName(*druckCode)) : engineName) << '\n';
+    }
     umgebung.aus.flush();
     schreibeProtokoll(o, umgebung.err);
+    if (druckCode && *druckCode != 0) return kErgebnisFehler;
     return exitStatus(code);
   } catch (const std::exception& e) {
     schreibeProtokoll(o, umgebung.err);

@@ -1,11 +1,15 @@
 #include "plugin/PrintUtils.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
+
+#include <zlib.h>
 
 #include "platform/CodePage.h"
 #include "plugin/HostAccess.h"
 #include "util/FilePath.h"
+#include "util/VemoException.h"
 #include "util/TextUtil.h"
 
 namespace vemo::jvd2::PrintUtils {
@@ -15,13 +19,17 @@ std::string buildPdfFileName(plugin2::iface::IHostContext* /*host*/, const std::
   if (printIntoMemory) return ticket.empty() ? std::string("Uebertragungsprotokoll") : ticket;
   util::FilePath path(configuredName);
   if (severalBlocks) {
+    std::string ticketPart = ticket;
+    for (char& c : ticketPart) {
+      if (std::strchr(kUnzulaessigeTicketzeichen, c) != nullptr) c = '_';
+    }
     if (path.str().find("%t") != std::string::npos) {
-      path = util::replaceAll(path.str(), "%t", ticket);
+      path = util::replaceAll(path.str(), "%t", ticketPart);
     } else {
       std::string directory, stem, extension;
       path.split(directory, stem, extension);
       path = directory;
-      path /= stem + "_" + ticket + extension;
+      path /= stem + "_" + ticketPart + extension;
     }
   }
   return path.str();
@@ -51,6 +59,65 @@ std::string utf8ToCurrentCodePage(const std::string& text) {
                              "-Codepage: Mindestens ein Zeichen konnte nicht konvertiert werden und wurde durch "
                              "einen Unterstrich ersetzt");
   return std::string(narrow.data(), static_cast<std::size_t>(narrowLength));
+}
+
+const char* const kDruckvorlageEinstellung = "Druckvorlage.Tesk.2024";
+
+namespace {
+
+// 2 for an existing file; a path the file calls cannot classify counts as none.
+bool isExistingFile(const std::string& path) {
+  try {
+    return util::fileAttributes(util::FilePath(path)) == 2;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool getPageDescription(plugin2::iface::IHostContext* host, const unsigned char* data, uint32_t compressedSize,
+                        uint32_t plainSize, std::string& pageDescription) {
+  pageDescription.clear();
+  if (plugin2::iface::getFactoryFuncById(iface::kFacilitySettings) == nullptr)
+    logLine(iface::kLogError, "Factory fuer VeMo-Einstellungen koennen nicht instanziiert werden");
+  const std::unique_ptr<iface::ISettings> settings = createSettings(host);
+  if (!settings) {
+    logLine(iface::kLogError, "Kann Objekt fuer VeMo-Einstellungen nicht instanziieren");
+  } else {
+    if (settings->getValue(kDruckvorlageEinstellung, pageDescription) != 0)
+      logLine(iface::kLogError, "Die in den Einstellungen uebergebene Druckvorlage konnte nicht ausgelesen werden");
+    if (pageDescription.find("<?xml") == std::string::npos) {
+      const std::unique_ptr<iface::IFileSystemObject> file = createFileSystemObject(host);
+      if (!file) {
+        logLine(iface::kLogError, "Interner Fehler: Die Klasse 'IFileSystemObject' konnte nicht instanziiert werden");
+      } else {
+        file->setPath(pageDescription);
+        if (isExistingFile(file->getPath())) {
+          logLine(iface::kLogDetail, "Die in den Einstellungen uebergebene Druckvorlage enthaelt keine XML-Praeambel. "
+                                     "Interpretiere sie als Dateipfad.");
+          if (!file->readFile(pageDescription))
+            logLine(iface::kLogError, "Die Druckvorlage \"" + file->getPath() + "\" konnte nicht gelesen werden");
+        }
+      }
+    }
+  }
+  if (!pageDescription.empty()) {
+    logLine(iface::kLogDetail, "vemo::jvd2::PrintUtils::getPageDescription  Externe Druckvorlage verwendet");
+    return true;
+  }
+  pageDescription.assign(plainSize, '\0');
+  uLongf length = plainSize;
+  const int rc = uncompress(reinterpret_cast<Bytef*>(pageDescription.data()), &length, data, compressedSize);
+  if (rc == Z_OK && length != plainSize)
+    logLine(iface::kLogError, "Die eingebaute Druckvorlage ergibt entpackt " + std::to_string(length) +
+                                  " Bytes statt " + std::to_string(plainSize));
+  else if (rc == Z_BUF_ERROR && length == plainSize)
+    logLine(iface::kLogError, "Die eingebaute Druckvorlage ergibt entpackt mehr als " + std::to_string(plainSize) +
+                                  " Bytes");
+  // zlib reports what it wrote, on failure too.
+  pageDescription.resize(std::min<uLongf>(length, plainSize));
+  return rc == Z_OK;
 }
 
 std::string buildDruckvorlageInformation(const std::string& templateName, const std::string& templateVersion) {

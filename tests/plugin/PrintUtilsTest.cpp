@@ -31,6 +31,9 @@ TEST(BuildPdfFileName, ComposesTheNameOfEachBlock) {
       {"a.pdf", "T1", false, true, "a_T1.pdf", "a_T1.pdf"},
       {"out/%t_%t.pdf", "T1", false, true, "out\\T1_T1.pdf", "out/T1_T1.pdf"},
       {"out/beleg", "T1", false, true, "out\\beleg_T1", "out/beleg_T1"},
+      // Characters the ticket check refuses stay out of the path.
+      {"C:/out/%t.pdf", "..\\..\\x", false, true, "C:\\out\\.._.._x.pdf", nullptr},
+      {"C:/out/beleg.pdf", "<a>?\":|/*", false, true, "C:\\out\\beleg__a_______.pdf", nullptr},
       {"out/a.pdf", "T1", true, true, "T1", nullptr},
       {"out/a.pdf", "", true, false, "Uebertragungsprotokoll", nullptr},
   };

@@ -57,8 +57,8 @@ TEST_F(DataProcessing, SlotsAnswerTheirCodesAndTheServiceDeletesItsContext) {
     EXPECT_EQ(slots.processAnhaenge(request, nullptr, nullptr), 610001018);
     EXPECT_TRUE(logLines().empty());
     EXPECT_EQ(slots.process(request, nullptr, nullptr), 610001032);
-    EXPECT_EQ(slots.print(request, nullptr, nullptr), 610001032);
-    EXPECT_EQ(logLines().size(), 2u);
+    EXPECT_EQ(logLines().size(), 1u);
+    EXPECT_EQ(slots.print(request, nullptr, nullptr), 610001001);  // no engine
     EXPECT_EQ(slots.read(request, 0), 610301006);  // an empty document
     EXPECT_EQ(HostKontext::loeschungen(), before);
   }

@@ -11,7 +11,7 @@ namespace vemo::jvd2 {
 
 namespace {
 
-constexpr const char* kUnzulaessigeZeichen = "<>?\":|\\/*";
+constexpr const char* kUnzulaessigeZeichen = PrintUtils::kUnzulaessigeTicketzeichen;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
