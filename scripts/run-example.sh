@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds the module and the command tesk, and checks the two sample payloads of
-# examples/: a valid declaration (exit status 0) and one with findings (exit status 1).
-# The findings are printed one per line: kind, message id, rule path, field, text.
+# Sets up, builds the module and the command tesk, checks the sample transfer documents of
+# examples/ as a host does (read, then process) and prints the valid one to out/.
+#   tesk-2024-transfer-gueltig.xml        no findings, result 0 (exit status 0); printed to a PDF
+#   tesk-2024-transfer-mit-befunden.xml   findings, result 610001002 (exit status 1)
+#   tesk-2024-transfer-abgelehnt.xml      refused by a step, result 610001867 (exit status 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,18 +11,27 @@ bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target tesk -j "$(nproc)" >/dev/null
 
+tesk=build/host/tesk/tesk
 status_ok=0
-for example in examples/tesk-2024-gueltig.xml examples/tesk-2024-mit-befunden.xml; do
-  echo "\$ build/host/tesk/tesk validate $example"
+# run EXPECTED-STATUS ARGS...: one command, shown with its output and exit status
+run() {
+  local expected=$1
+  shift
+  echo "\$ $tesk $*"
   set +e
-  build/host/tesk/tesk validate "$example"
-  status=$?
+  "$tesk" "$@"
+  local status=$?
   set -e
   echo "exit status: $status"
   echo
-  case "$example" in
-    *gueltig*) [ "$status" -eq 0 ] || status_ok=1 ;;
-    *) [ "$status" -eq 1 ] || status_ok=1 ;;
-  esac
-done
+  [ "$status" -eq "$expected" ] || status_ok=1
+}
+
+mkdir -p out
+rm -f out/tesk-2024-gueltig.pdf
+run 0 check --pdf out/tesk-2024-gueltig.pdf examples/tesk-2024-transfer-gueltig.xml
+run 1 check examples/tesk-2024-transfer-mit-befunden.xml
+run 3 check examples/tesk-2024-transfer-abgelehnt.xml
+[ -s out/tesk-2024-gueltig.pdf ] || status_ok=1
+echo "PDF of the valid transfer: out/tesk-2024-gueltig.pdf (pdftotext -layout out/tesk-2024-gueltig.pdf -)"
 exit "$status_ok"
