@@ -12,14 +12,21 @@ namespace tesk::host {
 // The host's tax-office reference data, built from the data compiled into the host library.
 std::unique_ptr<pellorrules_49_0::IDefdatenSteuernummer> erzeugeReferenzdaten();
 
-// Starts the XML parser library for the life of the object (the module reads through it).
+// Keeps the XML parser library started for the life of the object (the module reads through it;
+// it never starts or ends the library itself). The objects are counted for the whole process:
+// the first one initialises the library, the last one to go terminates it, and one that goes
+// while others live leaves it running. They may nest and be made and dropped on any thread at
+// once (the library's own start and end are not safe to call from several threads).
 class XmlBibliothek {
  public:
-  // Throws std::runtime_error when the library cannot start.
+  // Throws std::runtime_error when the library cannot start; the count stays as it was.
   XmlBibliothek();
   ~XmlBibliothek();
   XmlBibliothek(const XmlBibliothek&) = delete;
   XmlBibliothek& operator=(const XmlBibliothek&) = delete;
+
+  // How many objects hold the library now.
+  static int anzahl();
 };
 
 // The text with tabs and line breaks written as the two characters "\t", "\n" and "\r", so that

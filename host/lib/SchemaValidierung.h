@@ -27,9 +27,8 @@ struct SchemaErgebnis {
 // Validates `dokument` (the bytes of a transfer document) against the schema `wurzelSchema`,
 // which `quelle` answers, with its includes and imports. Never throws for bad input; a failure
 // of the parser library itself, or a lookup that throws, comes back as a message as well. The XML
-// parser library is started for the call (and stays started when the caller started it); as its
-// start is not thread-safe, callers on several threads keep it started themselves
-// (`XmlBibliothek`).
+// parser library is held started for the call (`XmlBibliothek`; it stays started when the caller
+// holds it too).
 SchemaErgebnis validiereGegenSchema(const std::string& dokument, const std::string& wurzelSchema,
                                     const SchemaQuelle& quelle);
 
