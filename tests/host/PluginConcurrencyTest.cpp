@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <barrier>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "HostDienste.h"
 #include "HostFacilities.h"
 #include "PluginHost.h"
+#include "common/Gleichzeitig.h"
 #include "common/ModulCheck.h"
 #include "common/PluginLauf.h"
 
@@ -59,22 +58,12 @@ TEST(PluginConcurrency, EightThreadsReadProcessAndPrintLikeOne) {
 
   // Every round the threads start together; each goes through the transfers from another start,
   // with a new data-processing service for each, and keeps the distinct results it saw.
-  std::barrier start(kThreads);
   std::vector<std::vector<std::set<test_common::PluginLauf>>> gesehen(
       kThreads, std::vector<std::set<test_common::PluginLauf>>(alle.size()));
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t)
-    threads.emplace_back([&, t] {
-      for (int runde = 0; runde < kRounds; ++runde) {
-        start.arrive_and_wait();
-        for (std::size_t k = 0; k < alle.size(); ++k) {
-          const std::size_t i = (k + static_cast<std::size_t>(t)) % alle.size();
-          const auto dienst = modul.datenverarbeitung();
-          if (dienst) gesehen[t][i].insert(test_common::laufDurchPlugin(*dienst, alle[i].text));
-        }
-      }
-    });
-  for (auto& th : threads) th.join();
+  test_common::gleichzeitig(kThreads, kRounds, alle.size(), [&](int t, std::size_t i) {
+    const auto dienst = modul.datenverarbeitung();
+    if (dienst) gesehen[t][i].insert(test_common::laufDurchPlugin(*dienst, alle[i].text));
+  });
 
   std::set<test_common::PluginLauf> verschieden;
   for (std::size_t i = 0; i < alle.size(); ++i) {

@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <barrier>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "HostDienste.h"
 #include "HostLogger.h"
+#include "common/Gleichzeitig.h"
 #include "common/ModulCheck.h"
 
 namespace tesk::host {
@@ -42,7 +41,8 @@ std::vector<Auftrag> auftraege() {
   std::vector<Auftrag> alle;
   for (const auto& d : dateien)
     alle.push_back({std::filesystem::path(d).filename().string(), test_common::dateiText(d), {}});
-  alle.push_back({"partial", alle[1].text,
+  alle.push_back({"partial",
+                  alle[1].text,
                   {HostIdentifier("/Anmeldungssteuern/DatenLieferant/PLZ", {1, 1, 1}),
                    HostIdentifier("/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83", {1, 1, 1, 1})}});
   return alle;
@@ -74,25 +74,14 @@ TEST(ValidatorConcurrency, EightThreadsCheckLikeOne) {
 
   // Every round the threads start together; each goes through the samples from another start
   // and keeps the distinct results it saw for each sample.
-  std::barrier start(kThreads);
   std::vector<std::vector<std::set<std::string>>> gesehen(kThreads, std::vector<std::set<std::string>>(alle.size()));
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t)
-    threads.emplace_back([&, t] {
-      for (int runde = 0; runde < kRounds; ++runde) {
-        start.arrive_and_wait();
-        for (std::size_t k = 0; k < alle.size(); ++k) {
-          const std::size_t i = (k + static_cast<std::size_t>(t)) % alle.size();
-          gesehen[t][i].insert(ergebnis(validator, alle[i], referenzdaten.get()));
-        }
-      }
-    });
-  for (auto& th : threads) th.join();
+  test_common::gleichzeitig(kThreads, kRounds, alle.size(), [&](int t, std::size_t i) {
+    gesehen[t][i].insert(ergebnis(validator, alle[i], referenzdaten.get()));
+  });
 
   for (std::size_t i = 0; i < alle.size(); ++i) {
     const std::set<std::string> allein{ergebnis(validator, alle[i], referenzdaten.get())};
-    for (int t = 0; t < kThreads; ++t)
-      EXPECT_EQ(gesehen[t][i], allein) << alle[i].name << ", thread " << t;
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(gesehen[t][i], allein) << alle[i].name << ", thread " << t;
   }
   EXPECT_NE(gesehen[0][0], gesehen[0][1]);  // the valid example against the one with findings
 }
