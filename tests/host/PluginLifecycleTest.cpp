@@ -9,7 +9,6 @@
 //   blocks grow with the work done), LeakSanitizer is asked instead: once before the last
 //   unload, while the module is mapped (most likely at the address of the copies before it, so
 //   that allocations made in earlier copies show their functions), and at exit, after it.
-//   Fewer cycles run there, as every cycle takes many times as long.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -45,11 +44,7 @@ namespace {
 
 namespace iface = vemo::plugin2::iface;
 
-#ifdef TESK_ASAN
-constexpr int kCycles = 40;
-#else
 constexpr int kCycles = 200;
-#endif
 constexpr int kSettled = 10;
 
 bool xmlGestartet() { return xercesc::XMLPlatformUtils::fgTransService != nullptr; }
@@ -134,7 +129,9 @@ TEST(PluginLifecycle, LoadUseAndUnloadTheModuleAgainAndAgain) {
         ASSERT_TRUE(ertrag == erster) << "cycle " << zyklus << ":\n" << ertrag.dienste;
       }
 #ifdef TESK_ASAN
-      if (zyklus == kCycles) EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "cycle " << zyklus;
+      if (zyklus == kCycles) {
+        EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "cycle " << zyklus;
+      }
 #endif
       ASSERT_EQ(::dlclose(modul), 0) << ::dlerror();
       ASSERT_EQ(::dlopen(pfad.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "cycle " << zyklus << ": still loaded";
