@@ -10,6 +10,11 @@
 // installs the caller's handler behind a guard that sees every content and lexical event first:
 // it raises NestingTooDeep and forwards everything else unchanged. The handler's error face is
 // installed directly.
+//
+// One SaxReader reads any number of documents, one after the other (never two at once): each
+// parse starts afresh, also after one that an exception broke off. Its parser takes its memory
+// from the free store, not from the parser library's memory manager, so that a reader kept for
+// reuse does not depend on the library staying up between two documents.
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
