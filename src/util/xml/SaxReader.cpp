@@ -10,7 +10,6 @@
 #include <xercesc/validators/DTD/DTDElementDecl.hpp>
 
 #include "util/xml/XercesInit.h"
-#include "util/xml/XmlTranscoding.h"
 
 namespace vemo::util::xml {
 
@@ -30,8 +29,7 @@ namespace {
 // a subset, and a bare one is refused all the same.
 class DoctypeRefusingReader : public xercesc::SAX2XMLReaderImpl {
  public:
-  explicit DoctypeRefusingReader(const xercesc::Locator* const* locator)
-      : xercesc::SAX2XMLReaderImpl(processMemory()), locator(locator) {}
+  explicit DoctypeRefusingReader(const xercesc::Locator* const* locator) : locator(locator) {}
   void doctypeDecl(const xercesc::DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool,
                    const bool) override {
     refuseDoctype(*locator);

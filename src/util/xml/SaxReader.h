@@ -12,9 +12,8 @@
 // installed directly.
 //
 // One SaxReader reads any number of documents, one after the other (never two at once): each
-// parse starts afresh, also after one that an exception broke off. Its parser takes its memory
-// from the free store, not from the parser library's memory manager, so that a reader kept for
-// reuse does not depend on the library staying up between two documents.
+// parse starts afresh, also after one that an exception broke off. Like every object of the
+// parser library it belongs to the start of the library it was made in.
 #include <cstddef>
 #include <memory>
 #include <stdexcept>

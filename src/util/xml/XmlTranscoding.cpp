@@ -1,6 +1,5 @@
 #include "util/xml/XmlTranscoding.h"
 
-#include <new>
 #include <vector>
 
 #include <xercesc/util/OutOfMemoryException.hpp>
@@ -55,25 +54,8 @@ bool appendAscii(const XMLCh* text, std::size_t length, std::string& out) {
 
 bool isHighSurrogate(XMLCh unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
-class ProcessMemory : public xercesc::MemoryManager {
- public:
-  xercesc::MemoryManager* getExceptionMemoryManager() override { return this; }
-  void* allocate(XMLSize_t size) override {
-    try {
-      return ::operator new(size);
-    } catch (const std::bad_alloc&) {
-      throw xercesc::OutOfMemoryException();
-    }
-  }
-  void deallocate(void* p) override { ::operator delete(p); }
-};
-
 }  // namespace
 
-xercesc::MemoryManager* processMemory() {
-  static ProcessMemory* const memory = new ProcessMemory();  // never destroyed: kept objects may outlive statics
-  return memory;
-}
 
 bool sameEncodingName(const std::string& a, const std::string& b) { return trimmedLower(a) == trimmedLower(b); }
 
@@ -109,14 +91,12 @@ Utf16Buffer::~Utf16Buffer() {
   if (text_ != nullptr) xercesc::XMLString::release(&text_, xercesc::XMLPlatformUtils::fgMemoryManager);
 }
 
-TranscoderHandle makeTranscoder(const std::string& encodingName, std::size_t blockSize,
-                                xercesc::MemoryManager* memory) {
+TranscoderHandle makeTranscoder(const std::string& encodingName, std::size_t blockSize) {
   vemo::util::requireXercesInitialised();
   try {
     xercesc::XMLTransService::Codes result = xercesc::XMLTransService::Ok;
-    xercesc::XMLTranscoder* transcoder = xercesc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-        encodingName.c_str(), result, blockSize,
-        memory != nullptr ? memory : xercesc::XMLPlatformUtils::fgMemoryManager);
+    xercesc::XMLTranscoder* transcoder =
+        xercesc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encodingName.c_str(), result, blockSize);
     if (result != xercesc::XMLTransService::Ok) {
       delete transcoder;
       return nullptr;
@@ -161,7 +141,7 @@ std::string transcodeFromUnicode(const XMLCh* text, const TranscoderHandle& tran
   return transcodeFromUnicode(text, -1, transcoder, errorMode);
 }
 
-Utf8Transcoder::Utf8Transcoder() : utf8_(makeTranscoder("UTF-8", 4096, processMemory())) {
+Utf8Transcoder::Utf8Transcoder() : utf8_(makeTranscoder("UTF-8", 4096)) {
   if (!utf8_) throw std::runtime_error("Could not create UTF-8-std::string transcoder.");
 }
 

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <xercesc/framework/MemoryManager.hpp>
 #include <xercesc/framework/XMLDocumentHandler.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XercesDefs.hpp>
@@ -37,15 +36,8 @@ class Utf16Buffer {
   XMLCh* text_ = nullptr;
 };
 
-// The memory of the library's objects that a reader keeps from one document to the next (its
-// parser, its UTF-8 transcoder): the free store, for the whole process, so that they do not hang
-// on the library's own memory manager, which lives only from one start of the library to its end.
-xercesc::MemoryManager* processMemory();
-
-// A new transcoder for the encoding, or none when the library has none for it. Its memory comes
-// from `memory`, by default from the library's memory manager.
-TranscoderHandle makeTranscoder(const std::string& encodingName, std::size_t blockSize,
-                                xercesc::MemoryManager* memory = nullptr);
+// A new transcoder for the encoding, or none when the library has none for it.
+TranscoderHandle makeTranscoder(const std::string& encodingName, std::size_t blockSize);
 
 // Converts `length` UTF-16 units (-1: up to the terminator). On a conversion error, mode 0 keeps
 // ASCII units and writes "?" for the others, mode 1 throws std::runtime_error, any other mode gives
