@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -105,9 +106,9 @@ inline TransferVorlage transferVorlage() {
           text.substr(e + ende.size())};
 }
 
-// A transfer of `bloecke` copies of the sample block, with the tickets LB-2024-1, LB-2024-2, ...
-inline std::string transferMitBloecken(std::size_t bloecke) {
-  const TransferVorlage v = transferVorlage();
+// A transfer of `bloecke` copies of the sample block (or of the block the template holds), with
+// the tickets LB-2024-1, LB-2024-2, ...
+inline std::string transferMitBloecken(std::size_t bloecke, const TransferVorlage& v = transferVorlage()) {
   std::string text = v.kopf;
   text.reserve(v.kopf.size() + bloecke * (v.blockVorTicket.size() + v.blockNachTicket.size() + 16) + v.fuss.size());
   for (std::size_t i = 1; i <= bloecke; ++i) {
@@ -116,7 +117,36 @@ inline std::string transferMitBloecken(std::size_t bloecke) {
     text += v.blockNachTicket;
     if (i < bloecke) text += "\n    ";
   }
-  return text + v.fuss;
+  text += v.fuss;
+  return text;
+}
+
+// The number of elements of a text (every "<" before a letter is a start tag).
+inline std::size_t elementAnzahl(const std::string& text) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '<' && std::isalpha(static_cast<unsigned char>(text[i + 1]))) ++n;
+  return n;
+}
+
+// The largest payload the host accepts that gives the most findings: the valid sample payload
+// (`vorlage`, a payload or a whole block) with as many unknown elements after its last field as
+// make 65 536 elements in all, each a finding, and each as long as keeps the text within
+// `grenze` bytes.
+inline std::string mitUnbekanntenFeldern(const std::string& vorlage, std::size_t grenze) {
+  const std::string nach = "<Kz86>3</Kz86>", anfang = "<Unbekannt>", ende = "</Unbekannt>";
+  const std::size_t pos = vorlage.find(nach);
+  if (pos == std::string::npos) throw std::runtime_error("sample payload has no Kz86");
+  const std::size_t anzahl = 65536 - elementAnzahl(vorlage);
+  if (grenze < vorlage.size() + anzahl * (anfang.size() + ende.size() + 1))
+    throw std::runtime_error("limit too small for the payload");
+  const std::size_t laenge = (grenze - vorlage.size()) / anzahl - anfang.size() - ende.size();
+  const std::string element = anfang + std::string(laenge, 'x') + ende;
+  std::string text = vorlage.substr(0, pos + nach.size());
+  text.reserve(grenze);
+  for (std::size_t i = 0; i < anzahl; ++i) text += element;
+  text += vorlage.substr(pos + nach.size());
+  return text;
 }
 
 }  // namespace tesk_bench
