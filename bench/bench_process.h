@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,13 @@ struct Lauf {
   int status = -1;              // exit status, -1 when the child did not exit normally
   long spitzeKilobytes = 0;     // peak resident set size of the child (ru_maxrss)
 };
+
+// The tesk program the benchmarks run: TESK_BENCH_PROGRAM when set (an older build, say), else
+// the one of this build tree.
+inline std::string teskProgramm() {
+  const char* anderes = std::getenv("TESK_BENCH_PROGRAM");
+  return anderes != nullptr && *anderes != '\0' ? std::string(anderes) : std::string(TESK_PROGRAM);
+}
 
 // Runs the program (argv[0] is looked up on PATH) with standard output and standard error on
 // /dev/null and waits for it; throws when it cannot be started.

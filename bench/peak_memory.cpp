@@ -3,6 +3,7 @@
 // each carry such a payload, and a 256 MiB transfer of copies of the valid sample block, through
 // `tesk check`. The inputs are made in a temporary folder; each run is one child process whose
 // peak resident set (ru_maxrss) is reported with the input size and their ratio.
+// TESK_BENCH_PROGRAM=PATH runs that tesk (an installed older build, say) in place of this tree's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 using tesk_bench::Lauf;
 using tesk_bench::TransferVorlage;
 
-const std::string kTesk = TESK_PROGRAM;
+const std::string kTesk = tesk_bench::teskProgramm();
 constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::size_t kNutzdatenGrenze = 16 * kMiB;
 constexpr std::size_t kTransferGrenze = 256 * kMiB;

@@ -4,6 +4,7 @@
 // staged as their includes expect them: the module's schemas three folders below the host's base
 // schemas. Each iteration runs both programs in turn, so that both see the same load; the
 // reported time is tesk's, the counters give both per-block times and their ratio.
+// TESK_BENCH_PROGRAM=PATH runs that tesk (an installed older build, say) in place of this tree's.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 using tesk_bench::Lauf;
 using tesk_bench::starte;
 
-const std::string kTesk = TESK_PROGRAM;
+const std::string kTesk = tesk_bench::teskProgramm();
 const char* const kWurzelSchema = "pellor11_Tesk_2024_extern.xsd";
 
 // The staged schemas and the transfer documents, made once per run of the benchmark.
@@ -90,6 +91,6 @@ BENCHMARK(BM_TransferCheckPerBlock)
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(5.0);
 
 }  // namespace
