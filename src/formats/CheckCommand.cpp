@@ -423,13 +423,21 @@ void CheckCommand::storePendingValues(PendingValues& pending,
     vorhanden.reserve(pending.size());
     for (const auto& entry : pending)
       if (isRelevantIdentifier(entry.first, relevant)) vorhanden.push_back(&entry.first);
+    // The groups marked so far: a value whose group is one of them needs no walk (the walk would
+    // stop at once), and the group identifier need not be made to find that out.
+    std::vector<const RtInternalIdentifier*> markiert;
     for (const RtInternalIdentifier* id : vorhanden) {
       const RtInternalIdentifier* current = id;
       const std::string* pfad = &daten.pfadNameRef(id->getName());
+      const bool bekannt = std::any_of(markiert.begin(), markiert.end(), [&](const RtInternalIdentifier* gruppe) {
+        return isContainerIdentifier(*gruppe, *id, *pfad);
+      });
+      if (bekannt) continue;
       while (true) {
         OptionalRtInternalIdentifier group = makeContainerIdentifier(*current, *pfad);
         if (!group) break;
-        auto [eintrag, neu] = pending.emplace(std::move(*group), PendingValue{kMarker, kMarker, false});
+        auto [eintrag, neu] = pending.try_emplace(std::move(*group), PendingValue{kMarker, kMarker, false});
+        markiert.push_back(&eintrag->first);
         if (!neu) break;
         current = &eintrag->first;
         pfad = &current->getName();
@@ -437,16 +445,13 @@ void CheckCommand::storePendingValues(PendingValues& pending,
     }
   }
 
-  // The pending values are not needed after this: their texts move into the run data.
-  for (auto& [id, wert] : pending) {
-    const int usb = usbMapping.mapUsb(id);
-    if (usb == id.getUsb()) {
-      daten.setValue(id, std::move(wert.wert), std::move(wert.internerWert));
-      continue;
-    }
-    RtInternalIdentifier gespeichert = id;
-    gespeichert.setUsb(usb);
-    daten.setValue(gespeichert, std::move(wert.wert), std::move(wert.internerWert));
+  // The pending values are not needed after this: identifiers and texts move into the run data,
+  // in the map's order.
+  while (!pending.empty()) {
+    auto eintrag = pending.extract(pending.begin());
+    RtInternalIdentifier& id = eintrag.key();
+    id.setUsb(usbMapping.mapUsb(id));
+    daten.setValue(std::move(id), std::move(eintrag.mapped().wert), std::move(eintrag.mapped().internerWert));
   }
   daten.convertValues();
 }
