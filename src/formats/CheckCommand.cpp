@@ -70,6 +70,19 @@ bool isEnumerationFormat(const IFormatDefinition* format) {
   return text != nullptr && *text == "Enumeration";
 }
 
+// The usb an unknown occurrence is reported with: none stays none, any other becomes 0.
+int gemeldeterUsb(const IIdentifier& id) { return id.getUsb() == kNoUsb ? kNoUsb : 0; }
+
+// The order of RtExternalIdentifier (name, usb, indexes) over unknown occurrences as reported.
+struct GemeldetesVorkommenOrdnung {
+  bool operator()(const RtExternalIdentifier* a, const RtExternalIdentifier* b) const {
+    const int c = a->getName().compare(b->getName());
+    if (c != 0) return c < 0;
+    if (gemeldeterUsb(*a) != gemeldeterUsb(*b)) return gemeldeterUsb(*a) < gemeldeterUsb(*b);
+    return a->getIndices() < b->getIndices();
+  }
+};
+
 }  // namespace
 
 // --- LegalCharTester ---------------------------------------------------------------------------
@@ -232,13 +245,12 @@ void CheckCommand::formalCheck(const RelevantSet* relevant, IErgebnis& ergebnis)
   daten.indexValues();
 
   // An unknown occurrence that is both selected and in the payload is recorded twice; it is
-  // reported once.
-  std::set<RtExternalIdentifier> gemeldet;
+  // reported once. The occurrences reported are remembered as pointers into the run data.
+  std::set<const RtExternalIdentifier*, GemeldetesVorkommenOrdnung> gemeldet;
   for (const auto& [name, vorkommen] : daten.getUnknownIdentifiers()) {
     for (const RtExternalIdentifier& unbekannt : vorkommen) {
-      const RtExternalIdentifier id(unbekannt.getName(), unbekannt.getIndices(),
-                                    unbekannt.getUsb() == kNoUsb ? kNoUsb : 0);
-      if (!gemeldet.insert(id).second) continue;
+      if (!gemeldet.insert(&unbekannt).second) continue;
+      const RtExternalIdentifier id(unbekannt.getName(), unbekannt.getIndices(), gemeldeterUsb(unbekannt));
       reportFormalError(ergebnis, id, "feldUnbekannt", formalErrorText(kTextFeldUnbekannt));
     }
   }
