@@ -22,13 +22,19 @@ const char* eintragsartText(Eintragsart art) {
   return "?";
 }
 
+void HostErgebnisSenke::nimm(Eintrag eintrag) {
+  if (weitergabe_)
+    weitergabe_(eintrag);
+  else
+    eintraege_.push_back(std::move(eintrag));
+}
+
 void HostErgebnisSenke::addFinding(const std::string& ticket, std::int32_t number, const std::string& text) {
-  Eintrag e{Eintragsart::Notiz, {}, ticket, number, text, {}};
-  eintraege_.push_back(std::move(e));
+  nimm(Eintrag{Eintragsart::Notiz, {}, ticket, number, text, {}});
 }
 
 void HostErgebnisSenke::addTicketValue(const std::string& ticket, std::int32_t value) {
-  eintraege_.push_back(Eintrag{Eintragsart::Ticketwert, {}, ticket, value, {}, {}});
+  nimm(Eintrag{Eintragsart::Ticketwert, {}, ticket, value, {}, {}});
 }
 
 void HostErgebnisSenke::addDetailedFinding(const std::string& ticket, const std::string& pfad,
@@ -39,18 +45,14 @@ void HostErgebnisSenke::addDetailedFinding(const std::string& ticket, const std:
                                            const std::string& meldung) {
   std::string liste;
   for (const std::int32_t z : zahlen) liste += (liste.empty() ? "" : ",") + std::to_string(z);
-  eintraege_.push_back(Eintrag{Eintragsart::Detail,
-                               {},
-                               ticket,
-                               0,
-                               {},
-                               {pfad, text3, index, text5, liste, text7, text8, art, kennung, meldung}});
+  nimm(Eintrag{
+      Eintragsart::Detail, {}, ticket, 0, {}, {pfad, text3, index, text5, liste, text7, text8, art, kennung, meldung}});
 }
 
 void HostErgebnisSenke::addMeldung(Eintragsart art, const vemo::plugin2::iface::IResultMessage& message) {
   const auto* eigene = dynamic_cast<const HostMeldung*>(&message);
   if (eigene == nullptr) throw std::invalid_argument("result message not created by this result sink");
-  eintraege_.push_back(Eintrag{art, eigene->felder(), eigene->felder().ticket, 0, {}, {}});
+  nimm(Eintrag{art, eigene->felder(), eigene->felder().ticket, 0, {}, {}});
 }
 
 void HostErgebnisSenke::addError(const vemo::plugin2::iface::IResultMessage& message) {

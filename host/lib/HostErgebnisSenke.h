@@ -2,8 +2,10 @@
 // The stand-in host's result sink of one process call and its result message. A message copies
 // every value when it is set and the sink copies the whole message when it is added, as a real
 // host does: the module deletes the message right after handing it over. The sink keeps errors,
-// hints, simple findings, ticket values and detailed findings in the order they arrive.
+// hints, simple findings, ticket values and detailed findings in the order they arrive, or hands
+// each record on as it arrives and keeps none (a host that writes its findings out at once).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,7 +78,11 @@ struct Eintrag {
 
 class HostErgebnisSenke final : public vemo::plugin2::iface::IResultSink {
  public:
+  using Weitergabe = std::function<void(const Eintrag&)>;
+
   HostErgebnisSenke() = default;
+  // Every record goes to `weitergabe` when it arrives; eintraege() stays empty.
+  explicit HostErgebnisSenke(Weitergabe weitergabe) : weitergabe_(std::move(weitergabe)) {}
   HostErgebnisSenke(const HostErgebnisSenke&) = delete;
   HostErgebnisSenke& operator=(const HostErgebnisSenke&) = delete;
   ~HostErgebnisSenke() = default;
@@ -96,7 +102,9 @@ class HostErgebnisSenke final : public vemo::plugin2::iface::IResultSink {
 
  private:
   void addMeldung(Eintragsart art, const vemo::plugin2::iface::IResultMessage& message);
+  void nimm(Eintrag eintrag);
 
+  Weitergabe weitergabe_;
   std::vector<Eintrag> eintraege_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,25 @@ namespace {
 
 std::string zuGross(std::size_t grenze) {
   return "the payload is larger than " + std::to_string(grenze / (1024u * 1024u)) + " MiB";
+}
+
+// Reads to the end, at most one byte past the limit. `erwartet` (the file's size, when known)
+// sizes the text once, so that a large document is not copied while it grows.
+std::string leseBisZumEnde(std::istream& in, const std::string& name, std::size_t grenze, std::size_t erwartet) {
+  std::string text;
+  text.reserve(std::min(erwartet, grenze) + 1);
+  char puffer[65536];
+  while (in && text.size() <= grenze) {
+    in.read(puffer, sizeof puffer);
+    text.append(puffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) throw NutzdatenAbgelehnt("cannot read " + name);
+  try {
+    pruefeNutzdaten(text, grenze);
+  } catch (const NutzdatenAbgelehnt& e) {
+    throw NutzdatenAbgelehnt(name + ": " + e.what());
+  }
+  return text;
 }
 
 }  // namespace
@@ -38,25 +58,13 @@ std::string leseNutzdatenDatei(const std::string& pfad, std::size_t grenze) {
 
   std::ifstream in(pfad, std::ios::binary);
   if (!in) throw NutzdatenAbgelehnt("cannot read " + pfad);
-  return leseNutzdatenStrom(in, pfad, grenze);
+  const std::size_t groesse = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+  return leseBisZumEnde(in, pfad, grenze, groesse);
 }
 
 std::string leseNutzdatenStrom(std::istream& in, const std::string& name, std::size_t grenze) {
-  // Read at most one byte more than allowed, so that a file that grows (or a pipe) cannot make
-  // the host read without bound.
-  std::string text;
-  char puffer[65536];
-  while (in && text.size() <= grenze) {
-    in.read(puffer, sizeof puffer);
-    text.append(puffer, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) throw NutzdatenAbgelehnt("cannot read " + name);
-  try {
-    pruefeNutzdaten(text, grenze);
-  } catch (const NutzdatenAbgelehnt& e) {
-    throw NutzdatenAbgelehnt(name + ": " + e.what());
-  }
-  return text;
+  // A stream (a pipe, say) has no size: the text grows as it arrives.
+  return leseBisZumEnde(in, name, grenze, 0);
 }
 
 }  // namespace tesk::host

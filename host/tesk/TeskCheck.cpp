@@ -186,9 +186,10 @@ int check(const Aufruf& aufruf, Umgebung& umgebung) {
       umgebung.aus << "read\t" << code << '\t' << host::ergebnisName(code) << '\n';
       if (code == 0) {
         host::HostDefdaten defdaten;
-        host::HostErgebnisSenke senke;
+        // The findings are written as they arrive: a transfer with many of them is not held twice.
+        host::HostErgebnisSenke senke(
+            [&umgebung](const host::Eintrag& e) { umgebung.aus << host::eintragZeile(e) << '\n'; });
         code = dienst->process(anfrage, &defdaten, &senke);
-        for (const host::Eintrag& e : senke.eintraege()) umgebung.aus << host::eintragZeile(e) << '\n';
         if (o.pdf && exitStatus(code) == kOhneFehler) {
           host::DruckEngine engine(o.druck);
           druckCode = dienst->print(anfrage, &defdaten, &engine);

@@ -11,9 +11,16 @@
 
 namespace pellorrules_49_0 {
 
+// The order of RtExternalIdentifier (name, usb, indexes) over any identifier, so that a lookup
+// needs no key of its own.
+struct IdentifierOrder {
+  using is_transparent = void;
+  bool operator()(const IIdentifier& a, const IIdentifier& b) const;
+};
+
 class DatenImpl : public IDaten {
  public:
-  using Werte = std::map<RtExternalIdentifier, std::string>;
+  using Werte = std::map<RtExternalIdentifier, std::string, IdentifierOrder>;
 
   DatenImpl() = default;
   ~DatenImpl() override = default;

@@ -4,10 +4,12 @@
 
 namespace pellorrules_49_0 {
 
+const std::string* ErgebnisFacade::behalte(const std::string& text) { return &*texte_.insert(text).first; }
+
 void ErgebnisFacade::add(int art, const std::string& regelPfad, const std::string& meldungsId, const IIdentifier& id,
                          const std::string& text) {
-  eintraege_.push_back(Eintrag{meldungsId, art, regelPfad,
-                               RtInternalIdentifier(id.getName(), id.getIndices(), id.getUsb()), text});
+  eintraege_.push_back(
+      Eintrag{art, id.getUsb(), behalte(regelPfad), behalte(meldungsId), behalte(id.getName()), id.getIndices(), text});
 }
 
 void ErgebnisFacade::addInfo(const std::string& regelPfad, const std::string& meldungsId, const IIdentifier& id,

@@ -81,7 +81,9 @@ void FieldReference::bindFixedOccurrence(int slot) {
   if (slot < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Nummer fuer die Referenz auf " + name_);
   if (!isStateIndependent())
     throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + name_ + " haengt vom Zustand ab");
-  fixed_ = std::make_shared<const RtInternalIdentifier>(makeRtInternalIdentifier(*this, IterationState()));
+  RtInternalIdentifier fixed = makeRtInternalIdentifier(*this, IterationState());
+  fixed.precomputeHash();  // every run looks the occurrence up
+  fixed_ = std::make_shared<const RtInternalIdentifier>(std::move(fixed));
   fixedSlot_ = slot;
 }
 

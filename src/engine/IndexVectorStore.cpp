@@ -1,5 +1,7 @@
 #include "engine/IndexVectorStore.h"
 
+#include <algorithm>
+
 namespace pellorrules_49_0 {
 
 void IndexVectorStore::addAt(std::size_t k, const std::vector<int>& v) {
@@ -19,21 +21,23 @@ void IndexVectorStore::addAt(std::size_t k, const std::vector<int>& v) {
 void IndexVectorStore::registerIdentifier(const RtInternalIdentifier& identifier) {
   const auto& ix = identifier.getIndices();
   // Prefixes shared with the identifier registered last are stored already (with their
-  // wildcard copies): sets only grow, so only the levels past the shared part are added.
+  // wildcard copies): sets only grow, so only the levels past the shared part are added. The
+  // vector of the last identifier is rebuilt in place.
   std::size_t shared = 0;
   if (!last_.empty() && last_.front() == identifier.getUsb()) {
     shared = 1;
     while (shared < last_.size() && shared - 1 < ix.size() && last_[shared] == ix[shared - 1]) ++shared;
   }
-  std::vector<int> v;
-  v.reserve(ix.size() + 1);
-  v.push_back(identifier.getUsb());
-  if (shared < 1) addAt(0, v);
+  std::vector<int>& v = last_;
+  v.resize(std::min<std::size_t>(shared, 1));
+  if (v.empty()) {
+    v.push_back(identifier.getUsb());
+    addAt(0, v);
+  }
   for (std::size_t k = 0; k < ix.size(); ++k) {
     v.push_back(ix[k]);
     if (k + 1 >= shared) addAt(k + 1, v);
   }
-  last_ = std::move(v);
 }
 
 bool IndexVectorStore::containsExact(const std::vector<int>& v) const {

@@ -2,7 +2,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/algorithm/string/classification.hpp>
@@ -65,6 +70,90 @@ int stateIndexAt(const IterationState& state, std::int64_t level, const std::str
 
 }  // namespace
 
+// A message text split at its "$" signs: the pieces between the signs alternate between plain
+// text and placeholder tokens. A token that names a field occurrence (the usual one) keeps its
+// reference parsed; every other token is resolved from its text as it comes.
+struct MainValidatorController::MessageTemplate {
+  struct Piece {
+    std::string text;  // plain text, or the token as written between the signs
+    bool placeholder = false;
+    std::optional<FieldReference> reference;  // a field reference token, parsed
+    // The occurrence of a reference that names one occurrence whatever the state.
+    std::optional<RtInternalIdentifier> occurrence;
+    bool wantValue = false;  // the reference ends in ".Wert"
+    bool column = false;     // the reference names a column ("->")
+  };
+  std::vector<Piece> pieces;
+
+  explicit MessageTemplate(const std::string& text) {
+    std::vector<std::string> parts;
+    StringUtil::split(text, '$', parts);
+    pieces.reserve(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      Piece piece;
+      piece.text = std::move(parts[i]);
+      piece.placeholder = i % 2 == 1;
+      if (piece.placeholder) parseReference(piece);
+      pieces.push_back(std::move(piece));
+    }
+  }
+
+  // The tokens resolveToken hands to resolveReferenceToken, parsed the same way. A token whose
+  // reference does not parse stays unparsed, so that resolving it raises the parse error again.
+  static void parseReference(Piece& piece) {
+    if (piece.text.empty()) return;
+    const std::string token = StringUtil::trim(piece.text, " ");
+    if (token == kMarkerLabel || token == kMarkerUsb || (!token.empty() && token[0] == '#') ||
+        StringUtil::startsWith(token, kMarkerIndex))
+      return;
+    const bool wantValue = endsWith(token, kSuffixWert);
+    try {
+      piece.reference = parseFieldReference(wantValue ? token.substr(0, token.size() - kSuffixWert.size()) : token);
+    } catch (const std::exception&) {
+      return;
+    }
+    piece.wantValue = wantValue;
+    piece.column = token.find(kMarkerColumn) != std::string::npos;
+    if (namesOneOccurrence(*piece.reference)) {
+      piece.occurrence = makeRtInternalIdentifier(*piece.reference, IterationState());
+      piece.occurrence->precomputeHash();
+    }
+  }
+
+  // A reference without condition whose usb and indexes are fixed numbers of real occurrences:
+  // its iteration layer holds that one occurrence under every state.
+  static bool namesOneOccurrence(const FieldReference& reference) {
+    if (!reference.isStateIndependent() || reference.getIterationOption() != nullptr) return false;
+    const int usb = reference.getUsbSpec().start;
+    if (usb != kNoUsb && usb < 1) return false;
+    for (const LayerSpec& level : reference.getIndexSpecs())
+      if (level.start < 1) return false;
+    return true;
+  }
+};
+
+namespace {
+
+// The message texts of the rules, each taken apart once per process. The rules have a fixed set
+// of texts; the bound only keeps unusual callers from growing the table without end.
+constexpr std::size_t kMaxCachedTemplates = 4096;
+
+std::shared_ptr<const MainValidatorController::MessageTemplate> cachedTemplate(const std::string& text) {
+  static std::shared_mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const MainValidatorController::MessageTemplate>> cache;
+  {
+    std::shared_lock<std::shared_mutex> lock(mutex);
+    auto it = cache.find(text);
+    if (it != cache.end()) return it->second;
+  }
+  auto made = std::make_shared<const MainValidatorController::MessageTemplate>(text);
+  std::unique_lock<std::shared_mutex> lock(mutex);
+  if (cache.size() >= kMaxCachedTemplates) return made;
+  return cache.emplace(text, std::move(made)).first->second;
+}
+
+}  // namespace
+
 MainValidatorController::MainValidatorController(IErgebnis& ergebnis, RuntimeDataModel& dataModel,
                                                  ValidationLogger& logger, const ValidierungsModus& modus,
                                                  IMetaDataValidierung& metadata, CheckCommand& kommando)
@@ -104,7 +193,10 @@ void MainValidatorController::reportFinding(const std::string& fieldName, const 
 void MainValidatorController::reportEvaluationError(const std::string& fieldName, const IterationState& state,
                                                     const std::string& messageId, const std::exception& error) {
   const std::string quoted = StringUtil::replaceAll(error.what(), "$", "$$");
-  reportFinding(fieldName, state, messageId, std::string(EVALUATION_ERROR_PREFIX) + quoted);
+  // The text differs from error to error: it is taken apart here, not kept.
+  const std::string text = resolveTemplate(state, MessageTemplate(std::string(EVALUATION_ERROR_PREFIX) + quoted));
+  const RtExternalIdentifier occurrence = findingOccurrence(fieldName, state);
+  addFinding(messageId, text, occurrence);
 }
 
 void MainValidatorController::addFinding(const std::string& messageId, const std::string& text,
@@ -125,10 +217,22 @@ void MainValidatorController::addFinding(const std::string& messageId, const std
 // --- placeholders ------------------------------------------------------------------------------
 
 std::string MainValidatorController::resolvePlaceholders(const IterationState& state, const std::string& text) {
-  std::vector<std::string> pieces;
-  StringUtil::split(text, '$', pieces);
-  for (std::size_t i = 1; i < pieces.size(); i += 2) pieces[i] = resolveToken(state, pieces[i]);
-  return StringUtil::join(pieces, std::string());
+  return resolveTemplate(state, *cachedTemplate(text));
+}
+
+std::string MainValidatorController::resolveTemplate(const IterationState& state, const MessageTemplate& message) {
+  std::string result;
+  for (const MessageTemplate::Piece& piece : message.pieces) {
+    if (!piece.placeholder)
+      result += piece.text;
+    else if (piece.occurrence)
+      result += resolveOccurrence(*piece.occurrence, piece.wantValue, piece.column);
+    else if (piece.reference)
+      result += resolveReference(state, *piece.reference, piece.wantValue, piece.column);
+    else
+      result += resolveToken(state, piece.text);
+  }
+  return result;
 }
 
 std::string MainValidatorController::resolveToken(const IterationState& state, const std::string& piece) {
@@ -210,16 +314,24 @@ std::string MainValidatorController::resolveIndexToken(const IterationState& sta
 std::string MainValidatorController::resolveReferenceToken(const IterationState& state, const std::string& token) {
   const bool wantValue = endsWith(token, kSuffixWert);
   const std::string referenceText = wantValue ? token.substr(0, token.size() - kSuffixWert.size()) : token;
-  const FieldReference reference = parseFieldReference(referenceText);
+  return resolveReference(state, parseFieldReference(referenceText), wantValue,
+                          token.find(kMarkerColumn) != std::string::npos);
+}
+
+std::string MainValidatorController::resolveReference(const IterationState& state, const FieldReference& reference,
+                                                      bool wantValue, bool column) {
   const IterationLayer layer(reference, state);
-  const RtInternalIdentifier id = layer.currentIdentifier();
+  return resolveOccurrence(layer.currentIdentifier(), wantValue, column);
+}
+
+std::string MainValidatorController::resolveOccurrence(const RtInternalIdentifier& id, bool wantValue, bool column) {
   if (wantValue) {
     const std::string& original = dataModel->getOriginalWert(id);
     if (!original.empty()) return original;
     const IFormatDefinition* format = metadata->getFormatDefinition(id.getName());
     return format != nullptr ? format->getNullwert(metadata, &modus->darstellungsInformation) : std::string();
   }
-  if (token.find(kMarkerColumn) != std::string::npos) return dataModel->getWert(id);
+  if (column) return dataModel->getWert(id);
   RtExternalIdentifier external = dataModel->externalIdentifier(id);
   if (!usbNichtAusZustand) external.setUsb(id.getUsb());
   IDaten* daten = dataModel->getDaten();

@@ -34,6 +34,8 @@ class MainValidatorController : public RuntimeController {
   void reportEvaluationError(const std::string& fieldName, const IterationState& state,
                              const std::string& messageId, const std::exception& error) override;
   void addFinding(const std::string& messageId, const std::string& text, const RtExternalIdentifier& occurrence);
+  // A message text taken apart once (defined with the placeholders).
+  struct MessageTemplate;
   // Resolves the "$...$" placeholders of a message text against the state.
   std::string resolvePlaceholders(const IterationState& state, const std::string& text);
   // The active index levels of a partial check, computed from the run data's relevant occurrences.
@@ -53,6 +55,13 @@ class MainValidatorController : public RuntimeController {
   std::string resolveToken(const IterationState& state, const std::string& piece);
   std::string resolveIndexToken(const IterationState& state, const std::string& token);
   std::string resolveReferenceToken(const IterationState& state, const std::string& token);
+  // A field reference token ("$Kz42@-2@1@1@1@1$", with ".Wert" or a "->" column) whose reference
+  // is parsed already.
+  std::string resolveReference(const IterationState& state, const FieldReference& reference, bool wantValue,
+                               bool column);
+  // The same for the occurrence the reference names.
+  std::string resolveOccurrence(const RtInternalIdentifier& id, bool wantValue, bool column);
+  std::string resolveTemplate(const IterationState& state, const MessageTemplate& message);
   RtExternalIdentifier findingOccurrence(const std::string& fieldName, const IterationState& state) const;
 
   std::string regelPfad;

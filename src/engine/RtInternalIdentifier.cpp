@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include <boost/lexical_cast.hpp>
@@ -182,13 +183,50 @@ bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
   return spec_ < other.spec_;
 }
 
+RtInternalIdentifier::RtInternalIdentifier(RtInternalIdentifier&& other) noexcept
+    : usb_(other.usb_),
+      indices_(std::move(other.indices_)),
+      name_(std::move(other.name_)),
+      spec_(std::move(other.spec_)),
+      secondText_(std::move(other.secondText_)),
+      hashKnown_(std::exchange(other.hashKnown_, false)),
+      hash_(other.hash_) {}
+
+RtInternalIdentifier& RtInternalIdentifier::operator=(RtInternalIdentifier&& other) noexcept {
+  usb_ = other.usb_;
+  indices_ = std::move(other.indices_);
+  name_ = std::move(other.name_);
+  spec_ = std::move(other.spec_);
+  secondText_ = std::move(other.secondText_);
+  hashKnown_ = std::exchange(other.hashKnown_, false);
+  hash_ = other.hash_;
+  return *this;
+}
+
+void RtInternalIdentifier::precomputeHash() {
+  hashKnown_ = false;
+  hash_ = RtInternalIdentifierHash::hash32(*this);
+  hashKnown_ = true;
+}
+
 uint32_t RtInternalIdentifierHash::hash32(const RtInternalIdentifier& id) {
+  if (id.hasPrecomputedHash()) return id.precomputedHash();
   uint32_t seed = 0;
   hashCombine(seed, fnv1a(id.getName()));
   hashCombine(seed, indexVectorHash(id.getIndices()));
   hashCombine(seed, fnv1aOfInt(static_cast<uint32_t>(id.getUsb())));
   hashCombine(seed, fnv1aOfInt(SemanticIndexSpecHash()(id.getSemanticIndexSpec())));
   return seed;
+}
+
+bool isContainerIdentifier(const RtInternalIdentifier& group, const RtInternalIdentifier& id, const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  if (group.getUsb() != id.getUsb() || !group.getSemanticIndexSpec().isNone()) return false;
+  if (std::string_view(group.getName()) != std::string_view(path).substr(0, slash)) return false;
+  const auto& ix = id.getIndices();
+  const std::size_t keep = containerIndexCount(ix.size());
+  return group.getIndices().size() == keep && std::equal(ix.begin(), ix.begin() + keep, group.getIndices().begin());
 }
 
 // --- index-list operations -------------------------------------------------------------------
@@ -266,12 +304,13 @@ std::string parentPath(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::size_t containerIndexCount(std::size_t n) { return std::min(n, std::max<std::size_t>(n > 0 ? n - 1 : 0, 1)); }
+
 OptionalRtInternalIdentifier makeContainerIdentifier(const RtInternalIdentifier& id, const std::string& path) {
   std::string group = parentPath(path);
   if (group.empty()) return std::nullopt;
   const auto& ix = id.getIndices();
-  const std::size_t n = ix.size();
-  const std::size_t keep = std::min(n, std::max<std::size_t>(n > 0 ? n - 1 : 0, 1));
+  const std::size_t keep = containerIndexCount(ix.size());
   return RtInternalIdentifier(
       std::move(group), std::vector<int>(ix.begin(), ix.begin() + static_cast<std::ptrdiff_t>(keep)), id.getUsb());
 }

@@ -80,9 +80,9 @@ class RtInternalIdentifier {
   RtInternalIdentifier(std::string name, const std::vector<int>& allIndices, SemanticIndexSpec spec,
                        std::string secondText);
   RtInternalIdentifier(const RtInternalIdentifier&) = default;
-  RtInternalIdentifier(RtInternalIdentifier&&) noexcept = default;
+  RtInternalIdentifier(RtInternalIdentifier&& other) noexcept;
   RtInternalIdentifier& operator=(const RtInternalIdentifier&) = default;
-  RtInternalIdentifier& operator=(RtInternalIdentifier&&) noexcept = default;
+  RtInternalIdentifier& operator=(RtInternalIdentifier&& other) noexcept;
   virtual ~RtInternalIdentifier();
 
   const std::string& getName() const { return name_; }
@@ -91,8 +91,21 @@ class RtInternalIdentifier {
   const SemanticIndexSpec& getSemanticIndexSpec() const { return spec_; }
   const std::string& getSecondText() const { return secondText_; }
 
-  void setUsb(int usb) { usb_ = usb; }
-  void setIndices(std::vector<int> indices) { indices_ = std::move(indices); }
+  void setUsb(int usb) {
+    usb_ = usb;
+    hashKnown_ = false;
+  }
+  void setIndices(std::vector<int> indices) {
+    indices_ = std::move(indices);
+    hashKnown_ = false;
+  }
+
+  // Works out the hash (RtInternalIdentifierHash) once and keeps it, for an identifier that is
+  // looked up again and again; the setters forget it. Not for an identifier other threads read
+  // at the same time.
+  void precomputeHash();
+  bool hasPrecomputedHash() const { return hashKnown_; }
+  uint32_t precomputedHash() const { return hash_; }
 
   // The usb followed by the indexes.
   std::vector<int> getAllIndices() const;
@@ -117,6 +130,8 @@ class RtInternalIdentifier {
   std::string name_;
   SemanticIndexSpec spec_;
   std::string secondText_;
+  bool hashKnown_ = false;
+  uint32_t hash_ = 0;
 };
 
 struct RtInternalIdentifierHash {
@@ -151,5 +166,9 @@ int indexOfString(const std::vector<std::string>& texts, const std::string& text
 std::string parentPath(const std::string& path);
 // The occurrence of the group that directly encloses `id` (a field or group at `path`).
 OptionalRtInternalIdentifier makeContainerIdentifier(const RtInternalIdentifier& id, const std::string& path);
+// How many of n indexes the enclosing group keeps (n - 1, but at least 1 and at most n).
+std::size_t containerIndexCount(std::size_t n);
+// Whether `group` equals what makeContainerIdentifier(id, path) makes, without making it.
+bool isContainerIdentifier(const RtInternalIdentifier& group, const RtInternalIdentifier& id, const std::string& path);
 
 }  // namespace pellorrules_49_0

@@ -49,12 +49,25 @@ std::string_view firstPathStep(const std::string& path) {
   return std::string_view();
 }
 
+// key = the usb followed by the first `count` indexes (fewer when there are fewer); the key's
+// room is reused.
+void fillUsbKey(int usb, const std::vector<int>& indices, std::size_t count, std::vector<int>& key) {
+  key.clear();
+  key.push_back(usb);
+  for (std::size_t i = 0; i < count && i < indices.size(); ++i) key.push_back(indices[i]);
+}
+
 std::vector<int> withUsb(int usb, const std::vector<int>& indices, std::size_t count) {
   std::vector<int> key;
   key.reserve(count + 1);
-  key.push_back(usb);
-  for (std::size_t i = 0; i < count && i < indices.size(); ++i) key.push_back(indices[i]);
+  fillUsbKey(usb, indices, count, key);
   return key;
+}
+
+// parentPath as a view into the path.
+std::string_view parentPathView(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string_view() : std::string_view(path).substr(0, slash);
 }
 
 std::string uniqueNameOf(const IMetaFeld* feld) {
@@ -261,14 +274,21 @@ void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std
                                const std::string& path) {
   if (metadata_ == nullptr) return;
   const std::string& name = identifier.getName();
-  const std::string group = parentPath(path);
+  const std::string_view group = parentPathView(path);
   const auto& ix = identifier.getIndices();
   // Every stored value tells that its group occurrence exists.
-  if (!group.empty() && !ix.empty()) groupOccurrences_[group].insert(withUsb(identifier.getUsb(), ix, ix.size() - 1));
+  if (!group.empty() && !ix.empty()) {
+    auto entry = groupOccurrences_.find(group);
+    if (entry == groupOccurrences_.end())
+      entry = groupOccurrences_.emplace(std::string(group), std::set<std::vector<int>>()).first;
+    fillUsbKey(identifier.getUsb(), ix, ix.size() - 1, scratch_);
+    entry->second.insert(scratch_);  // copied only when new
+  }
   if (!metadata_->isIndexField(name) || ix.size() < 2) return;
+  const std::string groupPath(group);
   const std::vector<int> prefix(ix.begin(), ix.end() - 2);
-  occurrenceByValue_[group][prefix][canonicalValue(name, internerWert)] = ix[ix.size() - 2];
-  indexFieldNames_[group].insert(name);
+  occurrenceByValue_[groupPath][prefix][canonicalValue(name, internerWert)] = ix[ix.size() - 2];
+  indexFieldNames_[groupPath].insert(name);
   withValue_[name].insert(withUsb(identifier.getUsb(), ix, ix.size() - 1));
 }
 
@@ -413,6 +433,10 @@ void RuntimeDataModel::indexValues() {
 }
 
 void RuntimeDataModel::setValue(const RtInternalIdentifier& identifier, std::string wert, std::string internerWert) {
+  setValue(RtInternalIdentifier(identifier), std::move(wert), std::move(internerWert));
+}
+
+void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert) {
   const std::string& name = identifier.getName();
   // The name's metadata is looked up once for all the containers below: the path of a field
   // known by unique name, else the name itself.
@@ -425,7 +449,8 @@ void RuntimeDataModel::setValue(const RtInternalIdentifier& identifier, std::str
     counted = ix.size() - 1;
     const int line = ix.back();
     FieldRecord& record = fieldRecords_[name];
-    int& last = record.lastIndexByPrefix[withUsb(identifier.getUsb(), ix, counted)];
+    fillUsbKey(identifier.getUsb(), ix, counted, scratch_);
+    int& last = record.lastIndexByPrefix[scratch_];  // the key is copied only when new
     last = std::max(last, line);
     maxLastIndex_ = std::max(maxLastIndex_, line);
   }
@@ -443,7 +468,7 @@ void RuntimeDataModel::setValue(const RtInternalIdentifier& identifier, std::str
     wurzelEintrag = occurrencesByRoot_.emplace(std::string(wurzel), OccurrencesByUsb()).first;
   wurzelEintrag->second[identifier.getUsb()].insert(ix);
   indexVectorStore_.registerIdentifier(identifier);
-  values_.insert_or_assign(identifier, ValueRecord{std::move(wert), std::move(internerWert)});
+  values_.insert_or_assign(std::move(identifier), ValueRecord{std::move(wert), std::move(internerWert)});
 }
 
 void RuntimeDataModel::convertValues() {

@@ -87,13 +87,15 @@ class ValueStore {
   const IMetaDataValidierung* metadata_;
   std::map<std::string, std::map<std::vector<int>, std::map<std::string, int>>> occurrenceByValue_;
   // group path -> group occurrences seen (usb, indexes down to the group)
-  std::map<std::string, std::set<std::vector<int>>> groupOccurrences_;
+  std::map<std::string, std::set<std::vector<int>>, std::less<>> groupOccurrences_;
   // group path -> unique names of its index fields that were seen or noted missing
   std::map<std::string, std::set<std::string>> indexFieldNames_;
   // index field name -> group occurrences (usb, indexes down to the group) where it has a value
   std::map<std::string, std::set<std::vector<int>>> withValue_;
   // group path -> group occurrences noted without index value
   std::map<std::string, std::set<std::vector<int>>> withoutValue_;
+  // Room for a lookup key, reused from value to value.
+  std::vector<int> scratch_;
 };
 
 class RuntimeDataModel {
@@ -131,6 +133,8 @@ class RuntimeDataModel {
   void excludeInternal(const RtInternalIdentifier& identifier);
   void indexValues();
   void setValue(const RtInternalIdentifier& identifier, std::string wert, std::string internerWert);
+  // The same, taking the identifier over.
+  void setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert);
   void convertValues();
 
   // --- reading ---
@@ -213,6 +217,8 @@ class RuntimeDataModel {
   std::set<RtInternalIdentifier> excludedContainers_;
   std::vector<int> maxIndexPerLevel_{1};
   IndexVectorStore indexVectorStore_;
+  // Room for a lookup key, reused from value to value.
+  std::vector<int> scratch_;
 };
 
 // --- free functions over the model ----------------------------------------------------------

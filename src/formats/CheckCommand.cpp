@@ -70,6 +70,19 @@ bool isEnumerationFormat(const IFormatDefinition* format) {
   return text != nullptr && *text == "Enumeration";
 }
 
+// The usb an unknown occurrence is reported with: none stays none, any other becomes 0.
+int gemeldeterUsb(const IIdentifier& id) { return id.getUsb() == kNoUsb ? kNoUsb : 0; }
+
+// The order of RtExternalIdentifier (name, usb, indexes) over unknown occurrences as reported.
+struct GemeldetesVorkommenOrdnung {
+  bool operator()(const RtExternalIdentifier* a, const RtExternalIdentifier* b) const {
+    const int c = a->getName().compare(b->getName());
+    if (c != 0) return c < 0;
+    if (gemeldeterUsb(*a) != gemeldeterUsb(*b)) return gemeldeterUsb(*a) < gemeldeterUsb(*b);
+    return a->getIndices() < b->getIndices();
+  }
+};
+
 }  // namespace
 
 // --- LegalCharTester ---------------------------------------------------------------------------
@@ -232,13 +245,12 @@ void CheckCommand::formalCheck(const RelevantSet* relevant, IErgebnis& ergebnis)
   daten.indexValues();
 
   // An unknown occurrence that is both selected and in the payload is recorded twice; it is
-  // reported once.
-  std::set<RtExternalIdentifier> gemeldet;
+  // reported once. The occurrences reported are remembered as pointers into the run data.
+  std::set<const RtExternalIdentifier*, GemeldetesVorkommenOrdnung> gemeldet;
   for (const auto& [name, vorkommen] : daten.getUnknownIdentifiers()) {
     for (const RtExternalIdentifier& unbekannt : vorkommen) {
-      const RtExternalIdentifier id(unbekannt.getName(), unbekannt.getIndices(),
-                                    unbekannt.getUsb() == kNoUsb ? kNoUsb : 0);
-      if (!gemeldet.insert(id).second) continue;
+      if (!gemeldet.insert(&unbekannt).second) continue;
+      const RtExternalIdentifier id(unbekannt.getName(), unbekannt.getIndices(), gemeldeterUsb(unbekannt));
       reportFormalError(ergebnis, id, "feldUnbekannt", formalErrorText(kTextFeldUnbekannt));
     }
   }
@@ -423,13 +435,21 @@ void CheckCommand::storePendingValues(PendingValues& pending,
     vorhanden.reserve(pending.size());
     for (const auto& entry : pending)
       if (isRelevantIdentifier(entry.first, relevant)) vorhanden.push_back(&entry.first);
+    // The groups marked so far: a value whose group is one of them needs no walk (the walk would
+    // stop at once), and the group identifier need not be made to find that out.
+    std::vector<const RtInternalIdentifier*> markiert;
     for (const RtInternalIdentifier* id : vorhanden) {
       const RtInternalIdentifier* current = id;
       const std::string* pfad = &daten.pfadNameRef(id->getName());
+      const bool bekannt = std::any_of(markiert.begin(), markiert.end(), [&](const RtInternalIdentifier* gruppe) {
+        return isContainerIdentifier(*gruppe, *id, *pfad);
+      });
+      if (bekannt) continue;
       while (true) {
         OptionalRtInternalIdentifier group = makeContainerIdentifier(*current, *pfad);
         if (!group) break;
-        auto [eintrag, neu] = pending.emplace(std::move(*group), PendingValue{kMarker, kMarker, false});
+        auto [eintrag, neu] = pending.try_emplace(std::move(*group), PendingValue{kMarker, kMarker, false});
+        markiert.push_back(&eintrag->first);
         if (!neu) break;
         current = &eintrag->first;
         pfad = &current->getName();
@@ -437,16 +457,13 @@ void CheckCommand::storePendingValues(PendingValues& pending,
     }
   }
 
-  // The pending values are not needed after this: their texts move into the run data.
-  for (auto& [id, wert] : pending) {
-    const int usb = usbMapping.mapUsb(id);
-    if (usb == id.getUsb()) {
-      daten.setValue(id, std::move(wert.wert), std::move(wert.internerWert));
-      continue;
-    }
-    RtInternalIdentifier gespeichert = id;
-    gespeichert.setUsb(usb);
-    daten.setValue(gespeichert, std::move(wert.wert), std::move(wert.internerWert));
+  // The pending values are not needed after this: identifiers and texts move into the run data,
+  // in the map's order.
+  while (!pending.empty()) {
+    auto eintrag = pending.extract(pending.begin());
+    RtInternalIdentifier& id = eintrag.key();
+    id.setUsb(usbMapping.mapUsb(id));
+    daten.setValue(std::move(id), std::move(eintrag.mapped().wert), std::move(eintrag.mapped().internerWert));
   }
   daten.convertValues();
 }

@@ -86,19 +86,10 @@ void meldeFortschritt(iface::IProgressReporter* reporter, std::size_t done, std:
   if (reporter != nullptr) reporter->report(kPhaseLesen, static_cast<int32_t>(done), static_cast<int32_t>(total));
 }
 
+// The blocks' sub-results are released one by one as their blocks are built: the result set and
+// the payload list are never both held in full.
 int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& request, const std::string& weitergabe,
-                    const pellorrules_49_0::IXMLReader* reader, bool erklaerung, const xml::XmlResultSet& dokument) {
-  if (!dokument.hasValue(kDatenTeilSpalte)) {
-    logLine(iface::kLogError, "Keinen DatenTeil in den XML-Daten gefunden");
-    return kKeinDatenTeil;
-  }
-  const char* datenTeil = nullptr;
-  std::size_t datenTeilLaenge = 0;
-  dokument.getRawValue(kDatenTeilSpalte, datenTeil, datenTeilLaenge);
-  // The document is below 4 GiB (checked before reading), so is its data part.
-  request.setDatenTeilPosition(datenTeil, static_cast<uint32_t>(datenTeilLaenge));
-
-  const std::vector<xml::XmlResultSet> bloecke = dokument.getSubResults(kBlockSpalte);
+                    const pellorrules_49_0::IXMLReader* reader, bool erklaerung, std::vector<xml::XmlResultSet> bloecke) {
   if (bloecke.empty()) {
     logLine(iface::kLogError, "Kein Nutzdatenblock in den XML-Daten gefunden");
     return kUnlesbar;
@@ -108,7 +99,8 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
   auto liste = std::make_unique<JVDNutzdatenListe>();
   const std::size_t n = bloecke.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const xml::XmlResultSet& b = bloecke[i];
+    const xml::XmlResultSet b = std::move(bloecke[i]);
+    bloecke[i] = xml::XmlResultSet();
     if (b.getValueCount(kNutzdaten) > 1) {
       logLine(iface::kLogError, "Mehrere Nutzdaten-Elemente innerhalb des " + nummer(i + 1) + ". Nutzdatenblocks gefunden");
       return kMehrereNutzdaten;
@@ -159,13 +151,27 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
     return kUnlesbar;
   }
   try {
-    const xml::XmlResultSet dokument =
-        xml::readXmlResultSet(text.data(), text.size(), query, std::string(), nullptr, "UTF-8");
-    if (dokument.hasError()) {
-      logLine(iface::kLogError, "Fehler beim Lesen der XML-Daten: " + dokument.getErrorMessage());
-      return kUnlesbar;
+    std::vector<xml::XmlResultSet> bloecke;
+    {
+      // The document's result set lives only until the blocks' sub-results are taken from it.
+      const xml::XmlResultSet dokument =
+          xml::readXmlResultSet(text.data(), text.size(), query, std::string(), nullptr, "UTF-8");
+      if (dokument.hasError()) {
+        logLine(iface::kLogError, "Fehler beim Lesen der XML-Daten: " + dokument.getErrorMessage());
+        return kUnlesbar;
+      }
+      if (!dokument.hasValue(kDatenTeilSpalte)) {
+        logLine(iface::kLogError, "Keinen DatenTeil in den XML-Daten gefunden");
+        return kKeinDatenTeil;
+      }
+      const char* datenTeil = nullptr;
+      std::size_t datenTeilLaenge = 0;
+      dokument.getRawValue(kDatenTeilSpalte, datenTeil, datenTeilLaenge);
+      // The document is below 4 GiB (checked before reading), so is its data part.
+      request.setDatenTeilPosition(datenTeil, static_cast<uint32_t>(datenTeilLaenge));
+      bloecke = dokument.getSubResults(kBlockSpalte);
     }
-    return leseBloecke(host, request, weitergabe, reader, erklaerung, dokument);
+    return leseBloecke(host, request, weitergabe, reader, erklaerung, std::move(bloecke));
   } catch (const xml::XmlResultSet::ParseException& e) {
     logLine(iface::kLogError, std::string("Fehler beim Einlesen des XML-Daten: ") + e.what() + e.getPath());
     return kUnlesbar;

@@ -2,6 +2,7 @@
 
 #include <boost/lexical_cast.hpp>
 #include <cerrno>
+#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -34,11 +35,12 @@ std::ostringstream classicStream() {
   return out;
 }
 
+// Plain decimal digits with a leading "-" for negative values, as the classic locale writes them.
 template <typename T>
 std::string decimalText(T value) {
-  std::ostringstream out = classicStream();
-  out << value;
-  return out.str();
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, end.ptr);
 }
 
 std::string withDecimalComma(std::string text) {

@@ -362,6 +362,8 @@ RationalNumber RationalNumber::reciprocal() const {
 
 bool RationalNumber::operator<(const RationalNumber& b) const {
   if (!valid() || !b.valid() || this == &b) return false;
+  // The same positive denominator (whole numbers, amounts in cents): the numerators decide.
+  if (Nenner == b.Nenner && Nenner > 0) return Zaehler < b.Zaehler;
   const std::int64_t g = gcd(Nenner, b.Nenner);
   const Int128 left = Int128(Zaehler) * (b.Nenner / g);
   const Int128 right = Int128(b.Zaehler) * (Nenner / g);

@@ -67,10 +67,14 @@ TEST(ErgebnisFacade, CountsEveryRecord) {
   EXPECT_EQ(e.getEintraege()[0].art, ErgebnisFacade::HINWEIS);
   EXPECT_EQ(e.getEintraege()[1].art, ErgebnisFacade::INFO);
   EXPECT_EQ(e.getEintraege()[2].art, ErgebnisFacade::FEHLER);
-  EXPECT_EQ(e.getEintraege()[2].vorkommen.getName(), "Kz09");
-  EXPECT_EQ(e.getEintraege()[2].vorkommen.getIndices(), (std::vector<int>{1, 1}));
+  EXPECT_EQ(*e.getEintraege()[2].name, "Kz09");
+  EXPECT_EQ(e.getEintraege()[2].indices, (std::vector<int>{1, 1}));
+  EXPECT_EQ(e.getEintraege()[2].usb, -2);
   EXPECT_EQ(e.getEintraege()[2].text, "Fehler");
-  EXPECT_EQ(e.getEintraege()[2].meldungsId, "stringZuLang");
+  EXPECT_EQ(*e.getEintraege()[2].meldungsId, "stringZuLang");
+  EXPECT_EQ(*e.getEintraege()[2].regelPfad, "formalePruefung");
+  // Repeated texts are kept once.
+  EXPECT_EQ(e.getEintraege()[0].name, e.getEintraege()[2].name);
 }
 
 TEST(LoggerImpl, SilentAndWantsNothing) {

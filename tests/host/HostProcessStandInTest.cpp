@@ -45,7 +45,8 @@ TEST(HostDefdaten, StatesOfficesAndOwnedObjects) {
   std::string t;
   f->getTrenner1(t);
   EXPECT_EQ(t, "/");
-  const std::unique_ptr<vemo::plugin2::iface::IHostPruefziffernverfahren> v(defdaten.getPruefziffernverfahren(51, 5133, 0));
+  const std::unique_ptr<vemo::plugin2::iface::IHostPruefziffernverfahren> v(
+      defdaten.getPruefziffernverfahren(51, 5133, 0));
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->getBezeichnung(), "11er-Verfahren-NRW");
   EXPECT_EQ(v->getFaktoren().size(), 12u);
@@ -64,8 +65,8 @@ TEST(HostDefdaten, StatesOfficesAndOwnedObjects) {
   EXPECT_NE(defdaten.convertToBescheidEWAz("2801-40", ewaz), 0);
 }
 
-TEST(HostErgebnisSenke, KeepsEveryRecordInArrivalOrderAndCopiesMessages) {
-  HostErgebnisSenke senke;
+// One record of every kind, the message changed after it was added once.
+void fuettere(HostErgebnisSenke& senke) {
   senke.addFinding("T1", 170, "Text\tmit Tab");
   {
     std::unique_ptr<vemo::plugin2::iface::IResultMessage> m(senke.createResultMessage());
@@ -82,17 +83,31 @@ TEST(HostErgebnisSenke, KeepsEveryRecordInArrivalOrderAndCopiesMessages) {
   }
   senke.addTicketValue("T2", 7);
   senke.addDetailedFinding("T1", "/A[1]", "", "1", "", {3, 4}, "", "", "formalePruefung", "kontextLeer", "leer");
+}
+
+const std::vector<std::string> kZeilen = {
+    "note\tT1\t170\tText\\tmit Tab",
+    "error\tT1\t150085062\tR/Kz86\tKz86\tZeile1\\nZeile2",
+    "hint\tT1\tchanged\tR/Kz86\tKz86\tZeile1\\nZeile2",
+    "ticket\tT2\t7",
+    "detail\tT1\t/A[1]\t\t1\t\t3,4\t\t\tformalePruefung\tkontextLeer\tleer",
+};
+
+TEST(HostErgebnisSenke, KeepsEveryRecordInArrivalOrderAndCopiesMessages) {
+  HostErgebnisSenke senke;
+  fuettere(senke);
   ASSERT_EQ(senke.eintraege().size(), 5u);
   EXPECT_EQ(senke.eintraege()[1].meldung.meldungsId, "150085062");
   EXPECT_EQ(senke.eintraege()[2].meldung.meldungsId, "changed");
-  const std::vector<std::string> zeilen = {
-      "note\tT1\t170\tText\\tmit Tab",
-      "error\tT1\t150085062\tR/Kz86\tKz86\tZeile1\\nZeile2",
-      "hint\tT1\tchanged\tR/Kz86\tKz86\tZeile1\\nZeile2",
-      "ticket\tT2\t7",
-      "detail\tT1\t/A[1]\t\t1\t\t3,4\t\t\tformalePruefung\tkontextLeer\tleer",
-  };
-  for (std::size_t i = 0; i < zeilen.size(); ++i) EXPECT_EQ(eintragZeile(senke.eintraege()[i]), zeilen[i]);
+  for (std::size_t i = 0; i < kZeilen.size(); ++i) EXPECT_EQ(eintragZeile(senke.eintraege()[i]), kZeilen[i]);
+}
+
+TEST(HostErgebnisSenke, HandsEveryRecordOnAsItArrivesAndKeepsNone) {
+  std::vector<std::string> zeilen;
+  HostErgebnisSenke senke([&zeilen](const Eintrag& e) { zeilen.push_back(eintragZeile(e)); });
+  fuettere(senke);
+  EXPECT_EQ(zeilen, kZeilen);
+  EXPECT_TRUE(senke.eintraege().empty());
 }
 
 TEST(HostErgebnisSenke, RefusesAMessageItDidNotCreate) {

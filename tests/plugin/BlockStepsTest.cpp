@@ -1,5 +1,6 @@
 // The per-block steps before and after validation, on blocks built here.
 #include "PluginTestHost.h"
+#include "plugin/PluginEntry.h"
 #include "plugin/steps/BlockChecks.h"
 #include "plugin/steps/ReceiverSteps.h"
 
@@ -28,6 +29,29 @@ TEST_F(BlockStepsTest, ReservedHeaderInformation) {
   EXPECT_EQ(run(step), kRcUnlesbaresDokument);
   EXPECT_EQ(logAt(4), std::vector<std::string>{"In einem NutzdatenHeader beginnt der Inhalt eines Zusatz/Info-Elements "
                                                 "mit der Zeichenfolge \"#!\"."});
+}
+
+// One step serves every block of a transfer: what the metadata say of a name counts for each
+// block anew, in the block's own order of fields.
+TEST_F(BlockStepsTest, InsertedAndUnknownFieldsInEveryBlock) {
+  CheckEingefuegtKennzeichen step(*getValidatorInstance().getMeta());
+  const std::string unbekannt =
+      "Unbekanntes Feld \"/Anmeldungssteuern/Steuerfall/Unbekannt\" - Meta-Informationen "
+      "nicht gefunden, evtl. ist der XML-Datensatz nicht korrekt aufgebaut.";
+  const std::string eingefuegt =
+      "Nutzdaten enthalten das Feld \"/Anmeldungssteuern/QTP/Transferaufgabe\" mit dem "
+      "Eingefuegt-Kennzeichen \"J\" oder \"P\"";
+  block_->addWert(field("/Anmeldungssteuern/Steuerfall/Quivelbogen/Jahr"), "2024");
+  EXPECT_EQ(run(step), kRcOk);
+  block_->addWert(field("/Anmeldungssteuern/Steuerfall/Unbekannt"), "1");
+  for (int round = 0; round < 2; ++round) EXPECT_EQ(run(step), kRcOk);
+  block_->addWert(field("/Anmeldungssteuern/QTP/Transferaufgabe"), "1");
+  for (int round = 0; round < 2; ++round) EXPECT_EQ(run(step), kRcEingefuegtKennzeichen);
+  EXPECT_EQ(logAt(3), std::vector<std::string>(4, unbekannt));
+  EXPECT_EQ(logAt(4), std::vector<std::string>(2, eingefuegt));
+  block_ = block("T2");
+  EXPECT_EQ(run(step), kRcOk);
+  EXPECT_EQ(logAt(3).size(), 4u);
 }
 
 TEST_F(BlockStepsTest, HeaderTextAgainstItsPermittedValues) {

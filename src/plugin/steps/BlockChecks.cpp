@@ -85,25 +85,36 @@ int32_t CheckContent::run(iface::IControlData& /*controlData*/, JVDDaten& block,
   return code_;
 }
 
+CheckEingefuegtKennzeichen::Feldart CheckEingefuegtKennzeichen::feldart(const std::string& name) {
+  const auto bekannt = feldarten_.find(name);
+  if (bekannt != feldarten_.end()) return bekannt->second;
+  Feldart art = Feldart::Unbekannt;
+  if (const pellorrules_49_0::IMetaFeld* feld = metaFeldOf(meta_, name)) {
+    const std::string* mark =
+        pellorrules_49_0::metaWertOderNull(*feld, pellorrules_49_0::FeldKey::EingefuegtKennzeichen);
+    art = mark != nullptr && (*mark == "J" || *mark == "P") ? Feldart::Eingefuegt : Feldart::Gewoehnlich;
+  }
+  feldarten_.emplace(name, art);
+  return art;
+}
+
 int32_t CheckEingefuegtKennzeichen::run(iface::IControlData& /*controlData*/, JVDDaten& block,
                                         const processingContext& /*context*/, iface::IResultSink* /*sink*/) {
   const std::unique_ptr<pellorrules_49_0::IDatenIterator> it(block.iterator());
   bool found = false;
   for (; it->isValid(); it->next()) {
-    const std::string name = it->getIdentifier().getName();
+    const std::string& name = it->getIdentifier().getName();
     try {
-      const pellorrules_49_0::IMetaFeld* feld = metaFeldOf(meta_, name);
-      if (feld == nullptr) {
+      const Feldart art = feldart(name);
+      if (art == Feldart::Unbekannt) {
         logLine(iface::kLogWarning, "Unbekanntes Feld " + quoted(name) +
                                         " - Meta-Informationen nicht gefunden, evtl. ist der XML-Datensatz nicht "
                                         "korrekt aufgebaut.");
         continue;
       }
-      const std::string* mark =
-          pellorrules_49_0::metaWertOderNull(*feld, pellorrules_49_0::FeldKey::EingefuegtKennzeichen);
-      if (mark != nullptr && (*mark == "J" || *mark == "P")) {
-        logLine(iface::kLogError, "Nutzdaten enthalten das Feld " + quoted(name) +
-                                      " mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\"");
+      if (art == Feldart::Eingefuegt) {
+        logLine(iface::kLogError,
+                "Nutzdaten enthalten das Feld " + quoted(name) + " mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\"");
         found = true;
       }
     } catch (const std::runtime_error& e) {

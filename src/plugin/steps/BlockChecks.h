@@ -4,6 +4,7 @@
 // receipt-reference data.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/iface/IMetaDatenartVZApp.h"
@@ -48,11 +49,19 @@ class MetaNutzdatenStep : public INutzdatenProcessingStep {
   pellorrules_49_0::IMetaDatenartVZApp& meta_;
 };
 
+// Like every step, an instance serves one process call at a time: it remembers what the metadata
+// said of each field name, since every block of a transfer names the same fields.
 class CheckEingefuegtKennzeichen : public MetaNutzdatenStep {
  public:
   using MetaNutzdatenStep::MetaNutzdatenStep;
   int32_t run(iface::IControlData& controlData, JVDDaten& block, const processingContext& context,
               iface::IResultSink* sink) override;
+
+ private:
+  enum class Feldart { Unbekannt, Eingefuegt, Gewoehnlich };
+  Feldart feldart(const std::string& name);
+
+  std::unordered_map<std::string, Feldart> feldarten_;
 };
 
 class CheckDoviDaten : public MetaNutzdatenStep {

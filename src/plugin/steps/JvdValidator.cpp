@@ -107,6 +107,14 @@ JvdValidator::JvdValidator(pellorrules_49_0::IKqValidator& validator)
   registerConditions();
 }
 
+bool JvdValidator::isGroup(pellorrules_49_0::IMetaDatenartVZApp& meta, const std::string& name) {
+  const auto known = groups_.find(name);
+  if (known != groups_.end()) return known->second;
+  const bool group = metaContainerOf(meta, name) != nullptr;
+  groups_.emplace(name, group);
+  return group;
+}
+
 void JvdValidator::registerConditions() {
   auto condition = std::make_unique<CheckFreigabedatumPruefen>();
   conditions_.emplace(kFreigabedatumBedingung, std::move(condition));
@@ -154,7 +162,7 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
     for (; it->isValid(); it->next()) {
       const pellorrules_49_0::IIdentifier& id = it->getIdentifier();
       try {
-        if (metaContainerOf(meta, id.getName()) == nullptr) continue;
+        if (!isGroup(meta, id.getName())) continue;
         const std::string pfad = block.getPfad(id);
         const std::string message = vemo::util::replaceAll("Der Kontext '%s' ist leer.", "%s", pfad);
         if (sink != nullptr)
