@@ -14,8 +14,12 @@ namespace {
 // Marks the current start of the library: installed as the program's panic handler where the
 // program set none, it does what the library's default handler does. The library forgets it when
 // it ends, and so a start without it is a new start.
+// The module may be unloaded while the library lives on: the marker then takes itself back.
 class StartMarker : public xercesc::PanicHandler {
  public:
+  ~StartMarker() override {
+    if (xercesc::XMLPlatformUtils::fgUserPanicHandler == this) xercesc::XMLPlatformUtils::fgUserPanicHandler = nullptr;
+  }
   void panic(const xercesc::PanicHandler::PanicReasons reason) override {
     if (xercesc::XMLPlatformUtils::fgDefaultPanicHandler != nullptr)
       xercesc::XMLPlatformUtils::fgDefaultPanicHandler->panic(reason);
@@ -26,7 +30,8 @@ class StartMarker : public xercesc::PanicHandler {
 }  // namespace
 
 std::uint64_t xercesStartNumber() {
-  static auto* const marker = new StartMarker();  // never destroyed: the library may panic late
+  static StartMarker markerObject;
+  StartMarker* const marker = &markerObject;
   static std::mutex mutex;
   static std::uint64_t number = 0;
   const std::lock_guard<std::mutex> lock(mutex);
