@@ -1,6 +1,11 @@
 #include "engine/zxml/ZXMLReader.h"
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 #include <gtest/gtest.h>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include "common/ZXMLTestDoubles.h"
 #include "engine/Exceptions.h"
@@ -268,4 +273,125 @@ TEST(ValidatorException, RaisedWithTheDeclarationTexts) {
     EXPECT_EQ(e.getZweiter(), "40.1");
     EXPECT_EQ(e.getDritter(), "Tesk");
   }
+}
+
+TEST(ZXMLReader, LimitsPerPayload) {
+  auto elements = [](std::size_t n) {
+    std::string doc = "<R version=\"1\">";
+    for (std::size_t i = 1; i < n; ++i) doc += "<a/>";
+    return doc + "</R>";
+  };
+  auto refusal = [](const IXMLReader& reader, const std::string& doc) {
+    ReadResult r;
+    try {
+      readInto(reader, doc, r);
+    } catch (const XMLException& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  const ZXMLReader reader(true);
+  EXPECT_EQ(refusal(reader, elements(kMaxPayloadElements)), "");
+  EXPECT_EQ(refusal(reader, elements(kMaxPayloadElements + 1)),
+            "Fehler beim Parsen des zXMLs: Die Nutzdaten enthalten mehr als 65536 Elemente");
+  // Per payload: the same reader reads the next one; the wrapper the reader adds is not counted.
+  EXPECT_EQ(refusal(reader, elements(kMaxPayloadElements)), "");
+  EXPECT_EQ(refusal(ZXMLReader("", "", true, "", true, false), elements(kMaxPayloadElements)), "");
+
+  const std::string name(kMaxElementNameBytes, 'n');
+  EXPECT_EQ(refusal(reader, "<R version=\"1\"><" + name + "/></R>"), "");
+  EXPECT_EQ(refusal(reader, "<R version=\"1\"><p:" + name + " xmlns:p=\"u\"/></R>"),
+            "Fehler beim Parsen des zXMLs: Ein Elementname der Nutzdaten ist laenger als 1024 Bytes");
+  // Bytes of UTF-8 count: 512 two-byte letters fill the limit, one more exceeds it.
+  std::string umlauts;
+  for (int i = 0; i < 512; ++i) umlauts += "\xC3\xA4";
+  EXPECT_EQ(refusal(reader, "<R version=\"1\"><" + umlauts + "/></R>"), "");
+  EXPECT_NE(refusal(reader, "<R version=\"1\"><" + umlauts + "\xC3\xA4/></R>"), "");
+
+  // Encodings: UTF-8 and US-ASCII (any case, blanks around) are read; others refused up front.
+  for (const char* ok : {"UTF-8", "utf-8", "US-ASCII", "us-ascii"}) {
+    EXPECT_EQ(refusal(reader, std::string("<?xml version=\"1.0\" encoding=\"") + ok + "\"?><R version=\"1\"/>"), "")
+        << ok;
+  }
+  EXPECT_EQ(refusal(reader, "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><R version=\"1\"><F>x</F></R>"),
+            "Fehler beim Parsen des zXMLs: Die Nutzdaten deklarieren die Kodierung \"ISO-8859-15\"; erlaubt sind nur "
+            "UTF-8 und US-ASCII");
+  // "<?xml version="1.0"?><R/>" in EBCDIC
+  const std::string ebcdic(
+      "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x96\x95\x7E\x7F\xF1\x4B\xF0\x7F\x6F\x6E\x4C\xD9\x61\x6E");  // "<?xml " in EBCDIC
+  EXPECT_EQ(refusal(reader, ebcdic),
+            "Fehler beim Parsen des zXMLs: Die Nutzdaten sind nicht UTF-8-kodiert, sondern EBCDIC");
+}
+
+TEST(ZXMLReader, ReusedParserStartsAfreshAfterABrokenOffRead) {
+  const ZXMLReader reader(true);
+  ReadResult fresh;
+  readInto(ZXMLReader(true), kTwoGroups, fresh);
+  // Broken off in the middle: by the parser, by the nesting limit, by the reader's own limits,
+  // inside a value (after a character outside the basic plane), and by the target.
+  struct Throwing : OrderedDaten {
+    void addWert(const IIdentifier&, std::string) override { throw std::runtime_error("target full"); }
+  };
+  std::string deep = "<R version=\"1\"><A><B>x</B>";
+  for (int i = 0; i < 300; ++i) deep += "<E>";
+  std::string many = "<R version=\"1\"><A><B>x</B>";
+  for (std::size_t i = 0; i <= kMaxPayloadElements; ++i) many += "<E/>";
+  for (const std::string& bad : {std::string("<R version=\"1\"><A><B>x</B><A>"), deep, many,
+                                 std::string("<R version=\"1\"><A><B>\xF0\x9F\x98\x80")}) {
+    ReadResult r;
+    EXPECT_THROW(readInto(reader, bad, r), XMLException);
+    ReadResult again;
+    readInto(reader, kTwoGroups, again);
+    EXPECT_EQ(again.lines(), fresh.lines());
+    EXPECT_TRUE(again.errors.empty());
+  }
+  Throwing full;
+  Steuerung steuerung;
+  ZXMLErrorList errors;
+  EXPECT_THROW(reader.read(kTwoGroups, ZXMLReadTargets{&steuerung, &full, nullptr, nullptr, nullptr}, nullptr, errors),
+               XMLException);
+  ReadResult after;
+  readInto(reader, kTwoGroups, after);
+  EXPECT_EQ(after.lines(), fresh.lines());
+}
+
+TEST(ZXMLReaderConcurrency, ReadsThroughOneReaderAtOnce) {
+  const ZXMLReader reader(true);
+  ReadResult expected;
+  readInto(reader, kTwoGroups, expected);
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 50; ++i) {
+        ReadResult r;
+        if ((i + t) % 5 == 0) {
+          try {
+            readInto(reader, "<R version=\"1\"><A>", r);
+            ++wrong;
+          } catch (const XMLException&) {
+          }
+          continue;
+        }
+        readInto(reader, kTwoGroups, r);
+        if (r.lines() != expected.lines()) ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(ZXMLReader, KeptParsersDoNotOutliveAStartOfTheXmlLibrary) {
+  auto reader = std::make_unique<ZXMLReader>(true);
+  ReadResult before;
+  readInto(*reader, kTwoGroups, before);
+  xercesc::XMLPlatformUtils::Terminate();
+  xercesc::XMLPlatformUtils::Initialize();
+  ReadResult after;
+  readInto(*reader, kTwoGroups, after);
+  EXPECT_EQ(after.lines(), before.lines());
+  xercesc::XMLPlatformUtils::Terminate();
+  xercesc::XMLPlatformUtils::Initialize();
+  reader.reset();  // its parsers belong to the last start: left behind, not taken down
 }

@@ -112,6 +112,47 @@ nest 256 >"$work/deep256.xml"
 run deep256 1 validate "$work/deep256.xml"
 nest 257 >"$work/deep257.xml"
 expect_refused deep257 "tiefer als 256 Ebenen" validate "$work/deep257.xml"
+# Hostile payloads are refused quickly (the reader stops at its limits, never reads on in
+# quadratic time or memory). gen FILE EXPR writes the Python expression's text (UTF-8), genb its
+# bytes.
+gen() { python3 -c "import sys; open(sys.argv[1], 'w').write($2)" "$1"; }
+genb() { python3 -c "import sys; open(sys.argv[1], 'wb').write($2)" "$1"; }
+root='<Anmeldungssteuern version="2024">'
+# A payload is UTF-8 text: one in EBCDIC, or declaring another encoding, is refused before its
+# content is read, also when a document type declaration or 100000 nested Nutzdaten follow.
+genb "$work/ebcdic.xml" "('<?xml version=\"1.0\" encoding=\"IBM037\"?>' + '$root' + '<Nutzdaten>' * 100000 + '</Nutzdaten>' * 100000 + '</Anmeldungssteuern>').encode('cp037')"
+expect_refused ebcdic "Die Nutzdaten sind nicht UTF-8-kodiert, sondern EBCDIC" validate "$work/ebcdic.xml"
+genb "$work/ebcdic_doctype.xml" "'<?xml version=\"1.0\" encoding=\"IBM037\"?><!DOCTYPE Nutzdaten><Nutzdaten/>'.encode('cp037')"
+expect_refused ebcdic_doctype "nicht UTF-8-kodiert, sondern EBCDIC" validate "$work/ebcdic_doctype.xml"
+for encoding in IBM037 ISO-8859-1 UTF-16; do
+  gen "$work/declared.xml" "'<?xml version=\"1.0\" encoding=\"$encoding\"?>$root<Kz09>1</Kz09></Anmeldungssteuern>'"
+  expect_refused "declared_$encoding" "deklarieren die Kodierung \"$encoding\"; erlaubt sind nur UTF-8 und US-ASCII" validate "$work/declared.xml"
+done
+gen "$work/declared_utf8.xml" "'<?xml version=\"1.0\" encoding=\"utf-8\"?>' + open('$valid').read().split('?>', 1)[1]"
+run declared_utf8 0 validate "$work/declared_utf8.xml"
+gen "$work/plain.xml" "'$root<DatenLieferant><Name>x</Name></DatenLieferant></Anmeldungssteuern>'"
+run plain 1 validate "$work/plain.xml"
+gen "$work/declared_ascii.xml" "'<?xml version=\"1.0\" encoding=\"US-ASCII\"?>' + open('$work/plain.xml').read()"
+run declared_ascii 1 validate "$work/declared_ascii.xml"
+cmp -s "$work/plain.out" "$work/declared_ascii.out" || fail "declared_ascii: findings differ from the undeclared payload's"
+# The nesting limit counts the Nutzdaten elements, which add no path level, too.
+gen "$work/nested_nutzdaten.xml" "'$root' + '<Nutzdaten>' * 100000 + '</Nutzdaten>' * 100000 + '</Anmeldungssteuern>'"
+expect_refused nested_nutzdaten "tiefer als 256 Ebenen" validate "$work/nested_nutzdaten.xml"
+# Element names of 1024 bytes are read, longer ones refused, also deep down (15.6 MB of them).
+gen "$work/name1024.xml" "'$root<' + 'b' * 1024 + '/></Anmeldungssteuern>'"
+run name1024 1 validate "$work/name1024.xml"
+gen "$work/name1025.xml" "'$root<' + 'b' * 1025 + '/></Anmeldungssteuern>'"
+expect_refused name1025 "Ein Elementname der Nutzdaten ist laenger als 1024 Bytes" validate "$work/name1025.xml"
+gen "$work/deep_long_names.xml" "'$root' + ('<' + 'a' * 60000 + '>') * 130 + ('</' + 'a' * 60000 + '>') * 130 + '</Anmeldungssteuern>'"
+expect_refused deep_long_names "laenger als 1024 Bytes" validate "$work/deep_long_names.xml"
+# More than 65536 elements: 16 MiB of <a/>, and 4 MiB with the formal check only.
+gen "$work/many16.xml" "'$root' + '<a/>' * (4194304 - 14) + '</Anmeldungssteuern>'"
+expect_refused many16 "Die Nutzdaten enthalten mehr als 65536 Elemente" validate "$work/many16.xml"
+gen "$work/many4.xml" "'$root' + '<a/>' * 1048576 + '</Anmeldungssteuern>'"
+expect_refused many4_scope0 "mehr als 65536 Elemente" validate --scope 0 "$work/many4.xml"
+# Deep paths shared by many small leaves: the values' paths would outgrow the payload many times.
+gen "$work/fan.xml" "'$root' + ('<' + 'a' * 1000 + '>') * 250 + '<b/>' * 60000 + ('</' + 'a' * 1000 + '>') * 250 + '</Anmeldungssteuern>'"
+expect_refused fan "Die Elementpfade der Werte sind zusammen laenger als 8 Bytes je Byte der Nutzdaten" validate "$work/fan.xml"
 # Only a real declaration is refused; the word in a comment is text like any other.
 printf '<?xml version="1.0"?>\n<!-- <!DOCTYPE x> -->\n' >"$work/comment.xml"
 cat "$valid" | sed 1d >>"$work/comment.xml"
@@ -192,6 +233,20 @@ expect_refused read_missing "cannot read" read "$work/missing.xml"
 # A document type declaration is refused by the module's parser while reading: the read code.
 run read_doctype 3 read "$work/bomb.xml"
 [ "$(cat "$work/read_doctype.out")" = $'result\t610301006\tunreadable-document' ] || fail "read_doctype: $(cat "$work/read_doctype.out")"
+# A payload the reader refuses in a transfer: the read code, for read and check alike.
+# payload_of NAME EXPR: the valid transfer with the Python expression's text as its payload.
+payload_of() { python3 -c "import re, sys; t = open(sys.argv[1]).read(); m = re.search(r'<Nutzdaten>(.*?)</Nutzdaten>', t, re.S); open(sys.argv[2], 'w').write(t[:m.start(1)] + $2 + t[m.end(1):])" "$transfer" "$work/$1.xml"; }
+payload_of tr_nested "'<Nutzdaten>' * 100000 + '</Nutzdaten>' * 100000"
+payload_of tr_many "'$root' + '<a/>' * 70000 + '</Anmeldungssteuern>'"
+payload_of tr_name "'$root<' + 'b' * 1025 + '/></Anmeldungssteuern>'"
+genb "$work/tr_ebcdic.xml" "open('$transfer').read().replace('encoding=\"UTF-8\"', 'encoding=\"IBM037\"').encode('cp037')"
+for name in tr_nested tr_many tr_name tr_ebcdic; do
+  for command in read check; do
+    run "${name}_$command" 3 "$command" "$work/$name.xml"
+    [ "$(tail -n 1 "$work/${name}_$command.out")" = $'result\t610301006\tunreadable-document' ] ||
+      fail "${name}_$command: $(tail -n 1 "$work/${name}_$command.out")"
+  done
+done
 expect_usage read_nothing "no TRANSFER given" read
 expect_usage read_option "unknown option --rules" read --rules all "$transfer"
 # --version: the command's version, then the module's own texts; a module that cannot be loaded

@@ -1,14 +1,18 @@
 #include "engine/zxml/ZXMLReader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <map>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <set>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLRecognizer.hpp>
 #include <xercesc/sax/InputSource.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -16,6 +20,7 @@
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/util/BinInputStream.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
 
 #include "engine/Exceptions.h"
 #include "engine/iface/IDoviDaten.h"
@@ -37,7 +42,7 @@ namespace {
 
 namespace xc = XERCES_CPP_NAMESPACE;
 
-const char* const kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
+const char16_t* const kXsiNamespace = u"http://www.w3.org/2001/XMLSchema-instance";
 
 // Reads several memory blocks in a row, in place.
 class BinMemSequenceInputStream : public xc::BinInputStream {
@@ -85,6 +90,147 @@ class MemBufSequenceInputSource : public xc::InputSource {
   std::vector<std::pair<const XMLByte*, XMLSize_t>> blocks_;
 };
 
+// A payload refused by the reader's own limits.
+class PayloadRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Refuses a document whose XML declaration names an encoding other than UTF-8 or US-ASCII, as
+// soon as the declaration is read.
+class DeclaredEncodingGate : public vemo::util::xml::AbstractXmlDocumentHandler {
+ public:
+  explicit DeclaredEncodingGate(const vemo::util::xml::Utf8Transcoder& transcoder) : transcoder_(transcoder) {}
+  void XMLDecl(const XMLCh* const, const XMLCh* const encoding, const XMLCh* const, const XMLCh* const) override {
+    if (encoding == nullptr || encoding[0] == 0) return;
+    const std::string name = transcoder_.toUtf8(encoding);
+    if (vemo::util::xml::sameEncodingName(name, "UTF-8") || vemo::util::xml::sameEncodingName(name, "US-ASCII")) return;
+    throw PayloadRefused("Die Nutzdaten deklarieren die Kodierung \"" + name +
+                         "\"; erlaubt sind nur UTF-8 und US-ASCII");
+  }
+
+ private:
+  const vemo::util::xml::Utf8Transcoder& transcoder_;
+};
+
+// The paths of the open elements and the occurrence counts of every path, as a tree of path
+// nodes: one node per distinct path (parent node and element name), each holding the count of its
+// path. A count rises at each start tag of its path and falls back to none when the parent's
+// element ends; the counts of the top level are never reset. The tree grows by one node per
+// distinct path, so it stays within the size of the payload.
+class PathTree {
+ public:
+  static constexpr std::uint32_t kTop = 0;
+
+  PathTree() { nodes_.push_back(Node{std::string(), 0}); }
+
+  // Ready for the next document: no element open, no count set. The nodes stay for the paths
+  // of the next payload, unless there are more of them than a payload usually has.
+  void reset() {
+    if (nodes_.size() > kKeptNodes || nameBytes_ > kKeptNameBytes) {
+      children_.clear();
+      nodes_.clear();
+      nodes_.push_back(Node{std::string(), 0});
+      nameBytes_ = 0;
+    } else {
+      for (const std::uint32_t node : counted_) nodes_[node].count = 0;
+    }
+    counted_.clear();
+    open_.clear();
+  }
+
+  // Opens an element of the name below the innermost open one (or at the top level).
+  void open(const std::string& name) {
+    const std::uint32_t parent = open_.empty() ? kTop : open_.back().node;
+    const std::uint32_t node = child(parent, name);
+    if (nodes_[node].count++ == 0) counted_.push_back(node);
+    open_.push_back(Frame{node, static_cast<std::uint32_t>(counted_.size())});
+  }
+  // Closes the innermost open element: the counts of its children begin again.
+  void close() {
+    const Frame frame = open_.back();
+    open_.pop_back();
+    for (std::size_t i = frame.firstCounted; i < counted_.size(); ++i) nodes_[counted_[i]].count = 0;
+    counted_.resize(frame.firstCounted);
+  }
+  bool empty() const { return open_.empty(); }
+  const std::string& firstName() const { return nodes_[open_.front().node].name; }
+  // The path of the open elements ("/" before each name) and the count of each level.
+  void current(std::string& path, std::vector<int>& indices) const {
+    std::size_t length = 0;
+    for (const Frame& frame : open_) length += 1 + nodes_[frame.node].name.size();
+    path.reserve(length);
+    indices.reserve(open_.size());
+    for (const Frame& frame : open_) {
+      const Node& node = nodes_[frame.node];
+      path += '/';
+      path += node.name;
+      indices.push_back(node.count);
+    }
+  }
+
+ private:
+  struct Node {
+    std::string name;
+    int count;
+  };
+  struct Frame {
+    std::uint32_t node;
+    std::uint32_t firstCounted;  // where the counted children of this element begin in counted_
+  };
+  struct Key {
+    std::uint32_t parent;
+    std::string_view name;  // the node's own name
+    bool operator==(const Key& other) const { return parent == other.parent && name == other.name; }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      return std::hash<std::string_view>()(key.name) ^ (static_cast<std::size_t>(key.parent) * 0x9E3779B97F4A7C15ULL);
+    }
+  };
+
+  static constexpr std::size_t kKeptNodes = 4096;
+  static constexpr std::size_t kKeptNameBytes = 256 * 1024;
+
+  std::uint32_t child(std::uint32_t parent, const std::string& name) {
+    const auto found = children_.find(Key{parent, name});
+    if (found != children_.end()) return found->second;
+    const auto node = static_cast<std::uint32_t>(nodes_.size());
+    nodes_.push_back(Node{name, 0});
+    nameBytes_ += name.size();
+    children_.emplace(Key{parent, nodes_.back().name}, node);
+    return node;
+  }
+
+  std::deque<Node> nodes_;  // stable: the keys look at the names in place
+  std::unordered_map<Key, std::uint32_t, KeyHash> children_;
+  std::vector<Frame> open_;
+  std::vector<std::uint32_t> counted_;  // the nodes whose count is set, innermost element's last
+  std::size_t nameBytes_ = 0;
+};
+
+// What a read works in, kept with the parser from one read to the next.
+struct ReadScratch {
+  vemo::util::xml::Utf8Transcoder transcoder;
+  PathTree paths;
+  std::string buffer;  // character data of the element at hand
+  std::string local;   // local name of the element at hand
+
+  void reset() {
+    transcoder.reset();
+    paths.reset();
+    // A huge value is not kept for the next read.
+    if (buffer.capacity() > kKeptBufferBytes) std::string().swap(buffer);
+    buffer.clear();
+  }
+  static constexpr std::size_t kKeptBufferBytes = 64 * 1024;
+};
+
+// The attributes the reader looks at, by local name, unqualified; the first of a name counts.
+enum Known { kVersion, kArt, kDoviId, kVerifikationsId, kAlias, kReferenzId, kKnownCount };
+const char16_t* const kKnownNames[kKnownCount] = {u"version",         u"art",   u"doviId",
+                                                  u"verifikationsId", u"alias", u"referenzId"};
+
 class ZXMLNutzdatenHandler : public xc::DefaultHandler {
  public:
   struct Config {
@@ -93,45 +239,62 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
     bool includeRoot;
     std::string rootPathName;
     bool withDoviDaten;
+    std::size_t maxElements;
+    std::size_t maxPathBytes;
   };
 
-  ZXMLNutzdatenHandler(const ZXMLReadTargets& targets, const Config& config, ILogger* logger, ZXMLErrorList& errors)
+  ZXMLNutzdatenHandler(const ZXMLReadTargets& targets, const Config& config, ILogger* logger, ZXMLErrorList& errors,
+                       ReadScratch& scratch)
       : daten_(targets.daten),
         steuerung_(targets.steuerungsInformation),
         aliasDaten_(targets.aliasDaten),
         doviDaten_(targets.doviDaten),
         logger_(logger),
         errors_(errors),
-        config_(config) {}
+        config_(config),
+        transcoder_(scratch.transcoder),
+        paths_(scratch.paths),
+        buffer_(scratch.buffer),
+        local_(scratch.local) {}
 
   void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
                     const xc::Attributes& attrs) override {
+    if (++elements_ > config_.maxElements)
+      throw PayloadRefused("Die Nutzdaten enthalten mehr als " + std::to_string(kMaxPayloadElements) + " Elemente");
+    // Three bytes of UTF-8 at most per UTF-16 unit: only a long name needs counting.
+    if (xc::XMLString::stringLen(qname) * 3 > kMaxElementNameBytes &&
+        vemo::util::xml::utf8Length(qname) > kMaxElementNameBytes)
+      throw PayloadRefused("Ein Elementname der Nutzdaten ist laenger als " + std::to_string(kMaxElementNameBytes) +
+                           " Bytes");
     buffer_.clear();
-    const std::string local = transcoder_.toUtf8(localname);
-    if (local == "Nutzdaten") return;
+    transcoder_.assignUtf8(localname, local_);
+    if (local_ == "Nutzdaten") return;
     leaf_ = true;
-    std::string pathName = local;
+    const std::string* pathName = &local_;
 
     // Unqualified attributes by local name; attributes of the schema-instance namespace counted.
-    std::map<std::string, std::string> plain;
+    std::optional<std::string> known[kKnownCount];
     std::size_t xsiCount = 0;
     const XMLSize_t attrCount = attrs.getLength();
     for (XMLSize_t i = 0; i < attrCount; ++i) {
-      const std::string ns = transcoder_.toUtf8(attrs.getURI(i));
-      if (ns == kXsiNamespace) {
-        ++xsiCount;
-      } else if (ns.empty()) {
-        plain.emplace(transcoder_.toUtf8(attrs.getLocalName(i)), transcoder_.toUtf8(attrs.getValue(i)));
+      const XMLCh* ns = attrs.getURI(i);
+      if (ns != nullptr && ns[0] != 0) {
+        if (xc::XMLString::equals(ns, kXsiNamespace)) ++xsiCount;
+        continue;
+      }
+      const XMLCh* name = attrs.getLocalName(i);
+      for (int k = 0; k < kKnownCount; ++k) {
+        if (!known[k] && xc::XMLString::equals(name, kKnownNames[k])) {
+          known[k].emplace();
+          transcoder_.assignUtf8(attrs.getValue(i), *known[k]);
+        }
       }
     }
-    auto find = [&](const char* name) -> const std::string* {
-      auto it = plain.find(name);
-      return it == plain.end() ? nullptr : &it->second;
-    };
+    auto find = [&](Known k) -> const std::string* { return known[k] ? &*known[k] : nullptr; };
 
     if (atRoot_) {
-      const std::string* version = find("version");
-      const std::string* art = find("art");
+      const std::string* version = find(kVersion);
+      const std::string* art = find(kArt);
       if (version) steuerung_->setVersion(*version);
       std::string artText;
       if (art)
@@ -139,11 +302,11 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
       else if ((config_.includeRoot || !config_.modellName.empty()) && !config_.datenart.empty())
         artText = config_.datenart;
       else
-        artText = local;
+        artText = local_;
       if (version == nullptr || version->empty()) addError(kVersionNotSet, kVersionNotSetMessage);
       steuerung_->setArt(artText);
-      const std::string* doviId = find("doviId");
-      const std::string* verifikationsId = find("verifikationsId");
+      const std::string* doviId = find(kDoviId);
+      const std::string* verifikationsId = find(kVerifikationsId);
       const std::size_t allowed =
           (version ? 1 : 0) + (art ? 1 : 0) + xsiCount + (doviId ? 1 : 0) + (verifikationsId ? 1 : 0);
       if (config_.withDoviDaten && doviDaten_ != nullptr) {
@@ -152,18 +315,17 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
       }
       atRoot_ = false;
       if (attrCount > allowed) addError(kInvalidAttributesPresent, kInvalidAttributesPresentMessage);
-      if (config_.includeRoot && local != "Anhaenge" && !config_.rootPathName.empty()) pathName = config_.rootPathName;
+      if (config_.includeRoot && local_ != "Anhaenge" && !config_.rootPathName.empty())
+        pathName = &config_.rootPathName;
       if (!config_.includeRoot) return;
-    } else if (local != "Anhaenge") {
-      const std::string* alias = find("alias");
-      const std::string* referenzId = find("referenzId");
-      alias_ = alias ? std::optional<std::string>(*alias) : std::nullopt;
-      referenzId_ = referenzId ? std::optional<std::string>(*referenzId) : std::nullopt;
-      const std::size_t known = (alias ? 1 : 0) + (referenzId ? 1 : 0);
-      if (attrCount > known) addError(kInvalidAttributesPresent, kInvalidAttributesPresentMessage);
+    } else if (local_ != "Anhaenge") {
+      alias_ = std::move(known[kAlias]);
+      referenzId_ = std::move(known[kReferenzId]);
+      const std::size_t present = (alias_ ? 1 : 0) + (referenzId_ ? 1 : 0);
+      if (attrCount > present) addError(kInvalidAttributesPresent, kInvalidAttributesPresentMessage);
     }
-    if (local == "Anhaenge") {
-      const std::string* version = find("version");
+    if (local_ == "Anhaenge") {
+      const std::string* version = find(kVersion);
       if (version == nullptr || version->empty())
         addError(kAnhaengeVersionNotSet, kAnhaengeVersionNotSetMessage);
       else if (attrCount > 1)
@@ -171,34 +333,25 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
       else
         steuerung_->setAnhaengeVersion(*version);
     }
-    open_.push_back(pathName);
-    const std::string path = currentPath();
-    childNames_.try_emplace(path);
-    auto count = counts_.find(path);
-    if (count == counts_.end())
-      counts_.emplace(path, 1);
-    else
-      ++count->second;
+    paths_.open(*pathName);
     (void)uri;
-    (void)qname;
   }
 
   void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override {
-    const std::string local = transcoder_.toUtf8(localname);
-    if (local == "Nutzdaten") return;
-    const std::string value = buffer_;
+    transcoder_.assignUtf8(localname, local_);
+    if (local_ == "Nutzdaten") return;
     if (leaf_) {
       std::string path;
       std::vector<int> indices;
-      for (const auto& name : open_) {
-        path += "/" + name;
-        auto c = counts_.find(path);
-        indices.push_back(c == counts_.end() ? 1 : c->second);
-      }
+      paths_.current(path, indices);
+      pathBytes_ += path.size();
+      if (pathBytes_ > config_.maxPathBytes)
+        throw PayloadRefused("Die Elementpfade der Werte sind zusammen laenger als " +
+                             std::to_string(kPathBytesPerPayloadByte) + " Bytes je Byte der Nutzdaten");
       if (!indices.empty() && !path.empty()) {
         const std::string& anhaengeVersion = steuerung_->getAnhaengeVersion();
-        if (!anhaengeVersion.empty() && anhaengeVersion != "1" && open_.front() == "Anhaenge") {
-          path = "/Anhaenge" + path;
+        if (!anhaengeVersion.empty() && anhaengeVersion != "1" && paths_.firstName() == "Anhaenge") {
+          path.insert(0, "/Anhaenge");
           indices.insert(indices.begin() + 1, 1);
         }
         if (logger_ != nullptr && logger_->isDebugEnabled()) {
@@ -206,8 +359,8 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
           for (std::size_t i = 0; i < indices.size(); ++i) list += (i ? "," : "") + std::to_string(indices[i]);
           logger_->debug("Fuege Element '" + path + "' mit Indices [" + list + "] und Wert hinzu.");
         }
-        const ZXMLIdentifierImpl identifier(path, indices);
-        daten_->addWert(identifier, value);
+        const ZXMLIdentifierImpl identifier(std::move(path), std::move(indices));
+        daten_->addWert(identifier, buffer_);
         if (aliasDaten_ != nullptr && alias_ && !alias_->empty()) aliasDaten_->addWert(identifier, *alias_);
         if (config_.withDoviDaten && doviDaten_ != nullptr && referenzId_ && !referenzId_->empty())
           doviDaten_->setReferenzId(identifier, *referenzId_);
@@ -217,15 +370,7 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
     buffer_.clear();
     alias_.reset();
     referenzId_.reset();
-    if (!open_.empty()) {
-      const std::string removedPath = currentPath();
-      const std::string name = open_.back();
-      open_.pop_back();
-      if (!open_.empty()) childNames_[currentPath()].insert(name);
-      auto children = childNames_.find(removedPath);
-      if (children != childNames_.end())
-        for (const auto& child : children->second) counts_.erase(removedPath + "/" + child);
-    }
+    if (!paths_.empty()) paths_.close();
     (void)uri;
     (void)qname;
   }
@@ -245,32 +390,26 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
     throw xc::SAXParseException(e);
   }
 
-  std::string toUtf8(const XMLCh* text) { return transcoder_.toUtf8(text); }
-
  private:
   void addError(const char* code, const char* message) { errors_.emplace_back(code, message); }
-  std::string currentPath() const {
-    std::string path;
-    for (const auto& name : open_) path += "/" + name;
-    return path;
-  }
 
   bool atRoot_ = true;
   bool leaf_ = false;
-  std::vector<std::string> open_;
-  std::map<std::string, std::set<std::string>> childNames_;
-  std::map<std::string, int> counts_;
+  std::size_t elements_ = 0;
+  std::size_t pathBytes_ = 0;  // of the values delivered so far
   std::optional<std::string> alias_;
   std::optional<std::string> referenzId_;
   IDaten* daten_;
   ISteuerungsInformation* steuerung_;
   IDaten* aliasDaten_;
   IDoviDaten* doviDaten_;
-  std::string buffer_;
   ILogger* logger_;
   ZXMLErrorList& errors_;
   Config config_;
-  vemo::util::xml::Utf8Transcoder transcoder_;
+  vemo::util::xml::Utf8Transcoder& transcoder_;
+  PathTree& paths_;
+  std::string& buffer_;
+  std::string& local_;
 };
 
 std::string debugListing(IDaten& daten, ISteuerungsInformation& steuerung) {
@@ -344,7 +483,95 @@ ZXMLReader::ZXMLReader(bool includeRoot, bool withDoviDaten)
 
 ZXMLReader::ZXMLReader(bool includeRoot) : ZXMLReader(includeRoot, false) {}
 
-ZXMLReader::~ZXMLReader() = default;
+// A parser kept by the reader, with what belongs to it for one read at a time.
+class ZXMLReader::Parser {
+ public:
+  Parser(const vemo::util::xml::SaxReader::Options& options, std::uint64_t start)
+      : start(start), sax(options), encodingGate(scratch.transcoder) {
+    sax.parser().installAdvDocHandler(&encodingGate);
+  }
+  ~Parser() { sax.parser().removeAdvDocHandler(&encodingGate); }
+  // Forgets the last read, however it ended.
+  void release() {
+    sax.setHandler(nullptr);
+    scratch.reset();
+  }
+
+  const std::uint64_t start;  // the library's start the parser was made in
+  ReadScratch scratch;
+  vemo::util::xml::SaxReader sax;
+
+ private:
+  DeclaredEncodingGate encodingGate;
+};
+
+namespace {
+
+// Idle parsers kept beyond the busiest moment are dropped.
+constexpr std::size_t kMaxIdleParsers = 8;
+
+// The encoding family the payload's first bytes show, when it is not UTF-8's (or ASCII's).
+const char* foreignEncodingFamily(const std::string& payload) {
+  switch (xc::XMLRecognizer::basicEncodingProbe(reinterpret_cast<const XMLByte*>(payload.data()), payload.size())) {
+    case xc::XMLRecognizer::EBCDIC:
+      return "EBCDIC";
+    case xc::XMLRecognizer::UCS_4B:
+    case xc::XMLRecognizer::UCS_4L:
+      return "UCS-4";
+    case xc::XMLRecognizer::UTF_16B:
+    case xc::XMLRecognizer::UTF_16L:
+      return "UTF-16";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// Parsers of an earlier start of the library can be neither used nor taken down: they stay here,
+// reachable, until the process ends.
+void ZXMLReader::abandon(std::vector<std::unique_ptr<Parser>>& parsers) {
+  static auto* const abandoned = new std::vector<std::unique_ptr<Parser>>();
+  static std::mutex abandonedMutex;
+  const std::lock_guard<std::mutex> lock(abandonedMutex);
+  for (auto& parser : parsers) abandoned->push_back(std::move(parser));
+  parsers.clear();
+}
+
+ZXMLReader::~ZXMLReader() {
+  // A parser can be taken down only in the start of the parser library it was made in; a reader
+  // that outlives the library, as one held by a static does at the end of the process, leaves its
+  // parsers behind.
+  const std::lock_guard<std::mutex> lock(idleMutex_);
+  if (!idle_.empty() && (!vemo::util::isXercesInitialised() || vemo::util::xercesStartNumber() != idle_.back()->start))
+    abandon(idle_);
+}
+
+std::unique_ptr<ZXMLReader::Parser> ZXMLReader::takeParser() const {
+  const std::uint64_t start = vemo::util::xercesStartNumber();
+  {
+    const std::lock_guard<std::mutex> lock(idleMutex_);
+    if (!idle_.empty() && idle_.back()->start != start) abandon(idle_);
+    if (!idle_.empty()) {
+      std::unique_ptr<Parser> parser = std::move(idle_.back());
+      idle_.pop_back();
+      return parser;
+    }
+  }
+  // The wrapper element the reader adds does not count against the payload's nesting.
+  vemo::util::xml::SaxReader::Options options;
+  if (wrapNutzdaten_) options.maxDepth = vemo::util::xml::kMaxElementDepth + 1;
+  return std::make_unique<Parser>(options, start);
+}
+
+void ZXMLReader::giveBack(std::unique_ptr<Parser> parser) const {
+  parser->release();
+  // Without a known start of the library (0) a parser is not kept.
+  if (parser->start == 0) return;
+  const std::lock_guard<std::mutex> lock(idleMutex_);
+  if (idle_.size() < kMaxIdleParsers && (idle_.empty() || idle_.back()->start == parser->start))
+    idle_.push_back(std::move(parser));
+}
 
 void ZXMLReader::read(const std::string& payload, const ZXMLReadTargets& targets, ILogger* logger,
                       ZXMLErrorList& errors) const {
@@ -352,17 +579,25 @@ void ZXMLReader::read(const std::string& payload, const ZXMLReadTargets& targets
   if (targets.daten == nullptr || targets.steuerungsInformation == nullptr)
     throw std::invalid_argument("Fehlerhafter Aufruf: zXML-Reader ohne Datenziel oder Steuerungsinformation");
   vemo::util::requireXercesInitialised();
-
-  // The wrapper element the reader adds does not count against the payload's nesting.
-  vemo::util::xml::SaxReader::Options options;
-  if (wrapNutzdaten_) options.maxDepth = vemo::util::xml::kMaxElementDepth + 1;
-  auto parser = std::make_unique<vemo::util::xml::SaxReader>(options);
+  const char* const kParseError = "Fehler beim Parsen des zXMLs: ";
+  if (const char* family = foreignEncodingFamily(payload))
+    throw XMLException("", "", "",
+                       std::string(kParseError) + "Die Nutzdaten sind nicht UTF-8-kodiert, sondern " + family);
 
   std::string message;
   {
-    ZXMLNutzdatenHandler handler(targets, {datenart_, modellName_, includeRoot_, rootPathName_, withDoviDaten_}, logger,
-                                 errors);
-    parser->setHandler(&handler);
+    struct Lease {
+      const ZXMLReader& reader;
+      std::unique_ptr<Parser> parser;
+      ~Lease() { reader.giveBack(std::move(parser)); }
+    } lease{*this, takeParser()};
+    Parser& parser = *lease.parser;
+    ZXMLNutzdatenHandler handler(targets,
+                                 {datenart_, modellName_, includeRoot_, rootPathName_, withDoviDaten_,
+                                  kMaxPayloadElements + (wrapNutzdaten_ ? 1 : 0),
+                                  std::max(kPathBytesPerPayloadByte * payload.size(), kMinPathBytes)},
+                                 logger, errors, parser.scratch);
+    parser.sax.setHandler(&handler);
 
     static const char open[] = "<Nutzdaten>";
     static const char close[] = "</Nutzdaten>";
@@ -373,14 +608,17 @@ void ZXMLReader::read(const std::string& payload, const ZXMLReadTargets& targets
 
     bool failed = false;
     try {
-      parser->parser().parse(source);
+      parser.sax.parser().parse(source);
     } catch (const xc::SAXParseException& e) {
       failed = true;
-      message = handler.toUtf8(e.getMessage());
+      message = parser.scratch.transcoder.toUtf8(e.getMessage());
     } catch (const xc::XMLException& e) {
       failed = true;
-      message = handler.toUtf8(e.getMessage());
+      message = parser.scratch.transcoder.toUtf8(e.getMessage());
     } catch (const vemo::util::xml::NestingTooDeep& e) {
+      failed = true;
+      message = e.what();
+    } catch (const PayloadRefused& e) {
       failed = true;
       message = e.what();
     } catch (...) {
@@ -396,8 +634,7 @@ void ZXMLReader::read(const std::string& payload, const ZXMLReadTargets& targets
       return;
     }
   }
-  parser.reset();
-  throw XMLException("", "", "", "Fehler beim Parsen des zXMLs: " + message);
+  throw XMLException("", "", "", kParseError + message);
 }
 
 IXMLReader* createZXMLReader(const std::string& datenart, const std::string& modellName, bool includeRoot,

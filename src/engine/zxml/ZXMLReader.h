@@ -2,14 +2,32 @@
 // The runtime's zXML payload reader: parses one payload block with the SAX2 parser and hands
 // every leaf value to an IDaten under its element path and one occurrence index per level.
 // Outside input is handled safely: a document type declaration is refused, no external entity is
-// resolved, and character data is converted by the length the parser reports.
+// resolved, and character data is converted by the length the parser reports. A payload is UTF-8
+// text: one in another encoding family, or declaring an encoding other than UTF-8 or US-ASCII,
+// is refused before its content is read; so is one with more than kMaxPayloadElements elements,
+// an element name longer than kMaxElementNameBytes bytes, nesting deeper than the parser's limit
+// or values whose paths together outgrow the payload (kPathBytesPerPayloadByte): each value is
+// handed on with its whole path, so deep paths shared by many small leaves would otherwise turn a
+// small payload into a huge data set. The reader keeps its parsers for the next read: each read takes one that no other
+// read is using, so reads through one reader may run at once.
 
+#include <cstddef>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/iface/IXMLReader.h"
 
 namespace pellorrules_49_0 {
+
+// Most elements a payload may hold (a wrapper element the reader adds not counted).
+inline constexpr std::size_t kMaxPayloadElements = 65536;
+// Longest element name (as written, prefix included) in bytes of UTF-8.
+inline constexpr std::size_t kMaxElementNameBytes = 1024;
+// Bytes of value paths, all values together, allowed per byte of payload; at least kMinPathBytes.
+inline constexpr std::size_t kPathBytesPerPayloadByte = 8;
+inline constexpr std::size_t kMinPathBytes = 65536;
 
 class ZXMLReader : public IXMLReader {
  public:
@@ -30,6 +48,13 @@ class ZXMLReader : public IXMLReader {
   bool wrapNutzdaten_;
   bool withDoviDaten_;
   std::string systemId_;
+
+  class Parser;
+  std::unique_ptr<Parser> takeParser() const;
+  void giveBack(std::unique_ptr<Parser> parser) const;
+  static void abandon(std::vector<std::unique_ptr<Parser>>& parsers);
+  mutable std::mutex idleMutex_;
+  mutable std::vector<std::unique_ptr<Parser>> idle_;
 };
 
 // A field occurrence as the reader names it: the element path and one index per level; no usb.

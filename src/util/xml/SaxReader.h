@@ -10,6 +10,10 @@
 // installs the caller's handler behind a guard that sees every content and lexical event first:
 // it raises NestingTooDeep and forwards everything else unchanged. The handler's error face is
 // installed directly.
+//
+// One SaxReader reads any number of documents, one after the other (never two at once): each
+// parse starts afresh, also after one that an exception broke off. Like every object of the
+// parser library it belongs to the start of the library it was made in.
 #include <cstddef>
 #include <memory>
 #include <stdexcept>

@@ -37,7 +37,46 @@ std::string trimmedLower(const std::string& text) {
   return vemo::util::utf8ToLower(text.substr(first, last - first + 1));
 }
 
+// Appends the units when all of them are ASCII (their UTF-8 form is the same bytes, and none is
+// the zero unit); false, and `out` unchanged, when one is not.
+bool appendAscii(const XMLCh* text, std::size_t length, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + length);
+  char* target = out.data() + start;
+  bool other = false;
+  for (std::size_t i = 0; i < length; ++i) {
+    other |= static_cast<XMLCh>(text[i] - 1) >= 0x7F;
+    target[i] = static_cast<char>(text[i]);
+  }
+  if (other) out.resize(start);
+  return !other;
+}
+
+bool isHighSurrogate(XMLCh unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
 }  // namespace
+
+
+bool sameEncodingName(const std::string& a, const std::string& b) { return trimmedLower(a) == trimmedLower(b); }
+
+std::size_t utf8Length(const XMLCh* text) {
+  std::size_t bytes = 0;
+  if (text == nullptr) return bytes;
+  for (std::size_t i = 0; text[i] != 0; ++i) {
+    const XMLCh unit = text[i];
+    if (unit < 0x80) {
+      bytes += 1;
+    } else if (unit < 0x800) {
+      bytes += 2;
+    } else if (isHighSurrogate(unit) && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;
+    }
+  }
+  return bytes;
+}
 
 Utf16Buffer& Utf16Buffer::operator=(Utf16Buffer&& other) noexcept {
   if (this != &other) {
@@ -106,20 +145,32 @@ Utf8Transcoder::Utf8Transcoder() : utf8_(makeTranscoder("UTF-8", 4096)) {
   if (!utf8_) throw std::runtime_error("Could not create UTF-8-std::string transcoder.");
 }
 
-std::string Utf8Transcoder::toUtf8(const XMLCh* text) const { return transcodeFromUnicode(text, -1, utf8_, 1); }
+std::string Utf8Transcoder::toUtf8(const XMLCh* text) const {
+  std::string out;
+  assignUtf8(text, out);
+  return out;
+}
+
+void Utf8Transcoder::assignUtf8(const XMLCh* text, std::string& out) const {
+  out.clear();
+  if (text == nullptr) return;
+  if (!appendAscii(text, std::char_traits<char16_t>::length(text), out)) out = transcodeFromUnicode(text, -1, utf8_, 1);
+}
 
 void Utf8Transcoder::appendChunk(const XMLCh* text, std::size_t length, std::string& out) {
-  std::u16string units;
+  if (pending_ == 0 && appendAscii(text, length, out)) return;
+  units_.clear();
   if (pending_ != 0) {
-    units.push_back(pending_);
+    units_.push_back(pending_);
     pending_ = 0;
   }
-  units.append(reinterpret_cast<const char16_t*>(text), length);
-  if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
-    pending_ = units.back();
-    units.pop_back();
+  units_.append(reinterpret_cast<const char16_t*>(text), length);
+  if (!units_.empty() && isHighSurrogate(units_.back())) {
+    pending_ = units_.back();
+    units_.pop_back();
   }
-  out += transcodeFromUnicode(reinterpret_cast<const XMLCh*>(units.data()), static_cast<long>(units.size()), utf8_, 1);
+  out +=
+      transcodeFromUnicode(reinterpret_cast<const XMLCh*>(units_.data()), static_cast<long>(units_.size()), utf8_, 1);
 }
 
 Utf16Buffer transcodeToUnicode(const char* text, std::size_t length, const TranscoderHandle& transcoder) {
@@ -132,8 +183,8 @@ Utf16Buffer transcodeToUnicode(const char* text, std::size_t length, const Trans
   std::vector<unsigned char> sizes(length + 1);
   XMLSize_t eaten = 0;
   try {
-    const XMLSize_t produced = transcoder->transcodeFrom(reinterpret_cast<const XMLByte*>(text), length, out,
-                                                         length + 1, eaten, sizes.data());
+    const XMLSize_t produced =
+        transcoder->transcodeFrom(reinterpret_cast<const XMLByte*>(text), length, out, length + 1, eaten, sizes.data());
     out[produced <= length ? produced : length] = 0;
   } catch (const xercesc::XMLException&) {
     // Bytes that do not form the transcoder's encoding: keep ASCII, "?" for the rest.
@@ -161,7 +212,7 @@ void XmlEncodingHandler::XMLDecl(const XMLCh* const, const XMLCh* const encoding
   encodingDeclared = 1;
   if (expectedEncoding.empty()) return;
   detectedEncoding = transcodeFromUnicode(encoding, -1, utf8Transcoder, 0);
-  if (trimmedLower(detectedEncoding) != trimmedLower(expectedEncoding))
+  if (!sameEncodingName(detectedEncoding, expectedEncoding))
     throw WrongEncodingException("Falsches Encoding der XML-Daten: \"" + detectedEncoding +
                                  "\". Erwartetes Encoding ist \"" + expectedEncoding + "\"");
 }

@@ -49,22 +49,37 @@ Utf16Buffer transcodeToUnicode(const char* text, std::size_t length, const Trans
 Utf16Buffer transcodeToUnicode(const std::string& text, const TranscoderHandle& transcoder);
 Utf16Buffer transcodeToUnicode(const char* text, const TranscoderHandle& transcoder);
 
-// UTF-16 texts of the parser as UTF-8, through one UTF-8 transcoder for a whole parse. Character
-// data arrives in chunks that may split a surrogate pair: a high surrogate at the end of a chunk
-// is kept back and joined with the start of the next chunk. A text that cannot be converted
-// throws std::runtime_error.
+// Whether two encoding names are the same name: compared without regard to case and to spaces,
+// tabs and line breaks at either end.
+bool sameEncodingName(const std::string& a, const std::string& b);
+
+// The number of bytes the UTF-8 form of a zero-terminated UTF-16 text takes (null counts as
+// empty; an unpaired surrogate counts as the three bytes of a replacement).
+std::size_t utf8Length(const XMLCh* text);
+
+// UTF-16 texts of the parser as UTF-8, through one UTF-8 transcoder for a whole parse (or for
+// many, one after the other: reset() forgets what a broken-off parse left). Character data
+// arrives in chunks that may split a surrogate pair: a high surrogate at the end of a chunk is
+// kept back and joined with the start of the next chunk. ASCII text is taken over unit by unit;
+// any other goes through the library's transcoder. A text that cannot be converted throws
+// std::runtime_error.
 class Utf8Transcoder {
  public:
   // Throws std::runtime_error when the library has no UTF-8 transcoder.
   Utf8Transcoder();
   // A zero-terminated text (null counts as empty).
   std::string toUtf8(const XMLCh* text) const;
+  // The same into `out`, replacing its content (and keeping its room for the next text).
+  void assignUtf8(const XMLCh* text, std::string& out) const;
   // Appends a chunk of character data of the given length.
   void appendChunk(const XMLCh* text, std::size_t length, std::string& out);
+  // Drops a surrogate kept back from the last chunk.
+  void reset() { pending_ = 0; }
 
  private:
   TranscoderHandle utf8_;
   XMLCh pending_ = 0;
+  std::u16string units_;  // room for a chunk joined with a kept-back surrogate
 };
 
 // The parser's advanced document handler with an empty body for every callback.
@@ -81,8 +96,7 @@ class AbstractXmlDocumentHandler : public xercesc::XMLDocumentHandler {
   void resetDocument() override {}
   void startDocument() override {}
   void startElement(const xercesc::XMLElementDecl&, const unsigned int, const XMLCh* const,
-                    const xercesc::RefVectorOf<xercesc::XMLAttr>&, const XMLSize_t, const bool,
-                    const bool) override {}
+                    const xercesc::RefVectorOf<xercesc::XMLAttr>&, const XMLSize_t, const bool, const bool) override {}
   void startEntityReference(const xercesc::XMLEntityDecl&) override {}
   void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
 };
