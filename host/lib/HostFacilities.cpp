@@ -99,8 +99,11 @@ class LogLevelQuery final : public iface::ILogLevelQuery {
   bool isEnabled(int32_t level) override { return level >= pluginLog().threshold(); }
 };
 
-template <class Object, int32_t Id>
-Object* createWithHost(iface::IHostContext* host) {
+// Returns the interface type of the facility's factory (ISettings* ...): the module calls it
+// through that type, and a call through a function type other than the function's own is
+// undefined.
+template <class Interface, class Object, int32_t Id>
+Interface* createWithHost(iface::IHostContext* host) {
   return enabled(Id) && host != nullptr ? new Object() : nullptr;
 }
 
@@ -184,12 +187,14 @@ FactoryFunc getFactoryFuncById(int32_t facilityId) {
   if (!tesk::host::isFacilityEnabled(facilityId)) return nullptr;
   switch (facilityId) {
     case kFacilitySettings:
-      return reinterpret_cast<FactoryFunc>(&tesk::host::createWithHost<tesk::host::Settings, kFacilitySettings>);
+      return reinterpret_cast<FactoryFunc>(
+          &tesk::host::createWithHost<ISettings, tesk::host::Settings, kFacilitySettings>);
     case kFacilityFileSystem:
-      return reinterpret_cast<FactoryFunc>(&tesk::host::createWithHost<tesk::host::FileObject, kFacilityFileSystem>);
+      return reinterpret_cast<FactoryFunc>(
+          &tesk::host::createWithHost<IFileSystemObject, tesk::host::FileObject, kFacilityFileSystem>);
     case kFacilityProgressReporter:
       return reinterpret_cast<FactoryFunc>(
-          &tesk::host::createWithHost<tesk::host::ProgressReporter, kFacilityProgressReporter>);
+          &tesk::host::createWithHost<IProgressReporter, tesk::host::ProgressReporter, kFacilityProgressReporter>);
     case kFacilityLogger:
       return reinterpret_cast<FactoryFunc>(&tesk::host::createLogger);
     case kFacilityLogLevelQuery:

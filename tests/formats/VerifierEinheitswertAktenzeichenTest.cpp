@@ -79,19 +79,73 @@ TEST(EWAzVerifier, DisplayFormsConvertWithOptionalSeparators) {
   EXPECT_EQ(ewaz().konvertiereNachIntern("27-123-45678@BE", &d).fehlertext, EWAzVerifier::FEHLERTEXT);
 }
 
-TEST(EWAzVerifier, RoundTripOfValidValues) {
+// One valid file number of every state, its display form written in one of the state's layouts,
+// both ways round: internal -> display -> internal and display -> internal -> display.
+TEST(EWAzVerifier, RoundTripOfEveryState) {
   auto& daten = referenzdaten();
-  for (const std::string wert : {"2801412345678901236", "9102412345678901233", "510151231567899",
-                                 "1127081550005", "2313412345678901231"}) {
-    const auto anzeige = ewaz().konvertiereNachOberflaeche(wert, &daten);
-    EXPECT_EQ(anzeige.fehlertext, "") << wert;
-    EXPECT_EQ(ewaz().konvertiereNachIntern(anzeige.wert, &daten).wert, wert) << anzeige.wert;
+  const struct {
+    const char* intern;
+    const char* anzeige;
+  } faelle[] = {
+      {"2801412395432109873", "01-123-9-543210-987-3@BW"},
+      {"9181412395678901237", "181-123-956-7890-123-7@BY"},
+      {"1127081550005", "27-815-50005@BE"},
+      {"3046412345678901236", "046-123-4567-890-123-6@BB"},
+      {"2475081508152", "75-815-08152@HB"},  // office 2475 accepted by the reference data
+      {"2210081508158", "10-815-08158@HH"},
+      {"2601412375678901233", "01-123-7-56789-0123-3@HE"},
+      {"4072498765432109872", "072-987-6543-210-987-2@MV"},
+      {"2313412395678901236", "13-123-956-7890-123-6@NI"},
+      {"538451231567896", "384-123-1-56789-6@NW"},
+      {"510151231567899", "101 123 1 56789 9@NW"},
+      {"2701412345678901230", "701-123-4567-890-123-0@RP"},
+      {"1010412345678901236", "010/123/4567/890/123/6@SL"},
+      {"3202412345678901238", "202-123-4567-890-123-8@SN"},
+      {"3102412345678901233", "102.123.4567.890.123.3@ST"},
+      {"2111081508158", "11-815-08158@SH"},
+      {"4151412345678901230", "151-123-4567-890-123-0@TH"},
+  };
+  for (const auto& f : faelle) {
+    std::string ohneTrenner;
+    for (const char c : std::string(f.anzeige))
+      if (c != '-' && c != ' ' && c != '/' && c != '.') ohneTrenner += c;
+    EXPECT_EQ(ewaz().pruefe(f.intern, &daten), 0) << f.intern;
+    const auto anzeige = ewaz().konvertiereNachOberflaeche(f.intern, &daten);
+    EXPECT_EQ(anzeige.fehlertext, "") << f.intern;
+    EXPECT_EQ(anzeige.wert, ohneTrenner) << f.intern;
+    const auto zurueck = ewaz().konvertiereNachIntern(anzeige.wert, &daten);
+    EXPECT_EQ(zurueck.fehlertext, "") << anzeige.wert;
+    EXPECT_EQ(zurueck.wert, f.intern) << anzeige.wert;
+
+    const auto intern = ewaz().konvertiereNachIntern(f.anzeige, &daten);
+    EXPECT_EQ(intern.fehlertext, "") << f.anzeige;
+    EXPECT_EQ(intern.wert, f.intern) << f.anzeige;
+    EXPECT_EQ(ewaz().konvertiereNachOberflaeche(intern.wert, &daten).wert, ohneTrenner) << f.anzeige;
   }
-  EXPECT_EQ(ewaz().konvertiereNachOberflaeche("1127081550005", &daten).wert, "2781550005@BE");
   const auto falsch = ewaz().konvertiereNachOberflaeche("2801412345678901237", &daten);
   EXPECT_EQ(falsch.wert, "2801412345678901237");
   EXPECT_EQ(falsch.fehlertext,
             "Konvertiere nur gültige Aktenzeichen. Sie haben ein ungültiges Aktenzeichen angegeben.");
+}
+
+// The office number begins with the state number: "05" and "09" name neither Nordrhein-Westfalen
+// nor Bayern, even with reference data that accept every office. Read as 5 or 9, their display
+// form would come back as another file number (0531... as 5531...).
+TEST(EWAzVerifier, LeadingZeroNamesNoState) {
+  TestDefdaten d;
+  d.aktenzeichenAemter = {531, 918, 5531, 9918};
+  for (const std::string wert : {"553151231567899", "9918412395678901230"}) {
+    const auto anzeige = ewaz().konvertiereNachOberflaeche(wert, &d);
+    EXPECT_EQ(anzeige.fehlertext, "") << wert;
+    EXPECT_EQ(ewaz().konvertiereNachIntern(anzeige.wert, &d).wert, wert) << anzeige.wert;
+  }
+  for (const std::string wert : {"053151231567899", "0918412395678901230"}) {
+    EXPECT_EQ(ewaz().pruefe(wert, &d), 1601) << wert;
+    const auto anzeige = ewaz().konvertiereNachOberflaeche(wert, &d);
+    EXPECT_EQ(anzeige.wert, wert);
+    EXPECT_EQ(anzeige.fehlertext,
+              "Konvertiere nur gültige Aktenzeichen. Sie haben ein ungültiges Aktenzeichen angegeben.");
+  }
 }
 
 TEST(EWAzVerifier, NullReferenceDataAndBrokenTables) {

@@ -114,7 +114,10 @@ const RegexPattern& internesMuster() {
 }
 
 // The state number of an internal value; false when none can be read. The leading "5" and "9"
-// stand for the one-digit numbers of Nordrhein-Westfalen and Bayern.
+// stand for the one-digit numbers of Nordrhein-Westfalen and Bayern. The tax office number begins
+// with the state number's decimal text, so "05" and "09" name no state: read as 5 and 9, their
+// office 05xx or 09xx could not be told apart from 55xx or 95xx in the display form, which
+// carries only the office's last three digits for these two states.
 bool leseLandesnummer(const std::string& wert, int& n) {
   if (!wert.empty() && wert[0] == '5') {
     n = 5;
@@ -126,10 +129,10 @@ bool leseLandesnummer(const std::string& wert, int& n) {
   }
   try {
     n = std::stoi(wert.substr(0, 2));
-    return true;
   } catch (const std::exception&) {
     return false;
   }
+  return wert.compare(0, 2, std::to_string(n)) == 0;
 }
 
 }  // namespace
