@@ -284,7 +284,7 @@ void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std
     fillUsbKey(identifier.getUsb(), ix, ix.size() - 1, scratch_);
     entry->second.insert(scratch_);  // copied only when new
   }
-  if (!metadata_->isIndexField(name) || ix.size() < 2) return;
+  if (ix.size() < 2 || !metadata_->isIndexField(name)) return;
   const std::string groupPath(group);
   const std::vector<int> prefix(ix.begin(), ix.end() - 2);
   occurrenceByValue_[groupPath][prefix][canonicalValue(name, internerWert)] = ix[ix.size() - 2];

@@ -63,6 +63,18 @@ TEST_F(ContextTest, ValueAndInternalValuePlaceholders) {
   EXPECT_EQ(resolve("$Strasse@-2@1@1@1.Wert$", datenLieferant()), "");
 }
 
+// A text is taken apart once per process: what it resolves to still follows the data and the
+// state of every call, and a reference that does not parse fails every time.
+TEST_F(ContextTest, TextsTakenApartOnceStillFollowDataAndState) {
+  const std::string text = "$Kz42@-2@1@1@1@1.Wert$/$Kz42@-2@1@1@1@e.Wert$";
+  const std::string leer = resolve("$Kz42@-2@1@1@1@1.Wert$");  // the format's null value
+  EXPECT_EQ(resolve(text), leer + "/" + leer);
+  w.model->setValue(RtInternalIdentifier("Kz42", {1, 1, 1, 1}, -2), "12,50", "12.5");
+  EXPECT_EQ(resolve(text), "12,50/12,50");
+  EXPECT_EQ(resolve(text, IterationState({-2, 1, 1, 1, 2}, "")), "12,50/" + leer);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(thrown([&] { resolve("vor $Kz42$ nach"); }).rfind("Fehlerhafte Feldreferenz", 0), 0u);
+}
+
 TEST_F(ContextTest, IndexPlaceholders) {
   const IterationState state({-2, 7, 2, 1, 3}, "");
   EXPECT_EQ(resolve("$#0$", state), "7");

@@ -41,6 +41,20 @@ TEST(Regex, AnchoredAtBothEndsByOptions) {
     EXPECT_EQ(whole(c.pattern, c.subject), c.expected) << c.pattern << " / " << c.subject;
 }
 
+// A long subject that a group repeats over needs more stack than the machine code has; the
+// answer is still the interpreter's, for the pattern and for a copy of it.
+TEST(Regex, LongRepetitionsAnswerAsTheInterpreter) {
+  const std::string lang(30000, 'a');
+  EXPECT_TRUE(whole("(a|b)*", lang));
+  EXPECT_FALSE(whole("(a|b)*", lang + "c"));
+  EXPECT_TRUE(whole("(?:a|b)*c?", lang + "c"));
+  const RegexPattern original("([ab])*");
+  const RegexPattern kopie(original);
+  RegexMatcher m(kopie, lang);
+  ASSERT_TRUE(m.matches());
+  EXPECT_EQ(m.group(1), "a");
+}
+
 TEST(Regex, Groups) {
   RegexPattern p("([0-9]+)(-([a-z]+))?");
   const std::string full = "12-ab";
