@@ -13,18 +13,11 @@ RegexPattern::RegexPattern(const std::string& text, std::uint32_t options) : cod
                         options | PCRE2_ANCHORED | PCRE2_ENDANCHORED | PCRE2_UTF, &errorCode,
                         &errorOffset, nullptr);
   if (code_ == nullptr) throw std::runtime_error("Pattern " + text + " nicht valide");
-  compileMachineCode();
 }
 
 RegexPattern::RegexPattern(const RegexPattern& other)
     : code_(other.code_ ? pcre2_code_copy(other.code_) : nullptr) {
   if (other.code_ && !code_) throw std::bad_alloc();
-  compileMachineCode();  // a copy of the code leaves the machine code behind
-}
-
-void RegexPattern::compileMachineCode() {
-  // Where the platform has no JIT compiler (or it fails), matches run in the interpreter.
-  if (code_ != nullptr) pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
 }
 
 RegexPattern& RegexPattern::operator=(RegexPattern other) {
@@ -45,12 +38,8 @@ RegexMatcher::~RegexMatcher() { pcre2_match_data_free(matchData); }
 
 bool RegexMatcher::find() {
   if (!pattern.code() || startOffset > subject.size()) return false;
-  const auto text = reinterpret_cast<PCRE2_SPTR>(subject.data());
-  int rc = pcre2_match(pattern.code(), text, subject.size(), startOffset, 0, matchData, nullptr);
-  // The machine code gives the interpreter's answer, but its limits are its own (a small stack,
-  // another way of counting): any error is answered by the interpreter.
-  if (rc < 0 && rc != PCRE2_ERROR_NOMATCH)
-    rc = pcre2_match(pattern.code(), text, subject.size(), startOffset, PCRE2_NO_JIT, matchData, nullptr);
+  const int rc = pcre2_match(pattern.code(), reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                             subject.size(), startOffset, 0, matchData, nullptr);
   if (rc <= 0) return false;
   matched = true;
   startOffset = pcre2_get_ovector_pointer(matchData)[1];

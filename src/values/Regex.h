@@ -25,9 +25,6 @@ class RegexPattern {
   const pcre2_code* code() const { return code_; }
 
  private:
-  // Compiles the pattern to machine code as well, so that matches need not interpret it.
-  void compileMachineCode();
-
   pcre2_code* code_;
 };
 

@@ -41,9 +41,8 @@ TEST(Regex, AnchoredAtBothEndsByOptions) {
     EXPECT_EQ(whole(c.pattern, c.subject), c.expected) << c.pattern << " / " << c.subject;
 }
 
-// A long subject that a group repeats over needs more stack than the machine code has; the
-// answer is still the interpreter's, for the pattern and for a copy of it.
-TEST(Regex, LongRepetitionsAnswerAsTheInterpreter) {
+// A group repeated over a long subject matches, for the pattern and for a copy of it.
+TEST(Regex, LongRepetitionsMatch) {
   const std::string lang(30000, 'a');
   EXPECT_TRUE(whole("(a|b)*", lang));
   EXPECT_FALSE(whole("(a|b)*", lang + "c"));
