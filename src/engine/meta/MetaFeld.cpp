@@ -10,7 +10,7 @@
 #include "engine/DatenImpl.h"
 #include "engine/ErgebnisFacade.h"
 #include "engine/LoggerImpl.h"
-#include "engine/iface/IMetaContainer.h"
+#include "engine/meta/MetaContainer.h"
 #include "engine/meta/MetaDatenartVZApp.h"
 #include "engine/meta/MetaPfad.h"
 #include "engine/RtExternalIdentifier.h"
@@ -55,11 +55,11 @@ struct StillePruefung {
 
 }  // namespace
 
-MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row,
+MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, IFormatDefinition* format,
                    const std::map<std::string, std::string>& annotationen)
     : app_(app),
-      format_(createFormatDefinition(row->typCode, row->formatParameter, app)),
-      store_(kFeldSchluessel),
+      format_(format),
+      store_(SchluesselListe::feld()),
       sbKzAnzahl_(row->sbKzAnzahl),
       sbKz_(row->sbKz) {
   const std::string xpath = text(row->xpath);
@@ -128,7 +128,7 @@ bool MetaFeld::isSteuernummerTyp(const std::string& feldtyp) {
 const std::string& MetaFeld::getName() const { return boost::any_cast<const std::string&>(getWert(FeldKey::Name)); }
 
 const std::string& MetaFeld::feldtyp() const {
-  const std::string* t = formatText(format_.get(), FeldKey::Feldtyp);
+  const std::string* t = formatText(format_, FeldKey::Feldtyp);
   return t != nullptr ? *t : leererText();
 }
 
@@ -177,7 +177,7 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
   if (typ == "Enumeration") {
     if (key == FeldKey::Fehlertext.text()) {
       boost::call_once(enumFehlertextFlag_, [this] {
-        const auto* s = dynamic_cast<const FormatDefinitionString*>(format_.get());
+        const auto* s = dynamic_cast<const FormatDefinitionString*>(format_);
         enumFehlertext_ = s != nullptr ? boost::any(s->getFehlertext()) : *format_->getWert(FeldKey::Fehlertext);
       });
       return enumFehlertext_;
@@ -203,7 +203,7 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
       return key == FeldKey::MaxLaenge.text() ? enumMaxLaenge_ : enumMinLaenge_;
     }
   } else if (typ == "String" && laengenSchluessel) {
-    if (const auto* s = dynamic_cast<const FormatDefinitionString*>(format_.get())) {
+    if (const auto* s = dynamic_cast<const FormatDefinitionString*>(format_)) {
       if (key == FeldKey::MinLaenge.text()) {
         boost::call_once(textMinFlag_, [this, s] { textMin_ = boost::any(static_cast<int>(s->getMinLaenge())); });
         return textMin_;
@@ -265,7 +265,7 @@ int MetaFeld::laengeUnterDarstellung(const DarstellungsInformation& info, const 
   }
   if (typ == "JaNein") {
     auto eigenerText = [this](const std::string& k) {
-      const std::string* t = formatText(format_.get(), k);
+      const std::string* t = formatText(format_, k);
       return t != nullptr ? *t : std::string();
     };
     const int t = laenge(einstellungen.getWertWahr() != "null" ? einstellungen.getWertWahr()
@@ -275,12 +275,12 @@ int MetaFeld::laengeUnterDarstellung(const DarstellungsInformation& info, const 
     return max ? std::max(t, f) : std::min(t, f);
   }
   if (typ == "DatumBereich") {
-    if (const auto* b = dynamic_cast<const FormatDefinitionDatumBereich*>(format_.get())) {
+    if (const auto* b = dynamic_cast<const FormatDefinitionDatumBereich*>(format_)) {
       return max ? einstellungen.getMaxLaengeDatumBereich(b->getFormat(), b->getTrenner())
                  : einstellungen.getMinLaengeDatumBereich(b->getFormat(), b->getTrenner());
     }
   } else if (typ.rfind("Datum", 0) == 0) {
-    if (const auto* d = dynamic_cast<const FormatDefinitionDatum*>(format_.get())) {
+    if (const auto* d = dynamic_cast<const FormatDefinitionDatum*>(format_)) {
       return max ? einstellungen.getMaxLaengeDatum(d->getFormat()) : einstellungen.getMinLaengeDatum(d->getFormat());
     }
   }
@@ -301,7 +301,7 @@ std::string MetaFeld::pruefeFormal(const std::string& wert, const DarstellungsEi
 
 std::string MetaFeld::convert(const std::string& value, const DarstellungsInformation* info, bool toDisplay,
                               IDefdatenSteuernummer* defdaten) const {
-  if (const auto* s = dynamic_cast<const FormatDefinitionString*>(format_.get())) {
+  if (const auto* s = dynamic_cast<const FormatDefinitionString*>(format_)) {
     if (s->isOhneKonvertierung()) return value;
   }
   const DarstellungsEinstellungen einstellungen(dezimalTrenner(), info != nullptr ? *info : DarstellungsInformation(),
@@ -328,21 +328,6 @@ std::string MetaFeld::convert(const std::string& value, const DarstellungsInform
 
 // --- occurrence limits and SbKz texts -------------------------------------------------------
 
-MaxIndicesListe MetaFeld::berechneMaxIndices(MetaDatenartVZApp* app) const {
-  MaxIndicesListe result;
-  const std::string& pfad = metaWert(store_, FeldKey::PfadName);
-  for (std::string::size_type pos = pfad.find('/', 1); pos != std::string::npos; pos = pfad.find('/', pos + 1)) {
-    const std::string gruppenPfad = pfad.substr(0, pos);
-    const IMetaContainer* gruppe = app->findeContainer(gruppenPfad);
-    if (gruppe == nullptr)
-      throw std::runtime_error("Inkonsistente Metadatentabellen: Gruppe '" + gruppenPfad + "' fuer das Feld '" +
-                               pfad + "' nicht gefunden");
-    if (const long* maxIndex = metaWertOderNull(*gruppe, ContainerKey::MaxIndex)) result.push_back(*maxIndex);
-  }
-  result.push_back(metaWert(store_, FeldKey::MaxZeile));
-  return result;
-}
-
 SbKzTabelle MetaFeld::baueSbKzTabelle(const MaxIndicesListe& maxIndices) const {
   SbKzTabelle tabelle;
   for (int r = 0; sbKz_ != nullptr && r < sbKzAnzahl_; ++r) {
@@ -363,8 +348,9 @@ SbKzTabelle MetaFeld::baueSbKzTabelle(const MaxIndicesListe& maxIndices) const {
   return tabelle;
 }
 
-void MetaFeld::initialisiereIndices(MetaDatenartVZApp* app) {
-  MaxIndicesListe maxIndices = berechneMaxIndices(app);
+void MetaFeld::initialisiereIndices(const MetaContainer& gruppe) {
+  MaxIndicesListe maxIndices = gruppe.getGesetzteMaxIndices();
+  maxIndices.push_back(metaWert(store_, FeldKey::MaxZeile));
   SbKzTabelle tabelle = baueSbKzTabelle(maxIndices);
   store_.setWert(FeldKey::MaxIndices, std::move(maxIndices));
   store_.setWert(FeldKey::SbKz, std::move(tabelle));

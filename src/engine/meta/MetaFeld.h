@@ -4,7 +4,6 @@
 // value ("Validierung" with parameters), converts values between internal and display form and
 // looks up the SbKz texts of an occurrence. Values derived on demand are cached per field, each
 // under its own once flag.
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,11 +19,15 @@ namespace pellorrules_49_0 {
 
 class DarstellungsEinstellungen;
 class IFormatDefinition;
+class MetaContainer;
 class MetaDatenartVZApp;
 
 class MetaFeld : public IMetaFeld {
  public:
-  MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const std::map<std::string, std::string>& annotationen);
+  // format: the field's format definition, owned by the app (fields with the same format
+  // parameters share one).
+  MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, IFormatDefinition* format,
+           const std::map<std::string, std::string>& annotationen);
   ~MetaFeld() override;
   MetaFeld(const MetaFeld&) = delete;
   MetaFeld& operator=(const MetaFeld&) = delete;
@@ -38,10 +41,11 @@ class MetaFeld : public IMetaFeld {
   std::string convert(const std::string& value, const DarstellungsInformation* info, bool toDisplay,
                       IDefdatenSteuernummer* defdaten) const override;
 
-  // Stores "MaxIndices" and "SbKz"; called once the field was added to its group.
-  void initialisiereIndices(MetaDatenartVZApp* app);
+  // Stores "MaxIndices" and "SbKz" from the field's group: the group's set MaxIndex values from
+  // the top group down, then the field's MaxZeile.
+  void initialisiereIndices(const MetaContainer& gruppe);
 
-  IFormatDefinition* getFormatDefinition() const { return format_.get(); }
+  IFormatDefinition* getFormatDefinition() const { return format_; }
 
   static bool isFormatSchluessel(const std::string& key);
   static bool isSteuernummerTyp(const std::string& feldtyp);
@@ -59,7 +63,6 @@ class MetaFeld : public IMetaFeld {
                              const IMetaFeld* indexFeld) const;
   std::vector<long> baueSbKzSchluessel(const std::vector<int>& indices, const std::string& text,
                                        const IMetaFeld* indexFeld, bool& gueltig) const;
-  MaxIndicesListe berechneMaxIndices(MetaDatenartVZApp* app) const;
   SbKzTabelle baueSbKzTabelle(const MaxIndicesListe& maxIndices) const;
   int laengeUnterDarstellung(const DarstellungsInformation& info, const std::string& key) const;
   std::string pruefeFormal(const std::string& text, const DarstellungsEinstellungen& einstellungen,
@@ -93,7 +96,7 @@ class MetaFeld : public IMetaFeld {
   void merkeSchnellenWert(const std::string& key);
 
   MetaDatenartVZApp* app_;
-  std::unique_ptr<IFormatDefinition> format_;
+  IFormatDefinition* format_;  // not owned
   MetaEntity store_;
   int sbKzAnzahl_;
   const SbKzEintrag* sbKz_;
