@@ -1,7 +1,6 @@
 #include "generated/RuleRunner.h"
 
 #include <map>
-#include <set>
 #include <utility>
 #include <stdexcept>
 #include <string_view>
@@ -32,37 +31,49 @@ int pathSteps(std::string_view path) {
   return steps;
 }
 
-// Path steps of every field of the field-meta table, by unique name.
-const std::unordered_map<std::string, int>& fieldSteps() {
-  static const std::unordered_map<std::string, int> table = [] {
-    std::unordered_map<std::string, int> m;
+// A reference of the template: kind 1 for a field, 0 for an element path; usb -2; index 1 per
+// path step.
+FieldReference templateReference(const std::string& name, bool element, int steps) {
+  FieldReferenceBuilder b;
+  b.setName(name).setKind(element ? 0 : 1).setUsb(-2);
+  for (int i = 0; i < steps; ++i) b.addIndex(1);
+  return b.build();
+}
+
+// The template reference to every field of the field-meta table (by unique name) and to every
+// element of the group table (by path), made in one pass over the tables and bound, one slot
+// each: the rows copy them, so that every reference to the same occurrence shares its slot.
+struct ReferenceTemplates {
+  std::unordered_map<std::string_view, FieldReference> fields;
+  std::unordered_map<std::string_view, FieldReference> elements;
+};
+
+const ReferenceTemplates& referenceTemplates() {
+  // Kept until the process ends, like the definitions that copy them.
+  static const ReferenceTemplates& templates = *new ReferenceTemplates([] {
+    ReferenceTemplates t;
     for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
       const auto& e = kFeldMetaTabelle[i];
-      if (e.uniqueName != nullptr && e.xpath != nullptr) m.emplace(e.uniqueName, pathSteps(e.xpath));
+      if (e.uniqueName != nullptr && e.xpath != nullptr)
+        t.fields.emplace(e.uniqueName, templateReference(e.uniqueName, false, pathSteps(e.xpath)));
     }
-    return m;
-  }();
-  return table;
+    for (std::size_t i = 0; i < kGruppenAnzahl && kGruppenTabelle[i].pfad != nullptr; ++i) {
+      const char* path = kGruppenTabelle[i].pfad;
+      t.elements.emplace(path, templateReference(path, true, pathSteps(path)));
+    }
+    int slot = pellorrules_49_0::reserveFixedSlots(static_cast<int>(t.fields.size() + t.elements.size()));
+    for (auto& [name, reference] : t.fields) reference.bindFixedOccurrence(slot++);
+    for (auto& [path, reference] : t.elements) reference.bindFixedOccurrence(slot++);
+    return t;
+  }());
+  return templates;
 }
 
-// The element paths of the group table.
-const std::set<std::string>& groupPaths() {
-  static const std::set<std::string> paths = [] {
-    std::set<std::string> s;
-    for (std::size_t i = 0; i < kGruppenAnzahl && kGruppenTabelle[i].pfad != nullptr; ++i) s.insert(kGruppenTabelle[i].pfad);
-    return s;
-  }();
-  return paths;
-}
-
-int stepsOf(const std::string& name) {
-  if (!name.empty() && name.front() == '/') {
-    if (groupPaths().count(name) == 0) codeFault("unbekanntes Element '" + name + "'");
-    return pathSteps(name);
-  }
-  const auto& t = fieldSteps();
-  auto it = t.find(name);
-  if (it == t.end()) codeFault("unbekanntes Feld '" + name + "'");
+const FieldReference& templateFor(const std::string& name) {
+  const bool element = !name.empty() && name.front() == '/';
+  const auto& table = element ? referenceTemplates().elements : referenceTemplates().fields;
+  auto it = table.find(name);
+  if (it == table.end()) codeFault((element ? "unbekanntes Element '" : "unbekanntes Feld '") + name + "'");
   return it->second;
 }
 
@@ -75,6 +86,32 @@ void walkBox(const std::vector<int>& box, std::vector<IterationState>& states, I
     states.push_back(std::move(state));
   }
   first = interval.firstState();
+}
+
+// The walk of the box (-2, 1, ..., 1) of a rule whose reported field has `steps` path steps.
+struct BoxWalk {
+  std::vector<IterationState> states;
+  IterationState first;
+};
+
+BoxWalk walkOfBox(std::size_t steps) {
+  std::vector<int> box(steps + 1, 1);
+  box[0] = -2;
+  BoxWalk walk;
+  walkBox(box, walk.states, walk.first);
+  return walk;
+}
+
+// The walks of every box length the tables can give, done once.
+const BoxWalk& boxWalk(std::size_t steps) {
+  constexpr std::size_t kMaxSteps = 8;
+  static const std::vector<BoxWalk> walks = [] {
+    std::vector<BoxWalk> w;
+    for (std::size_t n = 0; n <= kMaxSteps; ++n) w.push_back(walkOfBox(n));
+    return w;
+  }();
+  if (steps > kMaxSteps) codeFault("Pfad mit " + std::to_string(steps) + " Schritten");
+  return walks[steps];
 }
 
 using Kind = Operand::Kind;
@@ -260,7 +297,8 @@ class ReferenceBinder {
   }
 
   void bind(FieldReference& r) {
-    if (!r.isStateIndependent()) return;
+    // References copied from the templates are bound already.
+    if (!r.isStateIndependent() || r.getFixedSlot() >= 0) return;
     const pellorrules_49_0::RtInternalIdentifier id =
         pellorrules_49_0::makeRtInternalIdentifier(r, IterationState());
     auto key = std::make_pair(id, id.getSecondText());
@@ -282,7 +320,9 @@ void bindFieldReferences(std::vector<RuleDefinition>& definitions) {
 }
 
 const std::vector<RuleDefinition>& allRuleDefinitions() {
-  static const std::vector<RuleDefinition> rules = [] {
+  // Built once and kept until the process ends (never destroyed: freeing a thousand small
+  // objects at exit would only cost time).
+  static const std::vector<RuleDefinition>& rules = *new std::vector<RuleDefinition>([] {
     std::vector<RuleDefinition> out;
     out.reserve(126);
     appendDatenLieferantRegeln(out);
@@ -294,20 +334,13 @@ const std::vector<RuleDefinition>& allRuleDefinitions() {
     appendKirchensteuerRegeln(out);
     bindFieldReferences(out);
     return out;
-  }();
+  }());
   return rules;
 }
 
 namespace regel {
 
-FieldReference ref(const std::string& name) {
-  const int steps = stepsOf(name);
-  const bool element = !name.empty() && name.front() == '/';
-  FieldReferenceBuilder b;
-  b.setName(name).setKind(element ? 0 : 1).setUsb(-2);
-  for (int i = 0; i < steps; ++i) b.addIndex(1);
-  return b.build();
-}
+FieldReference ref(const std::string& name) { return templateFor(name); }
 
 FieldGroup group(std::initializer_list<const char*> names) {
   FieldGroup g;
@@ -324,10 +357,10 @@ FieldGroup group(const std::vector<std::string>& names) {
 }
 
 namespace {
-Condition groupTest(Condition::Kind kind, const FieldGroup& g) {
+Condition groupTest(Condition::Kind kind, FieldGroup g) {
   Condition c;
   c.kind = kind;
-  c.group = g;
+  c.group = std::move(g);
   return c;
 }
 
@@ -336,6 +369,7 @@ Condition comparison(Condition::Kind kind, Op op, Operand left, Operand right, O
   Condition c;
   c.kind = kind;
   c.op = static_cast<int>(op);
+  c.operands.reserve(2);
   c.operands.push_back(std::move(left));
   c.operands.push_back(std::move(right));
   return c;
@@ -362,19 +396,20 @@ Operand binary(Operand::Kind kind, Operand left, Operand right) {
   }
   Operand o;
   o.kind = kind;
+  o.args.reserve(2);
   o.args.push_back(std::move(left));
   o.args.push_back(std::move(right));
   return o;
 }
 }  // namespace
 
-Condition allGiven(const FieldGroup& g) { return groupTest(Condition::Kind::AllGiven, g); }
-Condition existsAll(const FieldGroup& g) { return groupTest(Condition::Kind::ExistsAll, g); }
-Condition anyGiven(const FieldGroup& g) { return groupTest(Condition::Kind::AnyGiven, g); }
-Condition existsAny(const FieldGroup& g) { return groupTest(Condition::Kind::ExistsAny, g); }
-Condition noneGiven(const FieldGroup& g) { return groupTest(Condition::Kind::NoneGiven, g); }
-Condition partiallyGiven(const FieldGroup& g) { return groupTest(Condition::Kind::PartiallyGiven, g); }
-Condition notAllGiven(const FieldGroup& g) { return groupTest(Condition::Kind::NotAllGiven, g); }
+Condition allGiven(FieldGroup g) { return groupTest(Condition::Kind::AllGiven, std::move(g)); }
+Condition existsAll(FieldGroup g) { return groupTest(Condition::Kind::ExistsAll, std::move(g)); }
+Condition anyGiven(FieldGroup g) { return groupTest(Condition::Kind::AnyGiven, std::move(g)); }
+Condition existsAny(FieldGroup g) { return groupTest(Condition::Kind::ExistsAny, std::move(g)); }
+Condition noneGiven(FieldGroup g) { return groupTest(Condition::Kind::NoneGiven, std::move(g)); }
+Condition partiallyGiven(FieldGroup g) { return groupTest(Condition::Kind::PartiallyGiven, std::move(g)); }
+Condition notAllGiven(FieldGroup g) { return groupTest(Condition::Kind::NotAllGiven, std::move(g)); }
 
 Condition compareNumbers(Op op, Operand left, Operand right) {
   return comparison(Condition::Kind::CompareNumbers, op, std::move(left), std::move(right), Operand::Type::Number);
@@ -425,10 +460,10 @@ Operand literal(const std::string& decimal) {
 
 Operand number(const std::string& field) { return fieldOperand(Operand::Kind::Number, field); }
 
-Operand sum(const FieldGroup& g) {
+Operand sum(FieldGroup g) {
   Operand o;
   o.kind = Operand::Kind::Sum;
-  o.group = g;
+  o.group = std::move(g);
   return o;
 }
 
@@ -465,12 +500,14 @@ RuleDefinition rule(std::string name, std::string context, int kind, std::string
                     std::string messageId, std::string text, Condition condition) {
   if (kind != kFehler && kind != kHinweis) codeFault("Regelart " + std::to_string(kind) + " bei " + name);
   RuleDefinition r;
-  const int steps = stepsOf(reportedField);
+  const std::size_t steps = templateFor(reportedField).getIndexSpecs().size();
   r.path = context + "/" + name;
   r.logName = "mvk_" + name;
-  r.box.assign(static_cast<std::size_t>(steps) + 1, 1);
+  r.box.assign(steps + 1, 1);
   r.box[0] = -2;
-  walkBox(r.box, r.states, r.firstState);
+  const BoxWalk& walk = boxWalk(steps);
+  r.states = walk.states;
+  r.firstState = walk.first;
   r.name = std::move(name);
   r.context = std::move(context);
   r.kind = kind;

@@ -34,6 +34,7 @@
 // set collects them through allRuleDefinitions().
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/FieldReference.h"
@@ -189,13 +190,13 @@ FieldReference ref(const std::string& name);
 FieldGroup group(std::initializer_list<const char*> names);
 FieldGroup group(const std::vector<std::string>& names);
 
-Condition allGiven(const FieldGroup& g);
-Condition existsAll(const FieldGroup& g);
-Condition anyGiven(const FieldGroup& g);
-Condition existsAny(const FieldGroup& g);
-Condition noneGiven(const FieldGroup& g);
-Condition partiallyGiven(const FieldGroup& g);
-Condition notAllGiven(const FieldGroup& g);
+Condition allGiven(FieldGroup g);
+Condition existsAll(FieldGroup g);
+Condition anyGiven(FieldGroup g);
+Condition existsAny(FieldGroup g);
+Condition noneGiven(FieldGroup g);
+Condition partiallyGiven(FieldGroup g);
+Condition notAllGiven(FieldGroup g);
 inline Condition allGiven(std::initializer_list<const char*> n) { return allGiven(group(n)); }
 inline Condition existsAll(std::initializer_list<const char*> n) { return existsAll(group(n)); }
 inline Condition anyGiven(std::initializer_list<const char*> n) { return anyGiven(group(n)); }
@@ -221,9 +222,28 @@ Condition notOneOf(const std::string& field, std::initializer_list<const char*> 
 Condition all(std::vector<Condition> tests);
 Condition any(std::vector<Condition> alternatives);
 
+// The tests of a join as one list. Written as separate arguments (all(a, b, c) rather than
+// all({a, b, c})) the tests are moved into the join instead of copied out of a brace list.
+template <class... More>
+std::vector<Condition> conditionList(Condition first, More... more) {
+  std::vector<Condition> list;
+  list.reserve(1 + sizeof...(More));
+  list.push_back(std::move(first));
+  (list.push_back(std::move(more)), ...);
+  return list;
+}
+template <class... More>
+Condition all(Condition first, More... more) {
+  return all(conditionList(std::move(first), std::move(more)...));
+}
+template <class... More>
+Condition any(Condition first, More... more) {
+  return any(conditionList(std::move(first), std::move(more)...));
+}
+
 Operand literal(const std::string& decimal);
 Operand number(const std::string& field);
-Operand sum(const FieldGroup& g);
+Operand sum(FieldGroup g);
 inline Operand sum(std::initializer_list<const char*> n) { return sum(group(n)); }
 Operand substringAsNumber(const std::string& field, int from, int to);
 Operand length(const std::string& field);

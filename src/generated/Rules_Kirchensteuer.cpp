@@ -68,7 +68,7 @@ RuleDefinition loKiRegel(const Bundesland& land) {
 
   return rule(std::string("Tesk_LoKi_") + land.kuerzel, kQuivelbogen, kFehler, land.gemeldetesFeld, "150085065",
               meldungstext(land),
-              all({allGiven({"Steuernummer"}), any(std::move(codeTests)), anyGiven(group(felder))}));
+              all(allGiven({"Steuernummer"}), any(std::move(codeTests)), anyGiven(group(felder))));
 }
 
 }  // namespace
