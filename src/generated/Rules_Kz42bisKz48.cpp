@@ -24,7 +24,7 @@ void appendKz42bisKz48Regeln(std::vector<RuleDefinition>& out) {
                      "Der Wert im Feld $Kz45@-2@1@1@1@1$ darf nicht höher sein als das Produkt aus dem Feld "
                      "$Kz90@-2@1@1@1@1$ mal 288 EUR.",
                      all(allGiven({"Kz45", "Kz90"}),
-                          compareNumbers(Op::Greater, number("Kz45"), multiply(number("Kz90"), literal("288"))))));
+                         compareNumbers(Op::Greater, number("Kz45"), multiply(number("Kz90"), literal("288"))))));
 
   out.push_back(nullwertHinweis("Kz47", "150085189",
                                 "Die pauschale Kirchensteuer im vereinfachten Verfahren wurde mit dem Wert 0 erklärt. "
@@ -42,8 +42,8 @@ void appendKz42bisKz48Regeln(std::vector<RuleDefinition>& out) {
                      "Der angegebene Betrag der verbleibenden Lohnsteuer stimmt rechnerisch nicht mit den "
                      "Einzelbeträgen überein.",
                      all(allGiven({"Kz48"}), anyGiven({"Kz33", "Kz41", "Kz42", "Kz44", "Kz45"}),
-                          compareNumbers(Op::NotEqual, number("Kz48"),
-                                         subtract(sum({"Kz41", "Kz42", "Kz44"}), sum({"Kz33", "Kz45"}))))));
+                         compareNumbers(Op::NotEqual, number("Kz48"),
+                                        subtract(sum({"Kz41", "Kz42", "Kz44"}), sum({"Kz33", "Kz45"}))))));
 }
 
 }  // namespace vemo_tesk_2024

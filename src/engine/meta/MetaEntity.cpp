@@ -67,7 +67,9 @@ const boost::any& MetaEntity::getWert(const std::string& key) const {
   return wert.empty() ? leererWert() : wert;
 }
 
-void MetaEntity::setWert(const std::string& key, boost::any value) { werte_[positionOderFehler(key)] = std::move(value); }
+void MetaEntity::setWert(const std::string& key, boost::any value) {
+  werte_[positionOderFehler(key)] = std::move(value);
+}
 
 boost::any MetaEntity::findeAnnotation(const std::string& key, const std::vector<boost::any>& params) const {
   if (params.size() != 1)

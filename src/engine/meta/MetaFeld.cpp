@@ -57,11 +57,7 @@ struct StillePruefung {
 
 MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, IFormatDefinition* format,
                    const std::map<std::string, std::string>& annotationen)
-    : app_(app),
-      format_(format),
-      store_(SchluesselListe::feld()),
-      sbKzAnzahl_(row->sbKzAnzahl),
-      sbKz_(row->sbKz) {
+    : app_(app), format_(format), store_(SchluesselListe::feld()), sbKzAnzahl_(row->sbKzAnzahl), sbKz_(row->sbKz) {
   const std::string xpath = text(row->xpath);
   if (!format_)
     throw std::runtime_error("Inkonsistente Metadatentabellen: kein Format fuer das Feld '" + xpath + "'");
