@@ -69,11 +69,12 @@ const ReferenceTemplates& referenceTemplates() {
   return templates;
 }
 
-const FieldReference& templateFor(const std::string& name) {
+const FieldReference& templateFor(std::string_view name) {
   const bool element = !name.empty() && name.front() == '/';
   const auto& table = element ? referenceTemplates().elements : referenceTemplates().fields;
   auto it = table.find(name);
-  if (it == table.end()) codeFault((element ? "unbekanntes Element '" : "unbekanntes Feld '") + name + "'");
+  if (it == table.end())
+    codeFault((element ? "unbekanntes Element '" : "unbekanntes Feld '") + std::string(name) + "'");
   return it->second;
 }
 
@@ -89,11 +90,6 @@ void walkBox(const std::vector<int>& box, std::vector<IterationState>& states, I
 }
 
 // The walk of the box (-2, 1, ..., 1) of a rule whose reported field has `steps` path steps.
-struct BoxWalk {
-  std::vector<IterationState> states;
-  IterationState first;
-};
-
 BoxWalk walkOfBox(std::size_t steps) {
   std::vector<int> box(steps + 1, 1);
   box[0] = -2;
@@ -105,11 +101,12 @@ BoxWalk walkOfBox(std::size_t steps) {
 // The walks of every box length the tables can give, done once.
 const BoxWalk& boxWalk(std::size_t steps) {
   constexpr std::size_t kMaxSteps = 8;
-  static const std::vector<BoxWalk> walks = [] {
+  // Kept until the process ends, like the definitions that point to them.
+  static const std::vector<BoxWalk>& walks = *new std::vector<BoxWalk>([] {
     std::vector<BoxWalk> w;
     for (std::size_t n = 0; n <= kMaxSteps; ++n) w.push_back(walkOfBox(n));
     return w;
-  }();
+  }());
   if (steps > kMaxSteps) codeFault("Pfad mit " + std::to_string(steps) + " Schritten");
   return walks[steps];
 }
@@ -261,14 +258,13 @@ void runRule(RuntimeController& context, const RuleDefinition& rule) {
 
   // The box is constant: its walk was done when the row was built. A definition made without
   // rule() has it walked here.
-  if (rule.states.empty()) {
-    std::vector<IterationState> states;
-    IterationState first;
-    walkBox(rule.box, states, first);
-    runStates(context, rule, states, first);
+  if (rule.walk == nullptr) {
+    BoxWalk walk;
+    walkBox(rule.box, walk.states, walk.first);
+    runStates(context, rule, walk.states, walk.first);
     return;
   }
-  runStates(context, rule, rule.states, rule.firstState);
+  runStates(context, rule, rule.walk->states, rule.walk->first);
 }
 
 namespace {
@@ -345,14 +341,14 @@ FieldReference ref(const std::string& name) { return templateFor(name); }
 FieldGroup group(std::initializer_list<const char*> names) {
   FieldGroup g;
   g.reserve(names.size());
-  for (const char* n : names) g.push_back(ref(n));
+  for (const char* n : names) g.push_back(templateFor(n));
   return g;
 }
 
 FieldGroup group(const std::vector<std::string>& names) {
   FieldGroup g;
   g.reserve(names.size());
-  for (const auto& n : names) g.push_back(ref(n));
+  for (const auto& n : names) g.push_back(templateFor(n));
   return g;
 }
 
@@ -378,7 +374,7 @@ Condition comparison(Condition::Kind kind, Op op, Operand left, Operand right, O
 Operand fieldOperand(Operand::Kind kind, const std::string& field) {
   Operand o;
   o.kind = kind;
-  o.field = ref(field);
+  o.field = templateFor(field);
   return o;
 }
 
@@ -432,7 +428,7 @@ Condition compareString(Op op, Operand left, std::string right) {
 Condition notOneOf(const std::string& field, std::initializer_list<const char*> texts) {
   Condition c;
   c.kind = Condition::Kind::NotOneOf;
-  c.field = ref(field);
+  c.field = templateFor(field);
   for (const char* t : texts) c.texts.insert(JVDString(t, false, false));
   return c;
 }
@@ -505,9 +501,7 @@ RuleDefinition rule(std::string name, std::string context, int kind, std::string
   r.logName = "mvk_" + name;
   r.box.assign(steps + 1, 1);
   r.box[0] = -2;
-  const BoxWalk& walk = boxWalk(steps);
-  r.states = walk.states;
-  r.firstState = walk.first;
+  r.walk = &boxWalk(steps);
   r.name = std::move(name);
   r.context = std::move(context);
   r.kind = kind;

@@ -136,6 +136,13 @@ inline constexpr const char* kBerater = "/Anmeldungssteuern/Steuerfall/Berater";
 inline constexpr const char* kUnternehmer = "/Anmeldungssteuern/Steuerfall/Unternehmer";
 inline constexpr const char* kQuivelbogen = "/Anmeldungssteuern/Steuerfall/Quivelbogen";
 
+// The walk of a rule's one-tuple box: its states in order and the state an evaluation error is
+// reported at (the box's first state).
+struct BoxWalk {
+  std::vector<IterationState> states;
+  IterationState first;
+};
+
 struct RuleDefinition {
   std::string name;
   std::string context;
@@ -148,10 +155,9 @@ struct RuleDefinition {
   std::string path;        // context + "/" + name
   std::string logName;     // "mvk_" + name
   std::vector<int> box;    // (-2, 1, ..., 1): usb and one 1 per step of the reported field's path
-  // The walk of the box, done once: its states in order and the state an evaluation error is
-  // reported at (the box's first state).
-  std::vector<IterationState> states;
-  IterationState firstState;
+  // The walk of the box, done once per box length and shared by the rules; null for a
+  // definition made without rule(), whose box is walked when it runs.
+  const BoxWalk* walk = nullptr;
 };
 
 // Evaluates a condition at a state with the rules of the template (pass unless False; lazy and

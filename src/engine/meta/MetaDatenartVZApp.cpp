@@ -79,7 +79,16 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
     maxUsbNachName_[row->pfad] = maxUsbDerTopGruppe(row->pfad);
   }
 
-  // 5. Fields.
+  // 5. Fields (the lookup maps sized for all rows at once).
+  std::size_t zeilen = 0;
+  for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
+    for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) ++zeilen;
+  }
+  for (auto* map : {&felderNachPfad_, &felderNachUniqueName_}) map->reserve(zeilen);
+  felderNachNummer_.reserve(zeilen);
+  formate_.reserve(zeilen);
+  maxUsbNachName_.reserve(maxUsbNachName_.size() + zeilen);
+  maxZeileNachName_.reserve(zeilen);
   for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
     for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) {
       const std::string xpath = row->xpath;

@@ -13,15 +13,21 @@ SchluesselNichtDefiniertException::~SchluesselNichtDefiniertException() = defaul
 SchluesselListe::SchluesselListe(const char* const* keys) {
   if (keys == nullptr) return;
   for (const char* const* k = keys; *k != nullptr; ++k) {
-    definiert_.insert(*k);
+    const std::string key = *k;
     // A text listed twice keeps its first position.
-    positionen_.emplace(*k, static_cast<int>(positionen_.size()));
+    if (!definiert_.insert(key).second) continue;
+    if (nachLaenge_.size() <= key.size()) nachLaenge_.resize(key.size() + 1);
+    nachLaenge_[key.size()].push_back(Eintrag{key, static_cast<int>(anzahl_)});
+    ++anzahl_;
   }
 }
 
 int SchluesselListe::position(const std::string& key) const {
-  auto it = positionen_.find(key);
-  return it == positionen_.end() ? -1 : it->second;
+  if (key.size() >= nachLaenge_.size()) return -1;
+  for (const Eintrag& e : nachLaenge_[key.size()]) {
+    if (e.key == key) return e.position;
+  }
+  return -1;
 }
 
 const SchluesselListe& SchluesselListe::app() {

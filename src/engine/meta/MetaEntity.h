@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/iface/IMetaEntity.h"
@@ -42,7 +41,7 @@ class SchluesselListe {
   const std::set<std::string>& getDefiniert() const { return definiert_; }
   // The key's position in the array; -1 when the key is not defined.
   int position(const std::string& key) const;
-  std::size_t size() const { return positionen_.size(); }
+  std::size_t size() const { return anzahl_; }
 
   // The shared lists of the vocabulary (kAppSchluessel, kContainerSchluessel, kFeldSchluessel),
   // each built on first use (thread-safe).
@@ -51,8 +50,16 @@ class SchluesselListe {
   static const SchluesselListe& feld();
 
  private:
+  struct Eintrag {
+    std::string key;
+    int position;
+  };
+
   std::set<std::string> definiert_;
-  std::unordered_map<std::string, int> positionen_;
+  std::size_t anzahl_ = 0;
+  // The keys by their length, each with its position: a lookup compares only keys of the same
+  // length (a handful), which is cheaper than hashing the text.
+  std::vector<std::vector<Eintrag>> nachLaenge_;
 };
 
 class MetaEntity : public IMetaEntity {
