@@ -12,9 +12,9 @@
 
 namespace vemo_tesk_2024 {
 
-using pellorrules_49_0::FieldReferenceBuilder;
 using pellorrules_49_0::IterationInterval;
 using pellorrules_49_0::IterationIntervalIterator;
+using pellorrules_49_0::LayerSpec;
 
 namespace {
 
@@ -33,11 +33,10 @@ int pathSteps(std::string_view path) {
 
 // A reference of the template: kind 1 for a field, 0 for an element path; usb -2; index 1 per
 // path step.
-FieldReference templateReference(const std::string& name, bool element, int steps) {
-  FieldReferenceBuilder b;
-  b.setName(name).setKind(element ? 0 : 1).setUsb(-2);
-  for (int i = 0; i < steps; ++i) b.addIndex(1);
-  return b.build();
+FieldReference templateReference(const char* name, bool element, int steps) {
+  return FieldReference(
+      name, LayerSpec(-2, -2), std::vector<LayerSpec>(static_cast<std::size_t>(steps), LayerSpec(1, 1)), nullptr,
+      std::string(), nullptr, element ? FieldReference::ModeElement : FieldReference::ModeField, false);
 }
 
 // The template reference to every field of the field-meta table (by unique name) and to every

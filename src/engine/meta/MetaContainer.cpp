@@ -38,6 +38,7 @@ boost::any MetaContainer::getWertParams(const std::string& key, const std::vecto
 
 void MetaContainer::addFeld(const IMetaFeld* feld) {
   felder_.push_back(feld);
+  if (indexFeldNamen_.empty()) return;
   const std::string* name = metaWertOderNull(*feld, FeldKey::Name);
   const std::string* pfad = metaWertOderNull(*feld, FeldKey::PfadName);
   auto istIndexFeld = [this](const std::string* t) {

@@ -98,7 +98,7 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
       if (row->annotationen != nullptr) registriereAnnotationen(annotationen, xpath);
 
       MetaContainer* eltern = containerOderFehler(metapfad::parentPath(xpath), xpath);
-      std::unique_ptr<MetaFeld> neu(new MetaFeld(this, row, formatFuer(*row), annotationen));
+      std::unique_ptr<MetaFeld> neu(new MetaFeld(this, row, *eltern, formatFuer(*row), annotationen));
       MetaFeld* feld = neu.get();
       auto [pos, eingefuegt] = felderNachPfad_.emplace(row->xpath, feld);
       if (!eingefuegt) throw std::runtime_error("Inkonsistente Metadatentabellen: Feldpfad '" + xpath + "' doppelt");
@@ -108,7 +108,6 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
       formate_[uniqueName] = feld->getFormatDefinition();
       if (!deskriptor->a12dv) aliasPfade_[uniqueName] = row->xpath;
       eltern->addFeld(feld);
-      feld->initialisiereIndices(*eltern);
       maxUsbNachName_[uniqueName] = maxUsb;
       maxZeileNachName_[uniqueName] = row->maxZeile;
     }

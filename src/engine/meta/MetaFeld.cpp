@@ -55,12 +55,26 @@ struct StillePruefung {
 
 }  // namespace
 
-MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, IFormatDefinition* format,
-                   const std::map<std::string, std::string>& annotationen)
-    : app_(app), format_(format), store_(SchluesselListe::feld()), sbKzAnzahl_(row->sbKzAnzahl), sbKz_(row->sbKz) {
-  const std::string xpath = text(row->xpath);
+MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const MetaContainer& gruppe,
+                   IFormatDefinition* format, const std::map<std::string, std::string>& annotationen)
+    : app_(app),
+      format_(format),
+      row_(row),
+      annotationen_(annotationen),
+      gruppe_(&gruppe),
+      store_(SchluesselListe::feld()) {
   if (!format_)
-    throw std::runtime_error("Inkonsistente Metadatentabellen: kein Format fuer das Feld '" + xpath + "'");
+    throw std::runtime_error("Inkonsistente Metadatentabellen: kein Format fuer das Feld '" + text(row->xpath) + "'");
+}
+
+const MetaEntity& MetaFeld::store() const {
+  boost::call_once(storeFlag_, [this] { fuelleStore(); });
+  return store_;
+}
+
+void MetaFeld::fuelleStore() const {
+  const FeldMetaEintrag* row = row_;
+  const std::string xpath = text(row->xpath);
   store_.setWert(FeldKey::Name, metapfad::lastPathStep(xpath));
   store_.setWert(FeldKey::UniqueName, text(row->uniqueName));
   store_.setWert(FeldKey::PfadName, xpath);
@@ -82,7 +96,12 @@ MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, IFormatDe
     for (int32_t i = 0; i < row->sbKzRepetition1Anzahl; ++i) liste.push_back(row->sbKzRepetition1[i]);
     store_.setWert(FeldKey::SbKzRepetition1, std::move(liste));
   }
-  if (!annotationen.empty()) store_.setWert(FeldKey::Annotation, annotationen);
+  if (!annotationen_.empty()) store_.setWert(FeldKey::Annotation, annotationen_);
+  MaxIndicesListe maxIndices = gruppe_->getGesetzteMaxIndices();
+  maxIndices.push_back(row->maxZeile);
+  SbKzTabelle tabelle = baueSbKzTabelle(maxIndices);
+  store_.setWert(FeldKey::MaxIndices, std::move(maxIndices));
+  store_.setWert(FeldKey::SbKz, std::move(tabelle));
   merkeSchnellenWert(FeldKey::PfadName);
   merkeSchnellenWert(FeldKey::UniqueName);
   merkeSchnellenWert(FeldKey::Validierung);
@@ -90,9 +109,10 @@ MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, IFormatDe
   merkeSchnellenWert(FeldKey::ExplicitlyMandatory);
   merkeSchnellenWert(FeldKey::MaxZeile);
   merkeSchnellenWert(FeldKey::HierarchyLevel4UsbMapping);
+  merkeSchnellenWert(FeldKey::MaxIndices);
 }
 
-void MetaFeld::merkeSchnellenWert(const std::string& key) {
+void MetaFeld::merkeSchnellenWert(const std::string& key) const {
   for (SchnellerWert& eintrag : schnelleWerte_) {
     if (eintrag.key == nullptr || eintrag.key == &key) {
       eintrag.key = &key;
@@ -139,6 +159,7 @@ int MetaFeld::getJahr() const {
 }
 
 const boost::any& MetaFeld::getWert(const std::string& key) const {
+  store();
   for (const SchnellerWert& eintrag : schnelleWerte_) {
     if (eintrag.key == &key) return *eintrag.wert;
     if (eintrag.key == nullptr) break;
@@ -223,7 +244,7 @@ boost::any MetaFeld::validiere(const std::vector<boost::any>& params) const {
     // Tax-number types cannot be checked without the tax-office reference data.
     return boost::any(VALID_NICHT_GEPRUEFT);
   }
-  const std::string& pfad = metaWert(store_, FeldKey::PfadName);
+  const std::string& pfad = metaWert(store(), FeldKey::PfadName);
   RtExternalIdentifier id(pfad, std::vector<int>{1, 1}, 1);
   DarstellungsEinstellungen einstellungen(dezimalTrenner(), DarstellungsInformation(), getJahr());
   StillePruefung umgebung;
@@ -247,7 +268,7 @@ boost::any MetaFeld::getWertParams(const std::string& key, const std::vector<boo
       return boost::any(laengeUnterDarstellung(*info, key));
     }
   }
-  if (key == FeldKey::Annotation.text()) return store_.findeAnnotation(key, params);
+  if (key == FeldKey::Annotation.text()) return store().findeAnnotation(key, params);
   return getWert(key);
 }
 
@@ -326,8 +347,8 @@ std::string MetaFeld::convert(const std::string& value, const DarstellungsInform
 
 SbKzTabelle MetaFeld::baueSbKzTabelle(const MaxIndicesListe& maxIndices) const {
   SbKzTabelle tabelle;
-  for (int r = 0; sbKz_ != nullptr && r < sbKzAnzahl_; ++r) {
-    const SbKzEintrag& eintrag = sbKz_[r];
+  for (int r = 0; row_->sbKz != nullptr && r < row_->sbKzAnzahl; ++r) {
+    const SbKzEintrag& eintrag = row_->sbKz[r];
     std::vector<long> schluessel;
     std::size_t naechster = 0;
     for (long maximum : maxIndices) {
@@ -344,18 +365,9 @@ SbKzTabelle MetaFeld::baueSbKzTabelle(const MaxIndicesListe& maxIndices) const {
   return tabelle;
 }
 
-void MetaFeld::initialisiereIndices(const MetaContainer& gruppe) {
-  MaxIndicesListe maxIndices = gruppe.getGesetzteMaxIndices();
-  maxIndices.push_back(metaWert(store_, FeldKey::MaxZeile));
-  SbKzTabelle tabelle = baueSbKzTabelle(maxIndices);
-  store_.setWert(FeldKey::MaxIndices, std::move(maxIndices));
-  store_.setWert(FeldKey::SbKz, std::move(tabelle));
-  merkeSchnellenWert(FeldKey::MaxIndices);
-}
-
 bool MetaFeld::isGueltigeSbKzAnfrage(const std::vector<int>& indices, const std::string& text,
                                      const IMetaFeld* indexFeld) const {
-  const MaxIndicesListe* maxIndices = metaWertOderNull(store_, FeldKey::MaxIndices);
+  const MaxIndicesListe* maxIndices = metaWertOderNull(store(), FeldKey::MaxIndices);
   if (maxIndices == nullptr || indices.size() != maxIndices->size()) return false;
   for (std::size_t i = 0; i < indices.size(); ++i) {
     if (indices[i] < 1 || indices[i] > (*maxIndices)[i]) return false;
@@ -383,7 +395,7 @@ std::vector<long> MetaFeld::baueSbKzSchluessel(const std::vector<int>& indices, 
     }
     schluessel[position] = wertPosition + 1;
   }
-  if (const MaxIndicesListe* wiederholung = metaWertOderNull(store_, FeldKey::SbKzRepetition1)) {
+  if (const MaxIndicesListe* wiederholung = metaWertOderNull(store(), FeldKey::SbKzRepetition1)) {
     for (long p : *wiederholung) {
       if (p >= 0 && p < static_cast<long>(schluessel.size())) schluessel[p] = 1;
     }
@@ -395,7 +407,7 @@ const MetaFeld::SbKzPaar& MetaFeld::sucheSbKz(const std::vector<int>& indices, c
   static const SbKzPaar leer;
   const IMetaFeld* indexFeld = boost::any_cast<const IMetaFeld*>(getWert(FeldKey::IndexFieldRequired4SbKzQuery));
   if (!isGueltigeSbKzAnfrage(indices, text, indexFeld)) return leer;
-  const SbKzTabelle* tabelle = metaWertOderNull(store_, FeldKey::SbKz);
+  const SbKzTabelle* tabelle = metaWertOderNull(store(), FeldKey::SbKz);
   if (tabelle == nullptr || tabelle->empty()) return leer;
   bool gueltig = false;
   const std::vector<long> schluessel = baueSbKzSchluessel(indices, text, indexFeld, gueltig);

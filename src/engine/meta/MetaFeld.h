@@ -2,8 +2,9 @@
 // The metadata of one field: names and path, table marks, occurrence limits, format definition
 // and per-occurrence SbKz texts. Besides answering keys it runs an isolated formal check of one
 // value ("Validierung" with parameters), converts values between internal and display form and
-// looks up the SbKz texts of an occurrence. Values derived on demand are cached per field, each
-// under its own once flag.
+// looks up the SbKz texts of an occurrence. The field's values are read from its table row when
+// the field is first asked (a check asks only the fields it meets); values derived on demand are
+// cached per field, each under its own once flag.
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,9 +25,11 @@ class MetaDatenartVZApp;
 
 class MetaFeld : public IMetaFeld {
  public:
-  // format: the field's format definition, owned by the app (fields with the same format
-  // parameters share one).
-  MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, IFormatDefinition* format,
+  // gruppe: the field's group; "MaxIndices" are the group's set MaxIndex values from the top
+  // group down, then the field's MaxZeile. format: the field's format definition, owned by the
+  // app (fields with the same format parameters share one). The row and the group outlive the
+  // field.
+  MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const MetaContainer& gruppe, IFormatDefinition* format,
            const std::map<std::string, std::string>& annotationen);
   ~MetaFeld() override;
   MetaFeld(const MetaFeld&) = delete;
@@ -40,10 +43,6 @@ class MetaFeld : public IMetaFeld {
   const std::string& lookupSbKz(const std::vector<int>& indices, const std::string& indexFeldText) const override;
   std::string convert(const std::string& value, const DarstellungsInformation* info, bool toDisplay,
                       IDefdatenSteuernummer* defdaten) const override;
-
-  // Stores "MaxIndices" and "SbKz" from the field's group: the group's set MaxIndex values from
-  // the top group down, then the field's MaxZeile.
-  void initialisiereIndices(const MetaContainer& gruppe);
 
   IFormatDefinition* getFormatDefinition() const { return format_; }
 
@@ -93,14 +92,21 @@ class MetaFeld : public IMetaFeld {
     const std::string* key = nullptr;
     const boost::any* wert = nullptr;
   };
-  void merkeSchnellenWert(const std::string& key);
+  void merkeSchnellenWert(const std::string& key) const;
+
+  // The store, filled from the table row on first use (thread-safe).
+  const MetaEntity& store() const;
+  void fuelleStore() const;
 
   MetaDatenartVZApp* app_;
   IFormatDefinition* format_;  // not owned
-  MetaEntity store_;
-  int sbKzAnzahl_;
-  const SbKzEintrag* sbKz_;
-  SchnellerWert schnelleWerte_[8];
+  const FeldMetaEintrag* row_;
+  std::map<std::string, std::string> annotationen_;
+  const MetaContainer* gruppe_;
+  mutable boost::once_flag storeFlag_ = BOOST_ONCE_INIT;
+  // Written only by fuelleStore(), under storeFlag_.
+  mutable MetaEntity store_;
+  mutable SchnellerWert schnelleWerte_[8];
 };
 
 }  // namespace pellorrules_49_0
