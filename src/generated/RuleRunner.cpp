@@ -1,6 +1,5 @@
 #include "generated/RuleRunner.h"
 
-#include <map>
 #include <utility>
 #include <stdexcept>
 #include <string_view>
@@ -266,54 +265,6 @@ void runRule(RuntimeController& context, const RuleDefinition& rule) {
   runStates(context, rule, rule.walk->states, rule.walk->first);
 }
 
-namespace {
-
-// Binds the references of one condition tree, one slot per distinct occurrence and second text.
-class ReferenceBinder {
- public:
-  void bind(Condition& c) {
-    for (auto& r : c.group) bind(r);
-    for (auto& o : c.operands) bind(o);
-    bind(c.field);
-    for (auto& child : c.children) bind(child);
-  }
-
-  // Reserves the slots and gives them to the references met.
-  void finish() {
-    const int base = pellorrules_49_0::reserveFixedSlots(static_cast<int>(slots.size()));
-    for (auto& [reference, local] : met) reference->bindFixedOccurrence(base + local);
-  }
-
- private:
-  void bind(Operand& o) {
-    bind(o.field);
-    for (auto& r : o.group) bind(r);
-    for (auto& a : o.args) bind(a);
-  }
-
-  void bind(FieldReference& r) {
-    // References copied from the templates are bound already.
-    if (!r.isStateIndependent() || r.getFixedSlot() >= 0) return;
-    const pellorrules_49_0::RtInternalIdentifier id =
-        pellorrules_49_0::makeRtInternalIdentifier(r, IterationState());
-    auto key = std::make_pair(id, id.getSecondText());
-    auto it = slots.find(key);
-    if (it == slots.end()) it = slots.emplace(std::move(key), static_cast<int>(slots.size())).first;
-    met.emplace_back(&r, it->second);
-  }
-
-  std::map<std::pair<pellorrules_49_0::RtInternalIdentifier, std::string>, int> slots;
-  std::vector<std::pair<FieldReference*, int>> met;
-};
-
-}  // namespace
-
-void bindFieldReferences(std::vector<RuleDefinition>& definitions) {
-  ReferenceBinder binder;
-  for (auto& d : definitions) binder.bind(d.condition);
-  binder.finish();
-}
-
 const std::vector<RuleDefinition>& allRuleDefinitions() {
   // Built once and kept until the process ends (never destroyed: freeing a thousand small
   // objects at exit would only cost time).
@@ -327,7 +278,6 @@ const std::vector<RuleDefinition>& allRuleDefinitions() {
     appendAufteilungsRegeln(out);
     appendQuivelbogenRegeln(out);
     appendKirchensteuerRegeln(out);
-    bindFieldReferences(out);
     return out;
   }());
   return rules;
@@ -496,8 +446,10 @@ RuleDefinition rule(std::string name, std::string context, int kind, std::string
   if (kind != kFehler && kind != kHinweis) codeFault("Regelart " + std::to_string(kind) + " bei " + name);
   RuleDefinition r;
   const std::size_t steps = templateFor(reportedField).getIndexSpecs().size();
-  r.path = context + "/" + name;
-  r.logName = "mvk_" + name;
+  r.path.reserve(context.size() + 1 + name.size());
+  r.path.append(context).append("/").append(name);
+  r.logName.reserve(4 + name.size());
+  r.logName.append("mvk_").append(name);
   r.box.assign(steps + 1, 1);
   r.box[0] = -2;
   r.walk = &boxWalk(steps);

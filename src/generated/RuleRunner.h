@@ -171,12 +171,9 @@ void runRule(RuntimeController& context, const RuleDefinition& rule);
 // Every rule definition of the declaration, built once (thread-safe) on first use, in the order
 // of the group functions below. Throws std::logic_error when a row names an unknown field. The
 // field references of the definitions are bound (FieldReference::bindFixedOccurrence), one slot
-// per distinct occurrence, so that a run reads each occurrence once.
+// per distinct occurrence, so that a run reads each occurrence once: the helpers below copy them
+// from templates made and bound once per field and element of the tables.
 const std::vector<RuleDefinition>& allRuleDefinitions();
-
-// Binds every state-independent field reference of the definitions' conditions; references to
-// the same occurrence (and second text) share a slot.
-void bindFieldReferences(std::vector<RuleDefinition>& definitions);
 
 // The rows of the rule groups (each in its own source file).
 void appendAnschriftRegeln(std::vector<RuleDefinition>& out);        // adviser and employer addresses
@@ -191,7 +188,8 @@ void appendDatenLieferantRegeln(std::vector<RuleDefinition>& out);   // data-sup
 namespace regel {
 
 // Field references of the template (kind 1, usb -2, index 1 per path step of the field; an
-// element path: kind 0, index 1 per step of the path).
+// element path: kind 0, index 1 per step of the path), bound: all references to one field or
+// element share its slot.
 FieldReference ref(const std::string& name);
 FieldGroup group(std::initializer_list<const char*> names);
 FieldGroup group(const std::vector<std::string>& names);
