@@ -198,7 +198,8 @@ LogicValue evaluate(RuntimeController& rc, const IterationState& st, const Condi
       return rc.compareString(c.op, left, c.text);
     }
     case CK::NotOneOf:
-      return rc.notOneOf(st, c.field, c.texts);
+      if (c.group.size() != 1) throw std::runtime_error("Fehlerhafte Codeerzeugung: Werteliste ohne ein Feld");
+      return rc.notOneOf(st, c.group.front(), c.texts);
     case CK::All:
       for (const auto& child : c.children) {
         if (evaluate(rc, st, child) == LogicValue::False) return LogicValue::False;
@@ -309,7 +310,7 @@ Condition groupTest(Condition::Kind kind, FieldGroup g) {
   return c;
 }
 
-Condition comparison(Condition::Kind kind, Op op, Operand left, Operand right, Operand::Type type) {
+Condition comparison(Condition::Kind kind, Op op, Operand&& left, Operand&& right, Operand::Type type) {
   if (left.type() != type || right.type() != type) codeFault("Operandentyp passt nicht zum Vergleich");
   Condition c;
   c.kind = kind;
@@ -327,7 +328,7 @@ Operand fieldOperand(Operand::Kind kind, const std::string& field) {
   return o;
 }
 
-Operand unary(Operand::Kind kind, Operand arg, Operand::Type argType) {
+Operand unary(Operand::Kind kind, Operand&& arg, Operand::Type argType) {
   if (arg.type() != argType) codeFault("Operandentyp passt nicht");
   Operand o;
   o.kind = kind;
@@ -335,7 +336,7 @@ Operand unary(Operand::Kind kind, Operand arg, Operand::Type argType) {
   return o;
 }
 
-Operand binary(Operand::Kind kind, Operand left, Operand right) {
+Operand binary(Operand::Kind kind, Operand&& left, Operand&& right) {
   if (left.type() != Operand::Type::Number || right.type() != Operand::Type::Number) {
     codeFault("Rechenoperation ohne Zahlen");
   }
@@ -377,7 +378,7 @@ Condition compareString(Op op, Operand left, std::string right) {
 Condition notOneOf(const std::string& field, std::initializer_list<const char*> texts) {
   Condition c;
   c.kind = Condition::Kind::NotOneOf;
-  c.field = templateFor(field);
+  c.group.push_back(templateFor(field));
   for (const char* t : texts) c.texts.insert(JVDString(t, false, false));
   return c;
 }

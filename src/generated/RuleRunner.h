@@ -107,7 +107,7 @@ struct Condition {
     CompareNumbers,
     CompareDates,
     CompareString,  // left operand a text, right the literal `text`
-    // value list: notOneOf(field, texts)
+    // value list: notOneOf(field, texts), the field the one reference of `group`
     NotOneOf,
     // joins
     All,  // every child passes; stops at the first that fails
@@ -115,11 +115,10 @@ struct Condition {
   };
 
   Kind kind = Kind::All;
-  FieldGroup group;
+  FieldGroup group;               // field-list tests; NotOneOf: its field
   int op = 0;
   std::vector<Operand> operands;  // comparisons: [left, right]
   std::string text;               // CompareString
-  FieldReference field;           // NotOneOf
   TextSet texts;                  // NotOneOf
   std::vector<Condition> children;
 };
@@ -227,9 +226,10 @@ Condition all(std::vector<Condition> tests);
 Condition any(std::vector<Condition> alternatives);
 
 // The tests of a join as one list. Written as separate arguments (all(a, b, c) rather than
-// all({a, b, c})) the tests are moved into the join instead of copied out of a brace list.
+// all({a, b, c})) the tests are moved into the join instead of copied out of a brace list; the
+// list takes them by reference, so that each test is moved once, into the list.
 template <class... More>
-std::vector<Condition> conditionList(Condition first, More... more) {
+std::vector<Condition> conditionList(Condition&& first, More&&... more) {
   std::vector<Condition> list;
   list.reserve(1 + sizeof...(More));
   list.push_back(std::move(first));

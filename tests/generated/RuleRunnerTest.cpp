@@ -124,7 +124,6 @@ void collectReferences(const Operand& o, std::vector<const pellorrules_49_0::Fie
 void collectReferences(const Condition& c, std::vector<const pellorrules_49_0::FieldReference*>& out) {
   for (const auto& r : c.group) out.push_back(&r);
   for (const auto& o : c.operands) collectReferences(o, out);
-  if (!c.field.isEmpty()) out.push_back(&c.field);
   for (const auto& child : c.children) collectReferences(child, out);
 }
 
