@@ -1,5 +1,6 @@
 #include "generated/RuleRunner.h"
 
+#include <algorithm>
 #include <utility>
 #include <stdexcept>
 #include <string_view>
@@ -96,16 +97,20 @@ BoxWalk walkOfBox(std::size_t steps) {
   return walk;
 }
 
-// The walks of every box length the tables can give, done once.
+// The walks of every box length the field-meta table can give (up to its deepest path), done
+// once.
 const BoxWalk& boxWalk(std::size_t steps) {
-  constexpr std::size_t kMaxSteps = 8;
   // Kept until the process ends, like the definitions that point to them.
   static const std::vector<BoxWalk>& walks = *new std::vector<BoxWalk>([] {
+    int maxSteps = 0;
+    for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
+      if (kFeldMetaTabelle[i].xpath != nullptr) maxSteps = std::max(maxSteps, pathSteps(kFeldMetaTabelle[i].xpath));
+    }
     std::vector<BoxWalk> w;
-    for (std::size_t n = 0; n <= kMaxSteps; ++n) w.push_back(walkOfBox(n));
+    for (int n = 0; n <= maxSteps; ++n) w.push_back(walkOfBox(static_cast<std::size_t>(n)));
     return w;
   }());
-  if (steps > kMaxSteps) codeFault("Pfad mit " + std::to_string(steps) + " Schritten");
+  if (steps >= walks.size()) codeFault("Pfad mit " + std::to_string(steps) + " Schritten");
   return walks[steps];
 }
 
