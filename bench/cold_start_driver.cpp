@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -24,7 +25,14 @@ extern char** environ;
 
 namespace {
 
-const std::string kHelper = TESK_COLD_CHECK_HELPER;
+// The helper this build made; TESK_COLD_CHECK_HELPER in the environment names another one (the
+// helper of an older build, to compare the two under the same load).
+std::string helperPfad() {
+  const char* anderer = std::getenv("TESK_COLD_CHECK_HELPER");
+  return anderer != nullptr && anderer[0] != '\0' ? anderer : TESK_COLD_CHECK_HELPER;
+}
+
+const std::string kHelper = helperPfad();
 constexpr int kPaare = 41;
 
 using tesk_bench::Nutzlast;

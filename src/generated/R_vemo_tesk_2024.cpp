@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/iface/IMetaDataValidierung.h"
@@ -46,7 +47,7 @@ std::size_t nummer(Regel r) { return static_cast<std::size_t>(r); }
 const std::vector<const RuleDefinition*>& definitionen() {
   static const std::vector<const RuleDefinition*> table = [] {
     const auto& alle = allRuleDefinitions();
-    std::unordered_map<std::string, const RuleDefinition*> byName;
+    std::unordered_map<std::string_view, const RuleDefinition*> byName;
     for (const auto& d : alle) {
       if (!byName.emplace(d.name, &d).second) codeFault("Regel " + d.name + " ist mehrfach definiert");
     }
@@ -57,7 +58,7 @@ const std::vector<const RuleDefinition*>& definitionen() {
       t[i] = it->second;
       byName.erase(it);
     }
-    if (!byName.empty()) codeFault("Regel " + byName.begin()->first + " steht in keiner Laufliste");
+    if (!byName.empty()) codeFault("Regel " + std::string(byName.begin()->first) + " steht in keiner Laufliste");
     return t;
   }();
   return table;

@@ -1,7 +1,6 @@
 #include "generated/RuleRunner.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
 #include <utility>
 #include <stdexcept>
 #include <string_view>
@@ -13,9 +12,9 @@
 
 namespace vemo_tesk_2024 {
 
-using pellorrules_49_0::FieldReferenceBuilder;
 using pellorrules_49_0::IterationInterval;
 using pellorrules_49_0::IterationIntervalIterator;
+using pellorrules_49_0::LayerSpec;
 
 namespace {
 
@@ -32,37 +31,49 @@ int pathSteps(std::string_view path) {
   return steps;
 }
 
-// Path steps of every field of the field-meta table, by unique name.
-const std::unordered_map<std::string, int>& fieldSteps() {
-  static const std::unordered_map<std::string, int> table = [] {
-    std::unordered_map<std::string, int> m;
+// A reference of the template: kind 1 for a field, 0 for an element path; usb -2; index 1 per
+// path step.
+FieldReference templateReference(const char* name, bool element, int steps) {
+  return FieldReference(
+      name, LayerSpec(-2, -2), std::vector<LayerSpec>(static_cast<std::size_t>(steps), LayerSpec(1, 1)), nullptr,
+      std::string(), nullptr, element ? FieldReference::ModeElement : FieldReference::ModeField, false);
+}
+
+// The template reference to every field of the field-meta table (by unique name) and to every
+// element of the group table (by path), made in one pass over the tables and bound, one slot
+// each: the rows copy them, so that every reference to the same occurrence shares its slot.
+struct ReferenceTemplates {
+  std::unordered_map<std::string_view, FieldReference> fields;
+  std::unordered_map<std::string_view, FieldReference> elements;
+};
+
+const ReferenceTemplates& referenceTemplates() {
+  // Kept until the process ends, like the definitions that copy them.
+  static const ReferenceTemplates& templates = *new ReferenceTemplates([] {
+    ReferenceTemplates t;
     for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
       const auto& e = kFeldMetaTabelle[i];
-      if (e.uniqueName != nullptr && e.xpath != nullptr) m.emplace(e.uniqueName, pathSteps(e.xpath));
+      if (e.uniqueName != nullptr && e.xpath != nullptr)
+        t.fields.emplace(e.uniqueName, templateReference(e.uniqueName, false, pathSteps(e.xpath)));
     }
-    return m;
-  }();
-  return table;
+    for (std::size_t i = 0; i < kGruppenAnzahl && kGruppenTabelle[i].pfad != nullptr; ++i) {
+      const char* path = kGruppenTabelle[i].pfad;
+      t.elements.emplace(path, templateReference(path, true, pathSteps(path)));
+    }
+    int slot = pellorrules_49_0::reserveFixedSlots(static_cast<int>(t.fields.size() + t.elements.size()));
+    for (auto& [name, reference] : t.fields) reference.bindFixedOccurrence(slot++);
+    for (auto& [path, reference] : t.elements) reference.bindFixedOccurrence(slot++);
+    return t;
+  }());
+  return templates;
 }
 
-// The element paths of the group table.
-const std::set<std::string>& groupPaths() {
-  static const std::set<std::string> paths = [] {
-    std::set<std::string> s;
-    for (std::size_t i = 0; i < kGruppenAnzahl && kGruppenTabelle[i].pfad != nullptr; ++i) s.insert(kGruppenTabelle[i].pfad);
-    return s;
-  }();
-  return paths;
-}
-
-int stepsOf(const std::string& name) {
-  if (!name.empty() && name.front() == '/') {
-    if (groupPaths().count(name) == 0) codeFault("unbekanntes Element '" + name + "'");
-    return pathSteps(name);
-  }
-  const auto& t = fieldSteps();
-  auto it = t.find(name);
-  if (it == t.end()) codeFault("unbekanntes Feld '" + name + "'");
+const FieldReference& templateFor(std::string_view name) {
+  const bool element = !name.empty() && name.front() == '/';
+  const auto& table = element ? referenceTemplates().elements : referenceTemplates().fields;
+  auto it = table.find(name);
+  if (it == table.end())
+    codeFault((element ? "unbekanntes Element '" : "unbekanntes Feld '") + std::string(name) + "'");
   return it->second;
 }
 
@@ -75,6 +86,32 @@ void walkBox(const std::vector<int>& box, std::vector<IterationState>& states, I
     states.push_back(std::move(state));
   }
   first = interval.firstState();
+}
+
+// The walk of the box (-2, 1, ..., 1) of a rule whose reported field has `steps` path steps.
+BoxWalk walkOfBox(std::size_t steps) {
+  std::vector<int> box(steps + 1, 1);
+  box[0] = -2;
+  BoxWalk walk;
+  walkBox(box, walk.states, walk.first);
+  return walk;
+}
+
+// The walks of every box length the field-meta table can give (up to its deepest path), done
+// once.
+const BoxWalk& boxWalk(std::size_t steps) {
+  // Kept until the process ends, like the definitions that point to them.
+  static const std::vector<BoxWalk>& walks = *new std::vector<BoxWalk>([] {
+    int maxSteps = 0;
+    for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
+      if (kFeldMetaTabelle[i].xpath != nullptr) maxSteps = std::max(maxSteps, pathSteps(kFeldMetaTabelle[i].xpath));
+    }
+    std::vector<BoxWalk> w;
+    for (int n = 0; n <= maxSteps; ++n) w.push_back(walkOfBox(static_cast<std::size_t>(n)));
+    return w;
+  }());
+  if (steps >= walks.size()) codeFault("Pfad mit " + std::to_string(steps) + " Schritten");
+  return walks[steps];
 }
 
 using Kind = Operand::Kind;
@@ -166,7 +203,8 @@ LogicValue evaluate(RuntimeController& rc, const IterationState& st, const Condi
       return rc.compareString(c.op, left, c.text);
     }
     case CK::NotOneOf:
-      return rc.notOneOf(st, c.field, c.texts);
+      if (c.group.size() != 1) throw std::runtime_error("Fehlerhafte Codeerzeugung: Werteliste ohne ein Feld");
+      return rc.notOneOf(st, c.group.front(), c.texts);
     case CK::All:
       for (const auto& child : c.children) {
         if (evaluate(rc, st, child) == LogicValue::False) return LogicValue::False;
@@ -224,65 +262,19 @@ void runRule(RuntimeController& context, const RuleDefinition& rule) {
 
   // The box is constant: its walk was done when the row was built. A definition made without
   // rule() has it walked here.
-  if (rule.states.empty()) {
-    std::vector<IterationState> states;
-    IterationState first;
-    walkBox(rule.box, states, first);
-    runStates(context, rule, states, first);
+  if (rule.walk == nullptr) {
+    BoxWalk walk;
+    walkBox(rule.box, walk.states, walk.first);
+    runStates(context, rule, walk.states, walk.first);
     return;
   }
-  runStates(context, rule, rule.states, rule.firstState);
-}
-
-namespace {
-
-// Binds the references of one condition tree, one slot per distinct occurrence and second text.
-class ReferenceBinder {
- public:
-  void bind(Condition& c) {
-    for (auto& r : c.group) bind(r);
-    for (auto& o : c.operands) bind(o);
-    bind(c.field);
-    for (auto& child : c.children) bind(child);
-  }
-
-  // Reserves the slots and gives them to the references met.
-  void finish() {
-    const int base = pellorrules_49_0::reserveFixedSlots(static_cast<int>(slots.size()));
-    for (auto& [reference, local] : met) reference->bindFixedOccurrence(base + local);
-  }
-
- private:
-  void bind(Operand& o) {
-    bind(o.field);
-    for (auto& r : o.group) bind(r);
-    for (auto& a : o.args) bind(a);
-  }
-
-  void bind(FieldReference& r) {
-    if (!r.isStateIndependent()) return;
-    const pellorrules_49_0::RtInternalIdentifier id =
-        pellorrules_49_0::makeRtInternalIdentifier(r, IterationState());
-    auto key = std::make_pair(id, id.getSecondText());
-    auto it = slots.find(key);
-    if (it == slots.end()) it = slots.emplace(std::move(key), static_cast<int>(slots.size())).first;
-    met.emplace_back(&r, it->second);
-  }
-
-  std::map<std::pair<pellorrules_49_0::RtInternalIdentifier, std::string>, int> slots;
-  std::vector<std::pair<FieldReference*, int>> met;
-};
-
-}  // namespace
-
-void bindFieldReferences(std::vector<RuleDefinition>& definitions) {
-  ReferenceBinder binder;
-  for (auto& d : definitions) binder.bind(d.condition);
-  binder.finish();
+  runStates(context, rule, rule.walk->states, rule.walk->first);
 }
 
 const std::vector<RuleDefinition>& allRuleDefinitions() {
-  static const std::vector<RuleDefinition> rules = [] {
+  // Built once and kept until the process ends (never destroyed: freeing a thousand small
+  // objects at exit would only cost time).
+  static const std::vector<RuleDefinition>& rules = *new std::vector<RuleDefinition>([] {
     std::vector<RuleDefinition> out;
     out.reserve(126);
     appendDatenLieferantRegeln(out);
@@ -292,50 +284,43 @@ const std::vector<RuleDefinition>& allRuleDefinitions() {
     appendAufteilungsRegeln(out);
     appendQuivelbogenRegeln(out);
     appendKirchensteuerRegeln(out);
-    bindFieldReferences(out);
     return out;
-  }();
+  }());
   return rules;
 }
 
 namespace regel {
 
-FieldReference ref(const std::string& name) {
-  const int steps = stepsOf(name);
-  const bool element = !name.empty() && name.front() == '/';
-  FieldReferenceBuilder b;
-  b.setName(name).setKind(element ? 0 : 1).setUsb(-2);
-  for (int i = 0; i < steps; ++i) b.addIndex(1);
-  return b.build();
-}
+FieldReference ref(const std::string& name) { return templateFor(name); }
 
 FieldGroup group(std::initializer_list<const char*> names) {
   FieldGroup g;
   g.reserve(names.size());
-  for (const char* n : names) g.push_back(ref(n));
+  for (const char* n : names) g.push_back(templateFor(n));
   return g;
 }
 
 FieldGroup group(const std::vector<std::string>& names) {
   FieldGroup g;
   g.reserve(names.size());
-  for (const auto& n : names) g.push_back(ref(n));
+  for (const auto& n : names) g.push_back(templateFor(n));
   return g;
 }
 
 namespace {
-Condition groupTest(Condition::Kind kind, const FieldGroup& g) {
+Condition groupTest(Condition::Kind kind, FieldGroup g) {
   Condition c;
   c.kind = kind;
-  c.group = g;
+  c.group = std::move(g);
   return c;
 }
 
-Condition comparison(Condition::Kind kind, Op op, Operand left, Operand right, Operand::Type type) {
+Condition comparison(Condition::Kind kind, Op op, Operand&& left, Operand&& right, Operand::Type type) {
   if (left.type() != type || right.type() != type) codeFault("Operandentyp passt nicht zum Vergleich");
   Condition c;
   c.kind = kind;
   c.op = static_cast<int>(op);
+  c.operands.reserve(2);
   c.operands.push_back(std::move(left));
   c.operands.push_back(std::move(right));
   return c;
@@ -344,11 +329,11 @@ Condition comparison(Condition::Kind kind, Op op, Operand left, Operand right, O
 Operand fieldOperand(Operand::Kind kind, const std::string& field) {
   Operand o;
   o.kind = kind;
-  o.field = ref(field);
+  o.field = templateFor(field);
   return o;
 }
 
-Operand unary(Operand::Kind kind, Operand arg, Operand::Type argType) {
+Operand unary(Operand::Kind kind, Operand&& arg, Operand::Type argType) {
   if (arg.type() != argType) codeFault("Operandentyp passt nicht");
   Operand o;
   o.kind = kind;
@@ -356,25 +341,26 @@ Operand unary(Operand::Kind kind, Operand arg, Operand::Type argType) {
   return o;
 }
 
-Operand binary(Operand::Kind kind, Operand left, Operand right) {
+Operand binary(Operand::Kind kind, Operand&& left, Operand&& right) {
   if (left.type() != Operand::Type::Number || right.type() != Operand::Type::Number) {
     codeFault("Rechenoperation ohne Zahlen");
   }
   Operand o;
   o.kind = kind;
+  o.args.reserve(2);
   o.args.push_back(std::move(left));
   o.args.push_back(std::move(right));
   return o;
 }
 }  // namespace
 
-Condition allGiven(const FieldGroup& g) { return groupTest(Condition::Kind::AllGiven, g); }
-Condition existsAll(const FieldGroup& g) { return groupTest(Condition::Kind::ExistsAll, g); }
-Condition anyGiven(const FieldGroup& g) { return groupTest(Condition::Kind::AnyGiven, g); }
-Condition existsAny(const FieldGroup& g) { return groupTest(Condition::Kind::ExistsAny, g); }
-Condition noneGiven(const FieldGroup& g) { return groupTest(Condition::Kind::NoneGiven, g); }
-Condition partiallyGiven(const FieldGroup& g) { return groupTest(Condition::Kind::PartiallyGiven, g); }
-Condition notAllGiven(const FieldGroup& g) { return groupTest(Condition::Kind::NotAllGiven, g); }
+Condition allGiven(FieldGroup g) { return groupTest(Condition::Kind::AllGiven, std::move(g)); }
+Condition existsAll(FieldGroup g) { return groupTest(Condition::Kind::ExistsAll, std::move(g)); }
+Condition anyGiven(FieldGroup g) { return groupTest(Condition::Kind::AnyGiven, std::move(g)); }
+Condition existsAny(FieldGroup g) { return groupTest(Condition::Kind::ExistsAny, std::move(g)); }
+Condition noneGiven(FieldGroup g) { return groupTest(Condition::Kind::NoneGiven, std::move(g)); }
+Condition partiallyGiven(FieldGroup g) { return groupTest(Condition::Kind::PartiallyGiven, std::move(g)); }
+Condition notAllGiven(FieldGroup g) { return groupTest(Condition::Kind::NotAllGiven, std::move(g)); }
 
 Condition compareNumbers(Op op, Operand left, Operand right) {
   return comparison(Condition::Kind::CompareNumbers, op, std::move(left), std::move(right), Operand::Type::Number);
@@ -397,7 +383,7 @@ Condition compareString(Op op, Operand left, std::string right) {
 Condition notOneOf(const std::string& field, std::initializer_list<const char*> texts) {
   Condition c;
   c.kind = Condition::Kind::NotOneOf;
-  c.field = ref(field);
+  c.group.push_back(templateFor(field));
   for (const char* t : texts) c.texts.insert(JVDString(t, false, false));
   return c;
 }
@@ -425,10 +411,10 @@ Operand literal(const std::string& decimal) {
 
 Operand number(const std::string& field) { return fieldOperand(Operand::Kind::Number, field); }
 
-Operand sum(const FieldGroup& g) {
+Operand sum(FieldGroup g) {
   Operand o;
   o.kind = Operand::Kind::Sum;
-  o.group = g;
+  o.group = std::move(g);
   return o;
 }
 
@@ -465,12 +451,14 @@ RuleDefinition rule(std::string name, std::string context, int kind, std::string
                     std::string messageId, std::string text, Condition condition) {
   if (kind != kFehler && kind != kHinweis) codeFault("Regelart " + std::to_string(kind) + " bei " + name);
   RuleDefinition r;
-  const int steps = stepsOf(reportedField);
-  r.path = context + "/" + name;
-  r.logName = "mvk_" + name;
-  r.box.assign(static_cast<std::size_t>(steps) + 1, 1);
+  const std::size_t steps = templateFor(reportedField).getIndexSpecs().size();
+  r.path.reserve(context.size() + 1 + name.size());
+  r.path.append(context).append("/").append(name);
+  r.logName.reserve(4 + name.size());
+  r.logName.append("mvk_").append(name);
+  r.box.assign(steps + 1, 1);
   r.box[0] = -2;
-  walkBox(r.box, r.states, r.firstState);
+  r.walk = &boxWalk(steps);
   r.name = std::move(name);
   r.context = std::move(context);
   r.kind = kind;

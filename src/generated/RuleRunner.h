@@ -34,6 +34,7 @@
 // set collects them through allRuleDefinitions().
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/FieldReference.h"
@@ -106,7 +107,7 @@ struct Condition {
     CompareNumbers,
     CompareDates,
     CompareString,  // left operand a text, right the literal `text`
-    // value list: notOneOf(field, texts)
+    // value list: notOneOf(field, texts), the field the one reference of `group`
     NotOneOf,
     // joins
     All,  // every child passes; stops at the first that fails
@@ -114,11 +115,10 @@ struct Condition {
   };
 
   Kind kind = Kind::All;
-  FieldGroup group;
+  FieldGroup group;               // field-list tests; NotOneOf: its field
   int op = 0;
   std::vector<Operand> operands;  // comparisons: [left, right]
   std::string text;               // CompareString
-  FieldReference field;           // NotOneOf
   TextSet texts;                  // NotOneOf
   std::vector<Condition> children;
 };
@@ -135,6 +135,13 @@ inline constexpr const char* kBerater = "/Anmeldungssteuern/Steuerfall/Berater";
 inline constexpr const char* kUnternehmer = "/Anmeldungssteuern/Steuerfall/Unternehmer";
 inline constexpr const char* kQuivelbogen = "/Anmeldungssteuern/Steuerfall/Quivelbogen";
 
+// The walk of a rule's one-tuple box: its states in order and the state an evaluation error is
+// reported at (the box's first state).
+struct BoxWalk {
+  std::vector<IterationState> states;
+  IterationState first;
+};
+
 struct RuleDefinition {
   std::string name;
   std::string context;
@@ -147,10 +154,9 @@ struct RuleDefinition {
   std::string path;        // context + "/" + name
   std::string logName;     // "mvk_" + name
   std::vector<int> box;    // (-2, 1, ..., 1): usb and one 1 per step of the reported field's path
-  // The walk of the box, done once: its states in order and the state an evaluation error is
-  // reported at (the box's first state).
-  std::vector<IterationState> states;
-  IterationState firstState;
+  // The walk of the box, done once per box length and shared by the rules; null for a
+  // definition made without rule(), whose box is walked when it runs.
+  const BoxWalk* walk = nullptr;
 };
 
 // Evaluates a condition at a state with the rules of the template (pass unless False; lazy and
@@ -164,12 +170,9 @@ void runRule(RuntimeController& context, const RuleDefinition& rule);
 // Every rule definition of the declaration, built once (thread-safe) on first use, in the order
 // of the group functions below. Throws std::logic_error when a row names an unknown field. The
 // field references of the definitions are bound (FieldReference::bindFixedOccurrence), one slot
-// per distinct occurrence, so that a run reads each occurrence once.
+// per distinct occurrence, so that a run reads each occurrence once: the helpers below copy them
+// from templates made and bound once per field and element of the tables.
 const std::vector<RuleDefinition>& allRuleDefinitions();
-
-// Binds every state-independent field reference of the definitions' conditions; references to
-// the same occurrence (and second text) share a slot.
-void bindFieldReferences(std::vector<RuleDefinition>& definitions);
 
 // The rows of the rule groups (each in its own source file).
 void appendAnschriftRegeln(std::vector<RuleDefinition>& out);        // adviser and employer addresses
@@ -184,18 +187,19 @@ void appendDatenLieferantRegeln(std::vector<RuleDefinition>& out);   // data-sup
 namespace regel {
 
 // Field references of the template (kind 1, usb -2, index 1 per path step of the field; an
-// element path: kind 0, index 1 per step of the path).
+// element path: kind 0, index 1 per step of the path), bound: all references to one field or
+// element share its slot.
 FieldReference ref(const std::string& name);
 FieldGroup group(std::initializer_list<const char*> names);
 FieldGroup group(const std::vector<std::string>& names);
 
-Condition allGiven(const FieldGroup& g);
-Condition existsAll(const FieldGroup& g);
-Condition anyGiven(const FieldGroup& g);
-Condition existsAny(const FieldGroup& g);
-Condition noneGiven(const FieldGroup& g);
-Condition partiallyGiven(const FieldGroup& g);
-Condition notAllGiven(const FieldGroup& g);
+Condition allGiven(FieldGroup g);
+Condition existsAll(FieldGroup g);
+Condition anyGiven(FieldGroup g);
+Condition existsAny(FieldGroup g);
+Condition noneGiven(FieldGroup g);
+Condition partiallyGiven(FieldGroup g);
+Condition notAllGiven(FieldGroup g);
 inline Condition allGiven(std::initializer_list<const char*> n) { return allGiven(group(n)); }
 inline Condition existsAll(std::initializer_list<const char*> n) { return existsAll(group(n)); }
 inline Condition anyGiven(std::initializer_list<const char*> n) { return anyGiven(group(n)); }
@@ -221,9 +225,29 @@ Condition notOneOf(const std::string& field, std::initializer_list<const char*> 
 Condition all(std::vector<Condition> tests);
 Condition any(std::vector<Condition> alternatives);
 
+// The tests of a join as one list. Written as separate arguments (all(a, b, c) rather than
+// all({a, b, c})) the tests are moved into the join instead of copied out of a brace list; the
+// list takes them by reference, so that each test is moved once, into the list.
+template <class... More>
+std::vector<Condition> conditionList(Condition&& first, More&&... more) {
+  std::vector<Condition> list;
+  list.reserve(1 + sizeof...(More));
+  list.push_back(std::move(first));
+  (list.push_back(std::move(more)), ...);
+  return list;
+}
+template <class... More>
+Condition all(Condition first, More... more) {
+  return all(conditionList(std::move(first), std::move(more)...));
+}
+template <class... More>
+Condition any(Condition first, More... more) {
+  return any(conditionList(std::move(first), std::move(more)...));
+}
+
 Operand literal(const std::string& decimal);
 Operand number(const std::string& field);
-Operand sum(const FieldGroup& g);
+Operand sum(FieldGroup g);
 inline Operand sum(std::initializer_list<const char*> n) { return sum(group(n)); }
 Operand substringAsNumber(const std::string& field, int from, int to);
 Operand length(const std::string& field);

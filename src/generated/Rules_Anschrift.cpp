@@ -76,79 +76,79 @@ void appendPartei(const Partei& p, std::vector<RuleDefinition>& out) {
   const FieldGroup element = g({p.kontext});
 
   out.push_back(rule(pre + "Name", p.kontext, kFehler, p.name, p.idName,
-                     "Sie haben Angaben zum " + N + " gemacht. Bitte geben Sie auch die Bezeichnung und/oder den Namen des " +
-                         G + " an.",
-                     all({existsAll(element), noneGiven(g({p.bezeichnung, p.name}))})));
+                     "Sie haben Angaben zum " + N +
+                         " gemacht. Bitte geben Sie auch die Bezeichnung und/oder den Namen des " + G + " an.",
+                     all(existsAll(element), noneGiven(g({p.bezeichnung, p.name})))));
 
   out.push_back(rule(pre + "Adresse", p.kontext, kFehler, p.str, p.idAdresse,
                      "Sie haben Angaben zum " + N + " gemacht. Bitte geben Sie auch die Anschrift des " + G + " an.",
-                     all({existsAll(element), noneGiven(alle)})));
+                     all(existsAll(element), noneGiven(alle))));
 
   out.push_back(rule(
       pre + "Anschrift", p.kontext, kFehler, p.str, p.idAnschrift,
       "Bitte geben Sie beim " + N + " nur eine Anschrift (Inlands-, Auslands-, Postfach- oder Großkundenanschrift) an.",
-      any({all({allGiven(g({p.plz})),
-                anyGiven(g({p.auslandsPlz, p.land, p.postfach, p.postfachPlz, p.postfachOrt, p.gkPlz}))}),
-           all({anyGiven(g({p.auslandsPlz, p.land})),
-                anyGiven(g({p.plz, p.postfach, p.postfachPlz, p.postfachOrt, p.gkPlz}))}),
-           all({anyGiven(postfach), anyGiven(ohnePostfach)}),
-           all({allGiven(g({p.gkPlz})),
-                anyGiven(g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.plz, p.auslandsPlz, p.land,
-                            p.postfach, p.postfachPlz, p.postfachOrt}))})})));
+      any(all(allGiven(g({p.plz})),
+              anyGiven(g({p.auslandsPlz, p.land, p.postfach, p.postfachPlz, p.postfachOrt, p.gkPlz}))),
+          all(anyGiven(g({p.auslandsPlz, p.land})),
+              anyGiven(g({p.plz, p.postfach, p.postfachPlz, p.postfachOrt, p.gkPlz}))),
+          all(anyGiven(postfach), anyGiven(ohnePostfach)),
+          all(allGiven(g({p.gkPlz})),
+              anyGiven(g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.plz, p.auslandsPlz, p.land,
+                          p.postfach, p.postfachPlz, p.postfachOrt}))))));
 
-  out.push_back(rule(pre + "Ort", p.kontext, kFehler, p.ort, p.idOrt,
-                     "Bitte geben Sie bei der Inlands-, Auslands- beziehungsweise Großkundenanschrift des " + G +
-                         " auch den Ort an.",
-                     all({anyGiven(strasse), noneGiven(postfach), noneGiven(g({p.ort}))})));
+  out.push_back(rule(
+      pre + "Ort", p.kontext, kFehler, p.ort, p.idOrt,
+      "Bitte geben Sie bei der Inlands-, Auslands- beziehungsweise Großkundenanschrift des " + G + " auch den Ort an.",
+      all(anyGiven(strasse), noneGiven(postfach), noneGiven(g({p.ort})))));
 
   out.push_back(rule(pre + "PostfachOrt", p.kontext, kFehler, p.postfachOrt, p.idPostfachOrt,
                      "Bitte geben bei der Postfachanschrift des " + G + " auch den Ort (Postfach) an.",
-                     all({anyGiven(g({p.postfach, p.postfachPlz})), noneGiven(strasse), noneGiven(g({p.postfachOrt}))})));
+                     all(anyGiven(g({p.postfach, p.postfachPlz})), noneGiven(strasse), noneGiven(g({p.postfachOrt})))));
 
   out.push_back(rule(pre + "PLZ", p.kontext, kFehler, p.plz, p.idPlz,
                      "Bei der Anschrift des " + G +
                          " wurde keine Postleitzahl angegeben. Bitte geben Sie je nach Anschrifttyp die Postleitzahl, "
                          "die Auslandspostleitzahl, die Postfachpostleitzahl oder die Großkundenpostleitzahl an.",
-                     all({existsAll(element),
-                          anyGiven(g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.ort, p.land, p.postfach,
-                                      p.postfachOrt})),
-                          noneGiven(g({p.plz, p.auslandsPlz, p.postfachPlz, p.gkPlz}))})));
+                     all(existsAll(element),
+                         anyGiven(g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.ort, p.land, p.postfach,
+                                     p.postfachOrt})),
+                         noneGiven(g({p.plz, p.auslandsPlz, p.postfachPlz, p.gkPlz})))));
 
-  out.push_back(rule(pre + "Land", p.kontext, kFehler, p.land, p.idLand,
-                     "Beim " + N +
-                         " wurden Angaben zu einer Auslandsanschrift gemacht (Auslandspostleitzahl). Bitte geben Sie "
-                         "auch das Land an.",
-                     all({allGiven(g({p.auslandsPlz})),
-                          noneGiven(g({p.plz, p.postfach, p.postfachPlz, p.postfachOrt, p.gkPlz})),
-                          noneGiven(g({p.land}))})));
+  out.push_back(
+      rule(pre + "Land", p.kontext, kFehler, p.land, p.idLand,
+           "Beim " + N +
+               " wurden Angaben zu einer Auslandsanschrift gemacht (Auslandspostleitzahl). Bitte geben Sie "
+               "auch das Land an.",
+           all(allGiven(g({p.auslandsPlz})), noneGiven(g({p.plz, p.postfach, p.postfachPlz, p.postfachOrt, p.gkPlz})),
+               noneGiven(g({p.land})))));
 
   out.push_back(rule(pre + "Land_Ausland", p.kontext, kFehler, p.land, p.idLandAusland,
                      "Die Angabe des Landes bei der Anschrift des " + G +
                          " ist nur bei Auslandsanschriften erlaubt. Bei Auslandsanschriften ist darüber hinaus stets "
                          "auch die Auslandspostleitzahl und der Ort anzugeben.",
-                     all({noneGiven(g({p.auslandsPlz})),
-                          anyGiven(g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.plz, p.ort, p.postfach,
-                                      p.postfachPlz, p.postfachOrt, p.gkPlz})),
-                          allGiven(g({p.land}))})));
+                     all(noneGiven(g({p.auslandsPlz})),
+                         anyGiven(g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.plz, p.ort, p.postfach,
+                                     p.postfachPlz, p.postfachOrt, p.gkPlz})),
+                         allGiven(g({p.land})))));
 
   out.push_back(rule(pre + "Postfachanschrift", p.kontext, kFehler, p.postfach, p.idPostfachanschrift,
                      "Die Angaben zur Postfachanschrift des " + G +
                          " sind unvollständig. Bei einer Postfachanschrift sind das Postfach, die "
                          "Postfachpostleitzahl und der Ort (Postfach) anzugeben.",
-                     all({anyGiven(postfach), noneGiven(ohnePostfach), partiallyGiven(postfach)})));
+                     all(anyGiven(postfach), noneGiven(ohnePostfach), partiallyGiven(postfach))));
 
   out.push_back(rule(pre + "Hausnummerzusatz", p.kontext, kFehler, p.hnrZusatz, p.idHausnummerzusatz,
                      "Die Angabe eines Hausnummerzusatzes bei der Adresse des " + G +
                          " kann nur erfolgen, wenn auch eine Hausnummer angegeben wurde.",
-                     all({allGiven(g({p.hnrZusatz})), noneGiven(postfachGk), noneGiven(g({p.hausnummer}))})));
+                     all(allGiven(g({p.hnrZusatz})), noneGiven(postfachGk), noneGiven(g({p.hausnummer})))));
 
-  out.push_back(rule(pre + "Str_Hausnummer", p.kontext, kHinweis, p.str, p.idStrHausnummer,
-                     "Beim " + N +
-                         " wurde eine Inlands- oder Auslandsanschrift angegeben, jedoch fehlen Angaben zur Straße "
-                         "beziehungsweise Hausnummer.",
-                     all({anyGiven(g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.plz, p.auslandsPlz,
-                                      p.ort, p.land})),
-                          noneGiven(postfachGk), notAllGiven(g({p.str, p.hausnummer}))})));
+  out.push_back(rule(
+      pre + "Str_Hausnummer", p.kontext, kHinweis, p.str, p.idStrHausnummer,
+      "Beim " + N +
+          " wurde eine Inlands- oder Auslandsanschrift angegeben, jedoch fehlen Angaben zur Straße "
+          "beziehungsweise Hausnummer.",
+      all(anyGiven(g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.plz, p.auslandsPlz, p.ort, p.land})),
+          noneGiven(postfachGk), notAllGiven(g({p.str, p.hausnummer})))));
 }
 
 }  // namespace

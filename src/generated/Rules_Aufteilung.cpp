@@ -36,25 +36,25 @@ FieldGroup aufteilung(const std::string& k) { return group({vorjahr(k), lfdJahr(
 RuleDefinition einzelwertOhneSumme(const std::string& k, std::string messageId) {
   return rule("Tesk_" + k + "_EinzelwertOhneSumme", kQuivelbogen, kFehler, k, std::move(messageId),
               aufteilungsText(kKz61EinzelwertOhneSummeText, k),
-              all({anyGiven(group({folgejahr(k), vorjahr(k), lfdJahr(k)})), noneGiven(group({k}))}));
+              all(anyGiven(group({folgejahr(k), vorjahr(k), lfdJahr(k)})), noneGiven(group({k}))));
 }
 
 RuleDefinition summeOhneEinzelwert(const std::string& k, std::string messageId) {
-  return rule("Tesk_" + k + "_SummeOhneEinzelwert", kQuivelbogen, kFehler, k, std::move(messageId),
-              aufteilungsText(kKz61SummeOhneEinzelwertText, k),
-              all({allGiven(group({k})), compareNumbers(Op::NotEqual, number(k), literal("0")), noneGiven(aufteilung(k))}));
+  return rule(
+      "Tesk_" + k + "_SummeOhneEinzelwert", kQuivelbogen, kFehler, k, std::move(messageId),
+      aufteilungsText(kKz61SummeOhneEinzelwertText, k),
+      all(allGiven(group({k})), compareNumbers(Op::NotEqual, number(k), literal("0")), noneGiven(aufteilung(k))));
 }
 
 RuleDefinition summenwert(const std::string& k, std::string messageId) {
-  return rule("Tesk_" + k + "_Summenwert", kQuivelbogen, kFehler, k, std::move(messageId), kSummenwertText,
-              all({allGiven(group({k})), anyGiven(aufteilung(k)),
-                   compareNumbers(Op::NotEqual, number(k), sum(aufteilung(k)))}));
+  return rule(
+      "Tesk_" + k + "_Summenwert", kQuivelbogen, kFehler, k, std::move(messageId), kSummenwertText,
+      all(allGiven(group({k})), anyGiven(aufteilung(k)), compareNumbers(Op::NotEqual, number(k), sum(aufteilung(k)))));
 }
 
 RuleDefinition nullwertHinweis(const std::string& k, std::string messageId, std::string text) {
-  return rule("Tesk_" + k + "_Nullwertangabe_Hinweis", kQuivelbogen, kHinweis, k, std::move(messageId),
-              std::move(text),
-              all({noneGiven({"Kz10"}), allGiven(group({k})), compareNumbers(Op::Equal, number(k), literal("0"))}));
+  return rule("Tesk_" + k + "_Nullwertangabe_Hinweis", kQuivelbogen, kHinweis, k, std::move(messageId), std::move(text),
+              all(noneGiven({"Kz10"}), allGiven(group({k})), compareNumbers(Op::Equal, number(k), literal("0"))));
 }
 
 }  // namespace regel
@@ -111,11 +111,12 @@ std::string nullwertText(const char* subjekt) { return std::string(subjekt) + kN
 
 // Kz68 in Rheinland-Pfalz only (tax numbers beginning 27): a total other than 0 needs a breakdown.
 RuleDefinition kz68SummeOhneEinzelwert() {
-  return rule("Tesk_Kz68_SummeOhneEinzelwert_vemo", kQuivelbogen, kFehler, "Kz68", "150085232",
-              aufteilungsText(kKz61SummeOhneEinzelwertText, "Kz68"),
-              all({allGiven({"Kz68"}), allGiven({"Steuernummer"}), compareNumbers(Op::NotEqual, number("Kz68"), literal("0")),
-                   compareNumbers(Op::Equal, substringAsNumber("Steuernummer", 0, 2), literal("27")),
-                   noneGiven({"Kz68_Vorjahr", "Kz68_lfdJahr", "Kz68_Folgejahr"})}));
+  return rule(
+      "Tesk_Kz68_SummeOhneEinzelwert_vemo", kQuivelbogen, kFehler, "Kz68", "150085232",
+      aufteilungsText(kKz61SummeOhneEinzelwertText, "Kz68"),
+      all(allGiven({"Kz68"}), allGiven({"Steuernummer"}), compareNumbers(Op::NotEqual, number("Kz68"), literal("0")),
+          compareNumbers(Op::Equal, substringAsNumber("Steuernummer", 0, 2), literal("27")),
+          noneGiven({"Kz68_Vorjahr", "Kz68_lfdJahr", "Kz68_Folgejahr"})));
 }
 
 }  // namespace

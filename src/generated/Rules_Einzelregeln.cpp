@@ -18,34 +18,34 @@ void appendEinzelRegeln(std::vector<RuleDefinition>& out) {
 
   out.push_back(rule("Tesk_Jahr_gleich_VZ", kQuivelbogen, kFehler, "Jahr", "150085047",
                      "Das Jahr muss dem Veranlagungszeitraum entsprechen.",
-                     all({allGiven({"Jahr"}), compareDates(Op::NotEqual, date("Jahr"), veranlagungszeitraum())})));
+                     all(allGiven({"Jahr"}), compareDates(Op::NotEqual, date("Jahr"), veranlagungszeitraum()))));
 
-  out.push_back(rule(
-      "Tesk_Folgejahrangabe_unzulaessig", kQuivelbogen, kFehler, "Zeitraum", "150085247",
-      "Es wurden Werte zur Lohnsteuer, zum Solidaritätszuschlag oder zur Kirchensteuer für das Folgejahr "
-      "eingetragen. Dies ist für den ausgewählten Zeitraum nicht zulässig. Werte für das Folgejahr können nur mit "
-      "der Quivel-Bogen für den Dezember, das IV. Quartal oder das Kalenderjahr übermittelt werden.",
-      all({allGiven({"Zeitraum"}), notOneOf("Zeitraum", {"12", "44", "19"}),
-           anyGiven({"Kz42_Folgejahr", "Kz49_Folgejahr", "Kz61_Folgejahr", "Kz62_Folgejahr", "Kz63_Folgejahr",
-                     "Kz64_Folgejahr", "Kz65_Folgejahr", "Kz66_Folgejahr", "Kz67_Folgejahr", "Kz68_Folgejahr",
-                     "Kz72_Folgejahr", "Kz73_Folgejahr", "Kz74_Folgejahr", "Kz78_Folgejahr"})})));
+  out.push_back(
+      rule("Tesk_Folgejahrangabe_unzulaessig", kQuivelbogen, kFehler, "Zeitraum", "150085247",
+           "Es wurden Werte zur Lohnsteuer, zum Solidaritätszuschlag oder zur Kirchensteuer für das Folgejahr "
+           "eingetragen. Dies ist für den ausgewählten Zeitraum nicht zulässig. Werte für das Folgejahr können nur mit "
+           "der Quivel-Bogen für den Dezember, das IV. Quartal oder das Kalenderjahr übermittelt werden.",
+           all(allGiven({"Zeitraum"}), notOneOf("Zeitraum", {"12", "44", "19"}),
+               anyGiven({"Kz42_Folgejahr", "Kz49_Folgejahr", "Kz61_Folgejahr", "Kz62_Folgejahr", "Kz63_Folgejahr",
+                         "Kz64_Folgejahr", "Kz65_Folgejahr", "Kz66_Folgejahr", "Kz67_Folgejahr", "Kz68_Folgejahr",
+                         "Kz72_Folgejahr", "Kz73_Folgejahr", "Kz74_Folgejahr", "Kz78_Folgejahr"}))));
 
   out.push_back(rule("Kz68_Jahreszuordnung_Arbeitnehmerkammer_nicht_gewuenscht_vemo", kQuivelbogen, kFehler, "Kz68",
                      "150085248",
                      "Zu den Beiträgen zur Arbeitnehmerkammer Bremen kann keine Einzelaufstellung "
                      "('$Kz68_Vorjahr@-2@1@1@1@1$', '$Kz68_lfdJahr@-2@1@1@1@1$' und '$Kz68_Folgejahr@-2@1@1@1@1$') "
                      "angegeben werden, da diese Aufteilung nur bei Kirchensteuern anzugeben ist.",
-                     all({allGiven({"Kz68"}), allGiven({"Steuernummer"}),
-                          compareNumbers(Op::Equal, substringAsNumber("Steuernummer", 0, 2), literal("24")),
-                          anyGiven({"Kz68_Vorjahr", "Kz68_lfdJahr", "Kz68_Folgejahr"})})));
+                     all(allGiven({"Kz68"}), allGiven({"Steuernummer"}),
+                         compareNumbers(Op::Equal, substringAsNumber("Steuernummer", 0, 2), literal("24")),
+                         anyGiven({"Kz68_Vorjahr", "Kz68_lfdJahr", "Kz68_Folgejahr"}))));
 
   out.push_back(rule("Tesk_KZ29_bei_positiver_Kz83", kQuivelbogen, kFehler, "Kz29", "150085085",
                      "Es wurde in Kennzahl 29 angegeben, dass die Verrechnung des Erstattungsbetrags erwünscht ist "
                      "beziehungsweise dass der Erstattungsbetrag abgetreten ist. Es ergibt sich aber in Kennzahl 83 "
                      "kein Erstattungsbetrag und es handelt sich auch nicht um eine berichtigte Anmeldung. Bitte die "
                      "Angabe zu Kennzahl 29 entfernen.",
-                     all({allGiven({"Kz29", "Kz83"}), compareNumbers(Op::GreaterOrEqual, number("Kz83"), literal("0")),
-                          noneGiven({"Kz10"})})));
+                     all(allGiven({"Kz29", "Kz83"}), compareNumbers(Op::GreaterOrEqual, number("Kz83"), literal("0")),
+                         noneGiven({"Kz10"}))));
 
   out.push_back(rule("Tesk_Kz23_Begr_Gemeinsam", kQuivelbogen, kFehler, "Kz23_Begruendung", "150085079",
                      "Es wurde im Feld $Kz23@-2@1@1@1@1$ angegeben, dass noch weitere oder abweichende Angaben oder "

@@ -67,8 +67,7 @@ RuleDefinition loKiRegel(const Bundesland& land) {
   for (int kz : land.kennzahlen) felder.push_back("Kz" + std::to_string(kz));
 
   return rule(std::string("Tesk_LoKi_") + land.kuerzel, kQuivelbogen, kFehler, land.gemeldetesFeld, "150085065",
-              meldungstext(land),
-              all({allGiven({"Steuernummer"}), any(std::move(codeTests)), anyGiven(group(felder))}));
+              meldungstext(land), all(allGiven({"Steuernummer"}), any(std::move(codeTests)), anyGiven(group(felder))));
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ void appendKz42bisKz48Regeln(std::vector<RuleDefinition>& out) {
   out.push_back(rule("Tesk_Kz45_Plausibilitaets_Pruefung", kQuivelbogen, kHinweis, "Kz45", "150085082",
                      "Der Wert im Feld $Kz45@-2@1@1@1@1$ darf nicht höher sein als das Produkt aus dem Feld "
                      "$Kz90@-2@1@1@1@1$ mal 288 EUR.",
-                     all({allGiven({"Kz45", "Kz90"}),
-                          compareNumbers(Op::Greater, number("Kz45"), multiply(number("Kz90"), literal("288")))})));
+                     all(allGiven({"Kz45", "Kz90"}),
+                         compareNumbers(Op::Greater, number("Kz45"), multiply(number("Kz90"), literal("288"))))));
 
   out.push_back(nullwertHinweis("Kz47", "150085189",
                                 "Die pauschale Kirchensteuer im vereinfachten Verfahren wurde mit dem Wert 0 erklärt. "
@@ -36,14 +36,14 @@ void appendKz42bisKz48Regeln(std::vector<RuleDefinition>& out) {
                      "Besatzungsmitglieder von Handelsschiffen oder zum Förderbetrag für betriebliche "
                      "Altersversorgung nach § 100 EStG (BAV-Förderbetrag) getätigt. Bitte geben Sie auch die "
                      "verbleibende Lohnsteuer (Feld '$Kz48@-2@1@1@1@1$') an.",
-                     all({anyGiven({"Kz33", "Kz41", "Kz42", "Kz44", "Kz45"}), noneGiven({"Kz48"})})));
+                     all(anyGiven({"Kz33", "Kz41", "Kz42", "Kz44", "Kz45"}), noneGiven({"Kz48"}))));
 
   out.push_back(rule("Tesk_Kz48_Summenplausi", kQuivelbogen, kFehler, "Kz48", "150085066",
                      "Der angegebene Betrag der verbleibenden Lohnsteuer stimmt rechnerisch nicht mit den "
                      "Einzelbeträgen überein.",
-                     all({allGiven({"Kz48"}), anyGiven({"Kz33", "Kz41", "Kz42", "Kz44", "Kz45"}),
-                          compareNumbers(Op::NotEqual, number("Kz48"),
-                                         subtract(sum({"Kz41", "Kz42", "Kz44"}), sum({"Kz33", "Kz45"})))})));
+                     all(allGiven({"Kz48"}), anyGiven({"Kz33", "Kz41", "Kz42", "Kz44", "Kz45"}),
+                         compareNumbers(Op::NotEqual, number("Kz48"),
+                                        subtract(sum({"Kz41", "Kz42", "Kz44"}), sum({"Kz33", "Kz45"}))))));
 }
 
 }  // namespace vemo_tesk_2024

@@ -619,6 +619,11 @@ TEST(MetaFeld, TaxNumberCheckNeedsReferenceData) {
 TEST(MetaFeld, ConcurrentFirstReadsOfCachedKeys) {
   Deklaration d;
   const IMetaFeld& e = d.feld("Zeitraum");
+  // A field's values are read from its row on first use: every field is first asked by eight
+  // threads at once, and each answers what a field asked by one thread answers.
+  Deklaration vergleich;
+  const char* const namen[] = {"Text1", "Zeitraum", "Ja1", "JN", "Betrag", "Kz42", "Kz43", "Datum"};
+  for (const char* name : namen) metaWert(vergleich.feld(name), FeldKey::PfadName);
   std::vector<std::thread> threads;
   std::atomic<int> fehler{0};
   for (int i = 0; i < 8; ++i) {
@@ -626,6 +631,15 @@ TEST(MetaFeld, ConcurrentFirstReadsOfCachedKeys) {
       if (boost::any_cast<int>(e.getWert("MaxLaenge")) != 12) ++fehler;
       if (boost::any_cast<int>(e.getWert("MinLaenge")) != 2) ++fehler;
       if (e.getName() != "Zeitraum") ++fehler;
+      for (const char* name : namen) {
+        const IMetaFeld& f = d.feld(name);
+        const IMetaFeld& g = vergleich.feld(name);
+        if (metaWert(f, FeldKey::PfadName) != metaWert(g, FeldKey::PfadName)) ++fehler;
+        if (metaWert(f, FeldKey::MaxIndices) != metaWert(g, FeldKey::MaxIndices)) ++fehler;
+        if (metaWert(f, FeldKey::Validierung) != metaWert(g, FeldKey::Validierung)) ++fehler;
+        if (metaWert(f, FeldKey::SbKz) != metaWert(g, FeldKey::SbKz)) ++fehler;
+      }
+      if (d.feld("Kz43").lookupSbKzText({1, 3, 1}, "Kalenderjahr") != "43") ++fehler;
     });
   }
   for (auto& t : threads) t.join();

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "common/ControllerTestDoubles.h"
 #include "generated/RuleRunner.h"
@@ -106,4 +109,44 @@ TEST(RuleRunner, RightOperandIsComputedFirst) {
   runRule(c, probe(cmp));
   ASSERT_EQ(run.sink.findings.size(), 1u);
   EXPECT_NE(run.sink.findings[0].text.find("kein Datum"), std::string::npos) << run.sink.findings[0].text;
+}
+
+namespace {
+
+void collectReferences(const Condition& c, std::vector<const pellorrules_49_0::FieldReference*>& out);
+
+void collectReferences(const Operand& o, std::vector<const pellorrules_49_0::FieldReference*>& out) {
+  if (!o.field.isEmpty()) out.push_back(&o.field);
+  for (const auto& r : o.group) out.push_back(&r);
+  for (const auto& a : o.args) collectReferences(a, out);
+}
+
+void collectReferences(const Condition& c, std::vector<const pellorrules_49_0::FieldReference*>& out) {
+  for (const auto& r : c.group) out.push_back(&r);
+  for (const auto& o : c.operands) collectReferences(o, out);
+  for (const auto& child : c.children) collectReferences(child, out);
+}
+
+}  // namespace
+
+// A run keeps what it read of a bound occurrence under the reference's slot: every reference of
+// the rule set is bound, all references to one field or element share one slot, and two
+// different ones never do.
+TEST(RuleRunner, EveryReferenceIsBoundAndOneSlotNamesOneOccurrence) {
+  std::vector<const pellorrules_49_0::FieldReference*> references;
+  for (const RuleDefinition& d : allRuleDefinitions()) collectReferences(d.condition, references);
+  ASSERT_GT(references.size(), 500u);
+  std::map<std::string, int> slotOfName;
+  std::map<int, std::string> nameOfSlot;
+  for (const auto* r : references) {
+    ASSERT_GE(r->getFixedSlot(), 0) << r->getName();
+    ASSERT_NE(r->getFixedIdentifier(), nullptr) << r->getName();
+    EXPECT_EQ(r->getFixedIdentifier()->getName(), r->getName());
+    const auto [byName, newName] = slotOfName.emplace(r->getName(), r->getFixedSlot());
+    EXPECT_EQ(byName->second, r->getFixedSlot()) << r->getName();
+    const auto [bySlot, newSlot] = nameOfSlot.emplace(r->getFixedSlot(), r->getName());
+    EXPECT_EQ(bySlot->second, r->getName()) << r->getFixedSlot();
+  }
+  // A reference made with ref() is bound as well, to the slot of the rule set's references.
+  EXPECT_EQ(ref("Kz42").getFixedSlot(), slotOfName.at("Kz42"));
 }

@@ -8,7 +8,7 @@
 namespace pellorrules_49_0 {
 
 MetaContainer::MetaContainer(const GruppenEintrag* row, const std::map<std::string, std::string>& annotationen)
-    : store_(kContainerSchluessel) {
+    : store_(SchluesselListe::container()) {
   const std::string pfad = row->pfad != nullptr ? row->pfad : "";
   store_.setWert(ContainerKey::Name, metapfad::lastPathStep(pfad));
   store_.setWert(ContainerKey::PfadName, pfad);
@@ -38,6 +38,7 @@ boost::any MetaContainer::getWertParams(const std::string& key, const std::vecto
 
 void MetaContainer::addFeld(const IMetaFeld* feld) {
   felder_.push_back(feld);
+  if (indexFeldNamen_.empty()) return;
   const std::string* name = metaWertOderNull(*feld, FeldKey::Name);
   const std::string* pfad = metaWertOderNull(*feld, FeldKey::PfadName);
   auto istIndexFeld = [this](const std::string* t) {
@@ -48,13 +49,15 @@ void MetaContainer::addFeld(const IMetaFeld* feld) {
 
 void MetaContainer::addUntercontainer(const IMetaContainer* kind) { kinder_.push_back(kind); }
 
-void MetaContainer::setEltern(const IMetaContainer* eltern, long maxIndex) {
+void MetaContainer::setEltern(const MetaContainer* eltern, long maxIndex) {
   MaxIndicesListe maxIndices;
   if (eltern != nullptr) {
     if (const MaxIndicesListe* e = metaWertOderNull(*eltern, ContainerKey::MaxIndices)) maxIndices = *e;
+    gesetzteMaxIndices_ = eltern->gesetzteMaxIndices_;
   }
   maxIndices.push_back(maxIndex);
   store_.setWert(ContainerKey::MaxIndices, std::move(maxIndices));
+  if (maxIndex != 0) gesetzteMaxIndices_.push_back(maxIndex);
 }
 
 void MetaContainer::abschliessen() {

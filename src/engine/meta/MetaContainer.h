@@ -28,7 +28,10 @@ class MetaContainer : public IMetaContainer {
   void addUntercontainer(const IMetaContainer* kind);
   void setWert(const std::string& key, boost::any value) { store_.setWert(key, std::move(value)); }
   // "MaxIndices" = the parent's "MaxIndices" (none for a top group) followed by maxIndex.
-  void setEltern(const IMetaContainer* eltern, long maxIndex);
+  void setEltern(const MetaContainer* eltern, long maxIndex);
+  // The set "MaxIndex" values of the groups from the top group down to this one (a group whose
+  // table gives 0 has none); the start of the "MaxIndices" of its fields.
+  const MaxIndicesListe& getGesetzteMaxIndices() const { return gesetzteMaxIndices_; }
   void setUsbIndexFeldPfad(const std::string& pfad) { usbIndexFeldPfad_ = pfad; }
   const std::string& getUsbIndexFeldPfad() const { return usbIndexFeldPfad_; }
   // Stores "ContainerListe" and "FelderListe" once the tree is complete.
@@ -43,6 +46,7 @@ class MetaContainer : public IMetaContainer {
   std::vector<const IMetaFeld*> indexFelder_;
   std::vector<std::string> indexFeldNamen_;
   std::string usbIndexFeldPfad_;
+  MaxIndicesListe gesetzteMaxIndices_;
 };
 
 }  // namespace pellorrules_49_0

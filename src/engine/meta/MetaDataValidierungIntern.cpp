@@ -12,18 +12,15 @@ namespace pellorrules_49_0 {
 MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* app, char dezimaltrenner,
                                                      const std::vector<std::string>* usbIndexFeldNamen, int vzJahr,
                                                      const boost::posix_time::ptime* zeitraumBeginn,
-                                                     const std::map<std::string, int>* maxUsbNachName,
-                                                     const std::map<std::string, int>* maxZeileNachName)
+                                                     const std::unordered_map<std::string_view, int>* maxUsbNachName,
+                                                     const std::unordered_map<std::string_view, int>* maxZeileNachName)
     : app_(app),
       dezimaltrenner_(dezimaltrenner),
       usbIndexFeldNamen_(usbIndexFeldNamen),
       vzJahr_(vzJahr),
       zeitraumBeginn_(zeitraumBeginn),
       maxUsbNachName_(maxUsbNachName),
-      maxZeileNachName_(maxZeileNachName) {
-  if (maxUsbNachName_ != nullptr) maxUsbGehasht_.insert(maxUsbNachName_->begin(), maxUsbNachName_->end());
-  if (app_ != nullptr) formateGehasht_.insert(app_->getFormate().begin(), app_->getFormate().end());
-}
+      maxZeileNachName_(maxZeileNachName) {}
 
 MetaDataValidierungIntern::~MetaDataValidierungIntern() = default;
 
@@ -152,13 +149,14 @@ std::set<std::string> MetaDataValidierungIntern::getElementNamen(const std::stri
 }
 
 int MetaDataValidierungIntern::getMaxUSB(const std::string& name) const {
-  auto it = maxUsbGehasht_.find(name);
-  return it == maxUsbGehasht_.end() ? -2 : it->second;
+  auto it = maxUsbNachName_->find(name);
+  return it == maxUsbNachName_->end() ? -2 : it->second;
 }
 
 IFormatDefinition* MetaDataValidierungIntern::getFormatDefinition(const std::string& name) const {
-  auto it = formateGehasht_.find(name);
-  return it == formateGehasht_.end() ? nullptr : it->second;
+  const auto& formate = app_->getFormate();
+  auto it = formate.find(name);
+  return it == formate.end() ? nullptr : it->second;
 }
 
 int MetaDataValidierungIntern::getMaxZeile(const std::string& name) const {

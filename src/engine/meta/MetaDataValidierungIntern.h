@@ -1,7 +1,7 @@
 #pragma once
 // The metadata queries of a run over one declaration type.
-#include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,8 +17,8 @@ class MetaDataValidierungIntern : public IMetaDataValidierung {
   MetaDataValidierungIntern(const MetaDatenartVZApp* app, char dezimaltrenner,
                             const std::vector<std::string>* usbIndexFeldNamen, int vzJahr,
                             const boost::posix_time::ptime* zeitraumBeginn,
-                            const std::map<std::string, int>* maxUsbNachName,
-                            const std::map<std::string, int>* maxZeileNachName);
+                            const std::unordered_map<std::string_view, int>* maxUsbNachName,
+                            const std::unordered_map<std::string_view, int>* maxZeileNachName);
   ~MetaDataValidierungIntern() override;
 
   void setErlaubteZeichen(const ErlaubteZeichen& zeichen) override;
@@ -71,12 +71,9 @@ class MetaDataValidierungIntern : public IMetaDataValidierung {
   const std::vector<std::string>* usbIndexFeldNamen_;
   int vzJahr_;
   const boost::posix_time::ptime* zeitraumBeginn_;
-  const std::map<std::string, int>* maxUsbNachName_;
-  const std::map<std::string, int>* maxZeileNachName_;
-  // Hashed copies of the app's MaxUSB and format maps, asked for every value of a check; the
-  // queries object is built last, when the app's maps are complete, and they do not change.
-  std::unordered_map<std::string, int> maxUsbGehasht_;
-  std::unordered_map<std::string, IFormatDefinition*> formateGehasht_;
+  // The app's maps (hashed, asked for every value of a check).
+  const std::unordered_map<std::string_view, int>* maxUsbNachName_;
+  const std::unordered_map<std::string_view, int>* maxZeileNachName_;
 };
 
 }  // namespace pellorrules_49_0

@@ -8,6 +8,7 @@
 #include "engine/meta/MetaDataValidierungIntern.h"
 #include "engine/meta/MetaFeld.h"
 #include "engine/meta/MetaPfad.h"
+#include "formats/IFormatDefinition.h"
 #include "util/Conversion.h"
 
 namespace pellorrules_49_0 {
@@ -15,6 +16,9 @@ namespace pellorrules_49_0 {
 namespace {
 
 std::string text(const char* t) { return t != nullptr ? std::string(t) : std::string(); }
+
+// A table text as a map key; a null text is the empty text.
+std::string_view sicht(const char* t) { return t != nullptr ? std::string_view(t) : std::string_view(); }
 
 std::string dezimal(long n) { return vemo::util::toString(n); }
 
@@ -38,7 +42,7 @@ std::map<std::string, std::string> MetaDatenartVZApp::leseAnnotationsliste(const
 
 MetaDatenartVZApp::MetaDatenartVZApp(const DatenartDeskriptor* deskriptor, const FeldMetaEintrag* const* tables,
                                      const GruppenEintrag* groups, ITableCache* tableCache)
-    : store_(kAppSchluessel), tableCache_(tableCache) {
+    : store_(SchluesselListe::app()), tableCache_(tableCache) {
   // The groups, fields and queries are owned through raw pointers; free what was built when a
   // later step fails, since the destructor does not run then.
   try {
@@ -75,27 +79,35 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
     maxUsbNachName_[row->pfad] = maxUsbDerTopGruppe(row->pfad);
   }
 
-  // 5. Fields.
+  // 5. Fields (the lookup maps sized for all rows at once).
+  std::size_t zeilen = 0;
+  for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
+    for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) ++zeilen;
+  }
+  for (auto* map : {&felderNachPfad_, &felderNachUniqueName_}) map->reserve(zeilen);
+  felderNachNummer_.reserve(zeilen);
+  formate_.reserve(zeilen);
+  maxUsbNachName_.reserve(maxUsbNachName_.size() + zeilen);
+  maxZeileNachName_.reserve(zeilen);
   for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
     for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) {
       const std::string xpath = row->xpath;
-      const std::string uniqueName = text(row->uniqueName);
+      const std::string_view uniqueName = sicht(row->uniqueName);
       const int maxUsb = maxUsbDerTopGruppe(xpath);
       std::map<std::string, std::string> annotationen = leseAnnotationsliste(row->annotationen);
       if (row->annotationen != nullptr) registriereAnnotationen(annotationen, xpath);
 
       MetaContainer* eltern = containerOderFehler(metapfad::parentPath(xpath), xpath);
-      std::unique_ptr<MetaFeld> neu(new MetaFeld(this, row, annotationen));
+      std::unique_ptr<MetaFeld> neu(new MetaFeld(this, row, *eltern, formatFuer(*row), annotationen));
       MetaFeld* feld = neu.get();
-      auto [pos, eingefuegt] = felderNachPfad_.emplace(xpath, feld);
+      auto [pos, eingefuegt] = felderNachPfad_.emplace(row->xpath, feld);
       if (!eingefuegt) throw std::runtime_error("Inkonsistente Metadatentabellen: Feldpfad '" + xpath + "' doppelt");
       neu.release();
       felderNachNummer_[row->interneNr] = feld;
       felderNachUniqueName_[uniqueName] = feld;
       formate_[uniqueName] = feld->getFormatDefinition();
-      if (!deskriptor->a12dv) aliasPfade_[uniqueName] = xpath;
+      if (!deskriptor->a12dv) aliasPfade_[uniqueName] = row->xpath;
       eltern->addFeld(feld);
-      feld->initialisiereIndices(this);
       maxUsbNachName_[uniqueName] = maxUsb;
       maxZeileNachName_[uniqueName] = row->maxZeile;
     }
@@ -164,6 +176,13 @@ void MetaDatenartVZApp::freigeben() {
   felderNachPfad_.clear();
   delete queries_;
   queries_ = nullptr;
+  formatDefinitionen_.clear();
+}
+
+IFormatDefinition* MetaDatenartVZApp::formatFuer(const FeldMetaEintrag& row) {
+  std::unique_ptr<IFormatDefinition>& format = formatDefinitionen_[{row.typCode, row.formatParameter}];
+  if (!format) format.reset(createFormatDefinition(row.typCode, row.formatParameter, this));
+  return format.get();
 }
 
 MetaContainer* MetaDatenartVZApp::containerOderFehler(const std::string& pfad, const std::string& fuer) const {
@@ -274,7 +293,7 @@ const IMetaFeld* MetaDatenartVZApp::findeFeld(const std::string& pfadOderName) c
 
 const IMetaFeld* MetaDatenartVZApp::findeFeldEindeutig(const std::string& name) const {
   auto alias = aliasPfade_.find(name);
-  if (alias != aliasPfade_.end()) return findeFeldNachPfad(alias->second);
+  if (alias != aliasPfade_.end()) return findeFeldNachPfad(std::string(alias->second));
   return findeFeldNachUniqueName(name);
 }
 

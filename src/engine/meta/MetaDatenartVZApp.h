@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <boost/date_time/posix_time/ptime.hpp>
@@ -29,6 +31,11 @@ class IMetaDataValidierung;
 
 class MetaDatenartVZApp : public IMetaDatenartVZApp {
  public:
+  // Lookup maps by a text of the tables (unique name, XPath, group path); the keys view the
+  // tables' constant texts, which outlive the app.
+  template <class T>
+  using TextMap = std::unordered_map<std::string_view, T>;
+
   // tables: field-meta tables ended by a null pointer. Inconsistent tables (a group or top group
   // that a row names but the group table lacks) raise std::runtime_error naming the path.
   MetaDatenartVZApp(const DatenartDeskriptor* deskriptor, const FeldMetaEintrag* const* tables,
@@ -70,9 +77,11 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   // By unique name, through the alias paths when the name has one.
   const IMetaFeld* findeFeldEindeutig(const std::string& name) const;
 
-  const std::map<std::string, IFormatDefinition*>& getFormate() const { return formate_; }
-  const std::map<std::string, int>& getMaxUsbNachName() const { return maxUsbNachName_; }
-  const std::map<std::string, int>& getMaxZeileNachName() const { return maxZeileNachName_; }
+  // The format definition of every field by unique name.
+  const TextMap<IFormatDefinition*>& getFormate() const { return formate_; }
+  // MaxUSB of every group path and field unique name: that of its top group, -2 when it has none.
+  const TextMap<int>& getMaxUsbNachName() const { return maxUsbNachName_; }
+  const TextMap<int>& getMaxZeileNachName() const { return maxZeileNachName_; }
   const std::vector<std::string>& getUsbIndexFeldNamen() const { return usbIndexFeldNamen_; }
   const boost::posix_time::ptime& getZeitraumBeginn() const { return zeitraumBeginn_; }
   const std::vector<IMetaContainer*>& getTopContainer() const { return topContainer_; }
@@ -89,6 +98,8 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   void baueContainer(const GruppenEintrag* groups);
   void registriereAnnotationen(const std::map<std::string, std::string>& annotationen, const std::string& pfad);
   MetaContainer* containerOderFehler(const std::string& pfad, const std::string& fuer) const;
+  // The format definition of a row's type code and parameter block: one per distinct pair.
+  IFormatDefinition* formatFuer(const FeldMetaEintrag& row);
 
   std::string name_;
   MetaEntity store_;
@@ -97,21 +108,23 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   const boost::any* a12dvWert_ = nullptr;
   const boost::any* dezimaltrennerWert_ = nullptr;
   const boost::any* indexFieldsWert_ = nullptr;
-  std::map<std::string, IFormatDefinition*> formate_;
+  TextMap<IFormatDefinition*> formate_;
+  // Owns the format definitions, by type code and parameter block.
+  std::map<std::pair<int32_t, const FormatParameter*>, std::unique_ptr<IFormatDefinition>> formatDefinitionen_;
   std::map<std::string, IMetaContainer*> container_;
   std::vector<IMetaContainer*> topContainer_;
   std::map<std::string, IMetaContainer*> topContainerNachName_;
   bool hatIndexFelder_ = false;
   std::vector<std::string> usbIndexFeldNamen_;
-  std::map<int, MetaFeld*> felderNachNummer_;
+  std::unordered_map<int, MetaFeld*> felderNachNummer_;
   // Looked up on every field access of a check; only found, never walked in order.
-  std::unordered_map<std::string, MetaFeld*> felderNachPfad_;
-  std::unordered_map<std::string, MetaFeld*> felderNachUniqueName_;
-  std::unordered_map<std::string, std::string> aliasPfade_;
+  TextMap<MetaFeld*> felderNachPfad_;
+  TextMap<MetaFeld*> felderNachUniqueName_;
+  TextMap<std::string_view> aliasPfade_;
   MetaDataValidierungIntern* queries_ = nullptr;
   boost::posix_time::ptime zeitraumBeginn_;
-  std::map<std::string, int> maxUsbNachName_;
-  std::map<std::string, int> maxZeileNachName_;
+  TextMap<int> maxUsbNachName_;
+  TextMap<int> maxZeileNachName_;
   ITableCache* tableCache_;
   std::map<std::string, std::map<std::string, std::string>> annotationRegistry_;
   std::shared_ptr<const IXMLReader> xmlReader_;

@@ -10,10 +10,45 @@ SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::
 
 SchluesselNichtDefiniertException::~SchluesselNichtDefiniertException() = default;
 
-MetaEntity::MetaEntity(const char* const* keys) {
+SchluesselListe::SchluesselListe(const char* const* keys) {
   if (keys == nullptr) return;
-  for (const char* const* k = keys; *k != nullptr; ++k) definiert_.insert(*k);
+  for (const char* const* k = keys; *k != nullptr; ++k) {
+    const std::string key = *k;
+    // A text listed twice keeps its first position.
+    if (!definiert_.insert(key).second) continue;
+    if (nachLaenge_.size() <= key.size()) nachLaenge_.resize(key.size() + 1);
+    nachLaenge_[key.size()].push_back(Eintrag{key, static_cast<int>(anzahl_)});
+    ++anzahl_;
+  }
 }
+
+int SchluesselListe::position(const std::string& key) const {
+  if (key.size() >= nachLaenge_.size()) return -1;
+  for (const Eintrag& e : nachLaenge_[key.size()]) {
+    if (e.key == key) return e.position;
+  }
+  return -1;
+}
+
+const SchluesselListe& SchluesselListe::app() {
+  static const SchluesselListe liste(kAppSchluessel);
+  return liste;
+}
+
+const SchluesselListe& SchluesselListe::container() {
+  static const SchluesselListe liste(kContainerSchluessel);
+  return liste;
+}
+
+const SchluesselListe& SchluesselListe::feld() {
+  static const SchluesselListe liste(kFeldSchluessel);
+  return liste;
+}
+
+MetaEntity::MetaEntity(const char* const* keys)
+    : eigeneKeys_(std::make_unique<const SchluesselListe>(keys)), keys_(eigeneKeys_.get()), werte_(keys_->size()) {}
+
+MetaEntity::MetaEntity(const SchluesselListe& keys) : keys_(&keys), werte_(keys.size()) {}
 
 const std::string& MetaEntity::getName() const {
   static const std::string name("MetaEntity");
@@ -25,19 +60,21 @@ const boost::any& MetaEntity::leererWert() {
   return leer;
 }
 
-void MetaEntity::pruefeSchluessel(const std::string& key) const {
-  if (definiert_.find(key) == definiert_.end()) throw SchluesselNichtDefiniertException(key, this);
+std::size_t MetaEntity::positionOderFehler(const std::string& key) const {
+  const int position = keys_->position(key);
+  if (position < 0) throw SchluesselNichtDefiniertException(key, this);
+  return static_cast<std::size_t>(position);
 }
 
+void MetaEntity::pruefeSchluessel(const std::string& key) const { positionOderFehler(key); }
+
 const boost::any& MetaEntity::getWert(const std::string& key) const {
-  pruefeSchluessel(key);
-  auto it = werte_.find(key);
-  return it == werte_.end() ? leererWert() : it->second;
+  const boost::any& wert = werte_[positionOderFehler(key)];
+  return wert.empty() ? leererWert() : wert;
 }
 
 void MetaEntity::setWert(const std::string& key, boost::any value) {
-  pruefeSchluessel(key);
-  werte_[key] = std::move(value);
+  werte_[positionOderFehler(key)] = std::move(value);
 }
 
 boost::any MetaEntity::findeAnnotation(const std::string& key, const std::vector<boost::any>& params) const {

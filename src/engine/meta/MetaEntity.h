@@ -2,6 +2,7 @@
 // The plain key store of one metadata entity: a fixed set of defined keys and the values set so
 // far. A defined key that was never set answers an empty value.
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -28,13 +29,48 @@ class TESK_IFACE SchluesselNichtDefiniertException : public std::runtime_error {
   const IMetaEntity* entity_;  // not owned
 };
 
+// The defined keys of one kind of entity: the texts of a key array ended by a null pointer, each
+// with its position in the array. Every field (group, declaration type) shares one list, so that
+// building an entity copies no key text.
+class SchluesselListe {
+ public:
+  explicit SchluesselListe(const char* const* keys);
+  SchluesselListe(const SchluesselListe&) = delete;
+  SchluesselListe& operator=(const SchluesselListe&) = delete;
+
+  const std::set<std::string>& getDefiniert() const { return definiert_; }
+  // The key's position in the array; -1 when the key is not defined.
+  int position(const std::string& key) const;
+  std::size_t size() const { return anzahl_; }
+
+  // The shared lists of the vocabulary (kAppSchluessel, kContainerSchluessel, kFeldSchluessel),
+  // each built on first use (thread-safe).
+  static const SchluesselListe& app();
+  static const SchluesselListe& container();
+  static const SchluesselListe& feld();
+
+ private:
+  struct Eintrag {
+    std::string key;
+    int position;
+  };
+
+  std::set<std::string> definiert_;
+  std::size_t anzahl_ = 0;
+  // The keys by their length, each with its position: a lookup compares only keys of the same
+  // length (a handful), which is cheaper than hashing the text.
+  std::vector<std::vector<Eintrag>> nachLaenge_;
+};
+
 class MetaEntity : public IMetaEntity {
  public:
-  // keys: a static array of key texts ended by a null pointer.
+  // keys: an array of key texts ended by a null pointer; the entity keeps its own key list.
   explicit MetaEntity(const char* const* keys);
+  // keys: a shared key list that outlives the entity.
+  explicit MetaEntity(const SchluesselListe& keys);
   ~MetaEntity() override = default;
 
-  const std::set<std::string>& getAnnotations() const override { return definiert_; }
+  const std::set<std::string>& getAnnotations() const override { return keys_->getDefiniert(); }
   const std::string& getName() const override;
   const boost::any& getWert(const std::string& key) const override;
 
@@ -55,8 +91,13 @@ class MetaEntity : public IMetaEntity {
   static const boost::any& leererWert();
 
  private:
-  std::set<std::string> definiert_;
-  std::map<std::string, boost::any> werte_;
+  // The position of a defined key; SchluesselNichtDefiniertException otherwise.
+  std::size_t positionOderFehler(const std::string& key) const;
+
+  std::unique_ptr<const SchluesselListe> eigeneKeys_;  // set when built from a key array
+  const SchluesselListe* keys_;
+  // The values by key position; an empty value is a key that was never set.
+  std::vector<boost::any> werte_;
 };
 
 }  // namespace pellorrules_49_0

@@ -10,7 +10,7 @@
 #include "engine/DatenImpl.h"
 #include "engine/ErgebnisFacade.h"
 #include "engine/LoggerImpl.h"
-#include "engine/iface/IMetaContainer.h"
+#include "engine/meta/MetaContainer.h"
 #include "engine/meta/MetaDatenartVZApp.h"
 #include "engine/meta/MetaPfad.h"
 #include "engine/RtExternalIdentifier.h"
@@ -55,16 +55,26 @@ struct StillePruefung {
 
 }  // namespace
 
-MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row,
-                   const std::map<std::string, std::string>& annotationen)
+MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const MetaContainer& gruppe,
+                   IFormatDefinition* format, const std::map<std::string, std::string>& annotationen)
     : app_(app),
-      format_(createFormatDefinition(row->typCode, row->formatParameter, app)),
-      store_(kFeldSchluessel),
-      sbKzAnzahl_(row->sbKzAnzahl),
-      sbKz_(row->sbKz) {
-  const std::string xpath = text(row->xpath);
+      format_(format),
+      row_(row),
+      annotationen_(annotationen),
+      gruppe_(&gruppe),
+      store_(SchluesselListe::feld()) {
   if (!format_)
-    throw std::runtime_error("Inkonsistente Metadatentabellen: kein Format fuer das Feld '" + xpath + "'");
+    throw std::runtime_error("Inkonsistente Metadatentabellen: kein Format fuer das Feld '" + text(row->xpath) + "'");
+}
+
+const MetaEntity& MetaFeld::store() const {
+  boost::call_once(storeFlag_, [this] { fuelleStore(); });
+  return store_;
+}
+
+void MetaFeld::fuelleStore() const {
+  const FeldMetaEintrag* row = row_;
+  const std::string xpath = text(row->xpath);
   store_.setWert(FeldKey::Name, metapfad::lastPathStep(xpath));
   store_.setWert(FeldKey::UniqueName, text(row->uniqueName));
   store_.setWert(FeldKey::PfadName, xpath);
@@ -86,7 +96,12 @@ MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row,
     for (int32_t i = 0; i < row->sbKzRepetition1Anzahl; ++i) liste.push_back(row->sbKzRepetition1[i]);
     store_.setWert(FeldKey::SbKzRepetition1, std::move(liste));
   }
-  if (!annotationen.empty()) store_.setWert(FeldKey::Annotation, annotationen);
+  if (!annotationen_.empty()) store_.setWert(FeldKey::Annotation, annotationen_);
+  MaxIndicesListe maxIndices = gruppe_->getGesetzteMaxIndices();
+  maxIndices.push_back(row->maxZeile);
+  SbKzTabelle tabelle = baueSbKzTabelle(maxIndices);
+  store_.setWert(FeldKey::MaxIndices, std::move(maxIndices));
+  store_.setWert(FeldKey::SbKz, std::move(tabelle));
   merkeSchnellenWert(FeldKey::PfadName);
   merkeSchnellenWert(FeldKey::UniqueName);
   merkeSchnellenWert(FeldKey::Validierung);
@@ -94,9 +109,10 @@ MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row,
   merkeSchnellenWert(FeldKey::ExplicitlyMandatory);
   merkeSchnellenWert(FeldKey::MaxZeile);
   merkeSchnellenWert(FeldKey::HierarchyLevel4UsbMapping);
+  merkeSchnellenWert(FeldKey::MaxIndices);
 }
 
-void MetaFeld::merkeSchnellenWert(const std::string& key) {
+void MetaFeld::merkeSchnellenWert(const std::string& key) const {
   for (SchnellerWert& eintrag : schnelleWerte_) {
     if (eintrag.key == nullptr || eintrag.key == &key) {
       eintrag.key = &key;
@@ -128,7 +144,7 @@ bool MetaFeld::isSteuernummerTyp(const std::string& feldtyp) {
 const std::string& MetaFeld::getName() const { return boost::any_cast<const std::string&>(getWert(FeldKey::Name)); }
 
 const std::string& MetaFeld::feldtyp() const {
-  const std::string* t = formatText(format_.get(), FeldKey::Feldtyp);
+  const std::string* t = formatText(format_, FeldKey::Feldtyp);
   return t != nullptr ? *t : leererText();
 }
 
@@ -143,6 +159,7 @@ int MetaFeld::getJahr() const {
 }
 
 const boost::any& MetaFeld::getWert(const std::string& key) const {
+  store();
   for (const SchnellerWert& eintrag : schnelleWerte_) {
     if (eintrag.key == &key) return *eintrag.wert;
     if (eintrag.key == nullptr) break;
@@ -177,7 +194,7 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
   if (typ == "Enumeration") {
     if (key == FeldKey::Fehlertext.text()) {
       boost::call_once(enumFehlertextFlag_, [this] {
-        const auto* s = dynamic_cast<const FormatDefinitionString*>(format_.get());
+        const auto* s = dynamic_cast<const FormatDefinitionString*>(format_);
         enumFehlertext_ = s != nullptr ? boost::any(s->getFehlertext()) : *format_->getWert(FeldKey::Fehlertext);
       });
       return enumFehlertext_;
@@ -203,7 +220,7 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
       return key == FeldKey::MaxLaenge.text() ? enumMaxLaenge_ : enumMinLaenge_;
     }
   } else if (typ == "String" && laengenSchluessel) {
-    if (const auto* s = dynamic_cast<const FormatDefinitionString*>(format_.get())) {
+    if (const auto* s = dynamic_cast<const FormatDefinitionString*>(format_)) {
       if (key == FeldKey::MinLaenge.text()) {
         boost::call_once(textMinFlag_, [this, s] { textMin_ = boost::any(static_cast<int>(s->getMinLaenge())); });
         return textMin_;
@@ -227,7 +244,7 @@ boost::any MetaFeld::validiere(const std::vector<boost::any>& params) const {
     // Tax-number types cannot be checked without the tax-office reference data.
     return boost::any(VALID_NICHT_GEPRUEFT);
   }
-  const std::string& pfad = metaWert(store_, FeldKey::PfadName);
+  const std::string& pfad = metaWert(store(), FeldKey::PfadName);
   RtExternalIdentifier id(pfad, std::vector<int>{1, 1}, 1);
   DarstellungsEinstellungen einstellungen(dezimalTrenner(), DarstellungsInformation(), getJahr());
   StillePruefung umgebung;
@@ -251,7 +268,7 @@ boost::any MetaFeld::getWertParams(const std::string& key, const std::vector<boo
       return boost::any(laengeUnterDarstellung(*info, key));
     }
   }
-  if (key == FeldKey::Annotation.text()) return store_.findeAnnotation(key, params);
+  if (key == FeldKey::Annotation.text()) return store().findeAnnotation(key, params);
   return getWert(key);
 }
 
@@ -265,7 +282,7 @@ int MetaFeld::laengeUnterDarstellung(const DarstellungsInformation& info, const 
   }
   if (typ == "JaNein") {
     auto eigenerText = [this](const std::string& k) {
-      const std::string* t = formatText(format_.get(), k);
+      const std::string* t = formatText(format_, k);
       return t != nullptr ? *t : std::string();
     };
     const int t = laenge(einstellungen.getWertWahr() != "null" ? einstellungen.getWertWahr()
@@ -275,12 +292,12 @@ int MetaFeld::laengeUnterDarstellung(const DarstellungsInformation& info, const 
     return max ? std::max(t, f) : std::min(t, f);
   }
   if (typ == "DatumBereich") {
-    if (const auto* b = dynamic_cast<const FormatDefinitionDatumBereich*>(format_.get())) {
+    if (const auto* b = dynamic_cast<const FormatDefinitionDatumBereich*>(format_)) {
       return max ? einstellungen.getMaxLaengeDatumBereich(b->getFormat(), b->getTrenner())
                  : einstellungen.getMinLaengeDatumBereich(b->getFormat(), b->getTrenner());
     }
   } else if (typ.rfind("Datum", 0) == 0) {
-    if (const auto* d = dynamic_cast<const FormatDefinitionDatum*>(format_.get())) {
+    if (const auto* d = dynamic_cast<const FormatDefinitionDatum*>(format_)) {
       return max ? einstellungen.getMaxLaengeDatum(d->getFormat()) : einstellungen.getMinLaengeDatum(d->getFormat());
     }
   }
@@ -301,7 +318,7 @@ std::string MetaFeld::pruefeFormal(const std::string& wert, const DarstellungsEi
 
 std::string MetaFeld::convert(const std::string& value, const DarstellungsInformation* info, bool toDisplay,
                               IDefdatenSteuernummer* defdaten) const {
-  if (const auto* s = dynamic_cast<const FormatDefinitionString*>(format_.get())) {
+  if (const auto* s = dynamic_cast<const FormatDefinitionString*>(format_)) {
     if (s->isOhneKonvertierung()) return value;
   }
   const DarstellungsEinstellungen einstellungen(dezimalTrenner(), info != nullptr ? *info : DarstellungsInformation(),
@@ -328,25 +345,10 @@ std::string MetaFeld::convert(const std::string& value, const DarstellungsInform
 
 // --- occurrence limits and SbKz texts -------------------------------------------------------
 
-MaxIndicesListe MetaFeld::berechneMaxIndices(MetaDatenartVZApp* app) const {
-  MaxIndicesListe result;
-  const std::string& pfad = metaWert(store_, FeldKey::PfadName);
-  for (std::string::size_type pos = pfad.find('/', 1); pos != std::string::npos; pos = pfad.find('/', pos + 1)) {
-    const std::string gruppenPfad = pfad.substr(0, pos);
-    const IMetaContainer* gruppe = app->findeContainer(gruppenPfad);
-    if (gruppe == nullptr)
-      throw std::runtime_error("Inkonsistente Metadatentabellen: Gruppe '" + gruppenPfad + "' fuer das Feld '" +
-                               pfad + "' nicht gefunden");
-    if (const long* maxIndex = metaWertOderNull(*gruppe, ContainerKey::MaxIndex)) result.push_back(*maxIndex);
-  }
-  result.push_back(metaWert(store_, FeldKey::MaxZeile));
-  return result;
-}
-
 SbKzTabelle MetaFeld::baueSbKzTabelle(const MaxIndicesListe& maxIndices) const {
   SbKzTabelle tabelle;
-  for (int r = 0; sbKz_ != nullptr && r < sbKzAnzahl_; ++r) {
-    const SbKzEintrag& eintrag = sbKz_[r];
+  for (int r = 0; row_->sbKz != nullptr && r < row_->sbKzAnzahl; ++r) {
+    const SbKzEintrag& eintrag = row_->sbKz[r];
     std::vector<long> schluessel;
     std::size_t naechster = 0;
     for (long maximum : maxIndices) {
@@ -363,17 +365,9 @@ SbKzTabelle MetaFeld::baueSbKzTabelle(const MaxIndicesListe& maxIndices) const {
   return tabelle;
 }
 
-void MetaFeld::initialisiereIndices(MetaDatenartVZApp* app) {
-  MaxIndicesListe maxIndices = berechneMaxIndices(app);
-  SbKzTabelle tabelle = baueSbKzTabelle(maxIndices);
-  store_.setWert(FeldKey::MaxIndices, std::move(maxIndices));
-  store_.setWert(FeldKey::SbKz, std::move(tabelle));
-  merkeSchnellenWert(FeldKey::MaxIndices);
-}
-
 bool MetaFeld::isGueltigeSbKzAnfrage(const std::vector<int>& indices, const std::string& text,
                                      const IMetaFeld* indexFeld) const {
-  const MaxIndicesListe* maxIndices = metaWertOderNull(store_, FeldKey::MaxIndices);
+  const MaxIndicesListe* maxIndices = metaWertOderNull(store(), FeldKey::MaxIndices);
   if (maxIndices == nullptr || indices.size() != maxIndices->size()) return false;
   for (std::size_t i = 0; i < indices.size(); ++i) {
     if (indices[i] < 1 || indices[i] > (*maxIndices)[i]) return false;
@@ -401,7 +395,7 @@ std::vector<long> MetaFeld::baueSbKzSchluessel(const std::vector<int>& indices, 
     }
     schluessel[position] = wertPosition + 1;
   }
-  if (const MaxIndicesListe* wiederholung = metaWertOderNull(store_, FeldKey::SbKzRepetition1)) {
+  if (const MaxIndicesListe* wiederholung = metaWertOderNull(store(), FeldKey::SbKzRepetition1)) {
     for (long p : *wiederholung) {
       if (p >= 0 && p < static_cast<long>(schluessel.size())) schluessel[p] = 1;
     }
@@ -413,7 +407,7 @@ const MetaFeld::SbKzPaar& MetaFeld::sucheSbKz(const std::vector<int>& indices, c
   static const SbKzPaar leer;
   const IMetaFeld* indexFeld = boost::any_cast<const IMetaFeld*>(getWert(FeldKey::IndexFieldRequired4SbKzQuery));
   if (!isGueltigeSbKzAnfrage(indices, text, indexFeld)) return leer;
-  const SbKzTabelle* tabelle = metaWertOderNull(store_, FeldKey::SbKz);
+  const SbKzTabelle* tabelle = metaWertOderNull(store(), FeldKey::SbKz);
   if (tabelle == nullptr || tabelle->empty()) return leer;
   bool gueltig = false;
   const std::vector<long> schluessel = baueSbKzSchluessel(indices, text, indexFeld, gueltig);

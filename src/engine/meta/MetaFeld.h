@@ -2,9 +2,9 @@
 // The metadata of one field: names and path, table marks, occurrence limits, format definition
 // and per-occurrence SbKz texts. Besides answering keys it runs an isolated formal check of one
 // value ("Validierung" with parameters), converts values between internal and display form and
-// looks up the SbKz texts of an occurrence. Values derived on demand are cached per field, each
-// under its own once flag.
-#include <memory>
+// looks up the SbKz texts of an occurrence. The field's values are read from its table row when
+// the field is first asked (a check asks only the fields it meets); values derived on demand are
+// cached per field, each under its own once flag.
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,11 +20,17 @@ namespace pellorrules_49_0 {
 
 class DarstellungsEinstellungen;
 class IFormatDefinition;
+class MetaContainer;
 class MetaDatenartVZApp;
 
 class MetaFeld : public IMetaFeld {
  public:
-  MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const std::map<std::string, std::string>& annotationen);
+  // gruppe: the field's group; "MaxIndices" are the group's set MaxIndex values from the top
+  // group down, then the field's MaxZeile. format: the field's format definition, owned by the
+  // app (fields with the same format parameters share one). The row and the group outlive the
+  // field.
+  MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const MetaContainer& gruppe, IFormatDefinition* format,
+           const std::map<std::string, std::string>& annotationen);
   ~MetaFeld() override;
   MetaFeld(const MetaFeld&) = delete;
   MetaFeld& operator=(const MetaFeld&) = delete;
@@ -38,10 +44,7 @@ class MetaFeld : public IMetaFeld {
   std::string convert(const std::string& value, const DarstellungsInformation* info, bool toDisplay,
                       IDefdatenSteuernummer* defdaten) const override;
 
-  // Stores "MaxIndices" and "SbKz"; called once the field was added to its group.
-  void initialisiereIndices(MetaDatenartVZApp* app);
-
-  IFormatDefinition* getFormatDefinition() const { return format_.get(); }
+  IFormatDefinition* getFormatDefinition() const { return format_; }
 
   static bool isFormatSchluessel(const std::string& key);
   static bool isSteuernummerTyp(const std::string& feldtyp);
@@ -59,7 +62,6 @@ class MetaFeld : public IMetaFeld {
                              const IMetaFeld* indexFeld) const;
   std::vector<long> baueSbKzSchluessel(const std::vector<int>& indices, const std::string& text,
                                        const IMetaFeld* indexFeld, bool& gueltig) const;
-  MaxIndicesListe berechneMaxIndices(MetaDatenartVZApp* app) const;
   SbKzTabelle baueSbKzTabelle(const MaxIndicesListe& maxIndices) const;
   int laengeUnterDarstellung(const DarstellungsInformation& info, const std::string& key) const;
   std::string pruefeFormal(const std::string& text, const DarstellungsEinstellungen& einstellungen,
@@ -90,14 +92,21 @@ class MetaFeld : public IMetaFeld {
     const std::string* key = nullptr;
     const boost::any* wert = nullptr;
   };
-  void merkeSchnellenWert(const std::string& key);
+  void merkeSchnellenWert(const std::string& key) const;
+
+  // The store, filled from the table row on first use (thread-safe).
+  const MetaEntity& store() const;
+  void fuelleStore() const;
 
   MetaDatenartVZApp* app_;
-  std::unique_ptr<IFormatDefinition> format_;
-  MetaEntity store_;
-  int sbKzAnzahl_;
-  const SbKzEintrag* sbKz_;
-  SchnellerWert schnelleWerte_[8];
+  IFormatDefinition* format_;  // not owned
+  const FeldMetaEintrag* row_;
+  std::map<std::string, std::string> annotationen_;
+  const MetaContainer* gruppe_;
+  mutable boost::once_flag storeFlag_ = BOOST_ONCE_INIT;
+  // Written only by fuelleStore(), under storeFlag_.
+  mutable MetaEntity store_;
+  mutable SchnellerWert schnelleWerte_[8];
 };
 
 }  // namespace pellorrules_49_0
