@@ -48,8 +48,7 @@ struct ReferenceTemplates {
 };
 
 const ReferenceTemplates& referenceTemplates() {
-  // Kept until the process ends, like the definitions that copy them.
-  static const ReferenceTemplates& templates = *new ReferenceTemplates([] {
+  static const ReferenceTemplates templates = [] {
     ReferenceTemplates t;
     for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
       const auto& e = kFeldMetaTabelle[i];
@@ -64,7 +63,7 @@ const ReferenceTemplates& referenceTemplates() {
     for (auto& [name, reference] : t.fields) reference.bindFixedOccurrence(slot++);
     for (auto& [path, reference] : t.elements) reference.bindFixedOccurrence(slot++);
     return t;
-  }());
+  }();
   return templates;
 }
 
@@ -100,8 +99,8 @@ BoxWalk walkOfBox(std::size_t steps) {
 // The walks of every box length the field-meta table can give (up to its deepest path), done
 // once.
 const BoxWalk& boxWalk(std::size_t steps) {
-  // Kept until the process ends, like the definitions that point to them.
-  static const std::vector<BoxWalk>& walks = *new std::vector<BoxWalk>([] {
+  // Built before the definitions that point to them, and so destroyed after them.
+  static const std::vector<BoxWalk> walks = [] {
     int maxSteps = 0;
     for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
       if (kFeldMetaTabelle[i].xpath != nullptr) maxSteps = std::max(maxSteps, pathSteps(kFeldMetaTabelle[i].xpath));
@@ -109,7 +108,7 @@ const BoxWalk& boxWalk(std::size_t steps) {
     std::vector<BoxWalk> w;
     for (int n = 0; n <= maxSteps; ++n) w.push_back(walkOfBox(static_cast<std::size_t>(n)));
     return w;
-  }());
+  }();
   if (steps >= walks.size()) codeFault("Pfad mit " + std::to_string(steps) + " Schritten");
   return walks[steps];
 }
@@ -272,9 +271,8 @@ void runRule(RuntimeController& context, const RuleDefinition& rule) {
 }
 
 const std::vector<RuleDefinition>& allRuleDefinitions() {
-  // Built once and kept until the process ends (never destroyed: freeing a thousand small
-  // objects at exit would only cost time).
-  static const std::vector<RuleDefinition>& rules = *new std::vector<RuleDefinition>([] {
+  // Built once; destroyed with the module, so that unloading it leaves nothing behind.
+  static const std::vector<RuleDefinition> rules = [] {
     std::vector<RuleDefinition> out;
     out.reserve(126);
     appendDatenLieferantRegeln(out);
@@ -285,7 +283,7 @@ const std::vector<RuleDefinition>& allRuleDefinitions() {
     appendQuivelbogenRegeln(out);
     appendKirchensteuerRegeln(out);
     return out;
-  }());
+  }();
   return rules;
 }
 
