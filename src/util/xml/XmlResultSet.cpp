@@ -301,6 +301,8 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   bool recordMatches(QueryMatcher& node, const XmlRange& content, const XmlRange& element) {
     bool recorded = false;
     for (QueryMatcher& c : node.children) {
+      // Below a match of a selection without children and descendant steps nothing can be recorded.
+      if (c.children.empty() && !c.descendants && state.currentPath.size() > c.keys.size()) continue;
       const int match = matchPath(c, state.currentPath);
       const auto limit = static_cast<std::size_t>(static_cast<unsigned>(c.maxCount));
       if (match == 2) {
