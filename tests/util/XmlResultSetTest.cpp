@@ -271,6 +271,28 @@ TEST(XmlResultSetTest, NamespaceDeclarations) {
   EXPECT_EQ(r.getNamespaceDeclarations(2u).front(), (NamespaceMap{{"q", "urn:q"}}));
 }
 
+// Declarations of siblings come and go on the same map: each match keeps what its own element declared.
+TEST(XmlResultSetTest, SiblingsKeepTheirOwnNamespaceDeclarations) {
+  const std::string doc = "<r><a xmlns:p=\"urn:1\"/><a xmlns:p=\"urn:2\" xmlns:q=\"urn:q\"/><a/></r>";
+  const auto maps = read(doc, query({{"r/a", -1}})).getNamespaceDeclarations(0u);
+  ASSERT_EQ(maps.size(), 3u);
+  EXPECT_EQ(maps[0], (NamespaceMap{{"p", "urn:1"}}));
+  EXPECT_EQ(maps[1], (NamespaceMap{{"p", "urn:2"}, {"q", "urn:q"}}));
+  EXPECT_EQ(maps[2], NamespaceMap());
+}
+
+// Occurrences count per parent: a nested element of the same name starts its own count, and the
+// outer count goes on behind it.
+TEST(XmlResultSetTest, OccurrencesCountPerParent) {
+  const std::string doc = "<r><a><a>1</a><a>2</a></a><b/><a>3</a><a><a>4</a></a></r>";
+  const XmlResultSet r = read(doc, query({{"r/a[2]", -1}, {"r/a[1]/a[2]", -1}, {"r/a[3]/a[1]", -1}, {"r/a/a", -1}}));
+  ASSERT_EQ(r.getStatusCode(), 0);
+  EXPECT_EQ(r.getValues(0u), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(r.getValues(1u), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(r.getValues(2u), (std::vector<std::string>{"4"}));
+  EXPECT_EQ(r.getValueCount(3u), 3u);
+}
+
 TEST(XmlResultSetTest, SingleValueEntries) {
   EXPECT_EQ(readXmlValue("<r><a>x&amp;y</a><a>2</a></r>", "r/a"), "x&y");
   EXPECT_EQ(readRawXmlValue("<r><a>x&amp;y</a></r>", "r/a"), "x&amp;y");

@@ -36,10 +36,72 @@ bool stepsAgree(const PathStep& a, const PathStep& b) {
   return indexAgrees && a.name == b.name && a.kind == b.kind;
 }
 
+bool stepsAgree(const StepKey& a, const StepKey& b) {
+  const bool indexAgrees = a.index == -1 || b.index == -1 || a.index == b.index;
+  // A path name without a number is used by no pattern: it agrees with no pattern step.
+  return indexAgrees && a.name == b.name && a.name != -1 && a.kind == b.kind;
+}
+
+template <typename Steps>
+bool hasDescendant(const Steps& steps) {
+  for (const auto& s : steps)
+    if (s.kind == PathStep::Descendant) return true;
+  return false;
+}
+
 // Adds the positions reachable without consuming a path step: a descendant step may take nothing.
-void closeOver(const PathSteps& pattern, std::vector<char>& states) {
+template <typename Steps>
+void closeOver(const Steps& pattern, std::vector<char>& states) {
   for (std::size_t i = 0; i < pattern.size(); ++i)
     if (states[i] && pattern[i].kind == PathStep::Descendant) states[i + 1] = 1;
+}
+
+// Runs the pattern as a finite automaton over the path (positions 0..n of the pattern). Before each
+// path step a descendant step may take nothing; it takes the step and stays, or takes it and ends.
+// 2 when the whole path leads exactly to the pattern's end (a trailing descendant step must take at
+// least one element), else 1 when the pattern's end is reached with path steps left, else 0. The
+// work is linear in the path for every pattern (no backtracking) and stops once no position is left.
+// Without descendant steps on either side only one position is alive: a step-by-step comparison.
+template <typename Steps>
+int matchSteps(const Steps& pattern, const Steps& path, bool descendants) {
+  const std::size_t n = pattern.size();
+  if (!descendants) {
+    if (path.size() < n) return 0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!stepsAgree(pattern[i], path[i])) return 0;
+    return path.size() == n ? 2 : 1;
+  }
+  std::vector<char> states(n + 1, 0);
+  std::vector<char> next(n + 1, 0);
+  states[0] = 1;
+  bool prefixMatched = false;
+  for (const auto& step : path) {
+    closeOver(pattern, states);
+    if (states[n]) prefixMatched = true;
+    std::fill(next.begin(), next.end(), 0);
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!states[i]) continue;
+      if (pattern[i].kind == PathStep::Descendant || step.kind == PathStep::Descendant) {
+        next[i] = 1;
+        next[i + 1] = 1;
+        any = true;
+      } else if (stepsAgree(pattern[i], step)) {
+        next[i + 1] = 1;
+        any = true;
+      }
+    }
+    if (!any) return prefixMatched ? 1 : 0;
+    states.swap(next);
+  }
+  if (states[n]) return 2;
+  return prefixMatched ? 1 : 0;
+}
+
+void compileKeysOf(QueryMatcher& matcher, NameTable& names) {
+  matcher.keys = compileSteps(matcher.steps, names);
+  matcher.descendants = hasDescendant(matcher.keys);
+  for (QueryMatcher& child : matcher.children) compileKeysOf(child, names);
 }
 
 }  // namespace
@@ -98,39 +160,38 @@ std::string pathToText(const PathSteps& steps) {
   return out;
 }
 
-// Runs the pattern as a finite automaton over the path (positions 0..n of the pattern). Before each
-// path step a descendant step may take nothing; it takes the step and stays, or takes it and ends.
-// 2 when the whole path leads exactly to the pattern's end (a trailing descendant step must take at
-// least one element), else 1 when the pattern's end is reached with path steps left, else 0. The
-// work is linear in the path for every pattern (no backtracking) and stops once no position is left.
 int matchPath(const PathSteps& pattern, const PathSteps& path) {
-  const std::size_t n = pattern.size();
-  std::vector<char> states(n + 1, 0);
-  std::vector<char> next(n + 1, 0);
-  states[0] = 1;
-  bool prefixMatched = false;
-  for (const PathStep& step : path) {
-    closeOver(pattern, states);
-    if (states[n]) prefixMatched = true;
-    std::fill(next.begin(), next.end(), 0);
-    bool any = false;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!states[i]) continue;
-      if (pattern[i].kind == PathStep::Descendant || step.kind == PathStep::Descendant) {
-        next[i] = 1;
-        next[i + 1] = 1;
-        any = true;
-      } else if (stepsAgree(pattern[i], step)) {
-        next[i + 1] = 1;
-        any = true;
-      }
-    }
-    if (!any) return prefixMatched ? 1 : 0;
-    states.swap(next);
-  }
-  if (states[n]) return 2;
-  return prefixMatched ? 1 : 0;
+  return matchSteps(pattern, path, hasDescendant(pattern) || hasDescendant(path));
 }
+
+// Path steps of a read are elements and attributes, never descendant steps.
+int matchPath(const StepKeys& pattern, const StepKeys& path) { return matchSteps(pattern, path, hasDescendant(pattern)); }
+
+int NameTable::intern(std::string_view name) {
+  const auto it = ids_.find(name);
+  if (it != ids_.end()) return it->second;
+  const int id = static_cast<int>(names_.size());
+  names_.emplace_back(name);
+  ids_.emplace(std::string_view(names_.back()), id);
+  return id;
+}
+
+int NameTable::find(std::string_view name) const {
+  const auto it = ids_.find(name);
+  return it != ids_.end() ? it->second : -1;
+}
+
+StepKeys compileSteps(const PathSteps& steps, NameTable& names) {
+  StepKeys keys;
+  keys.reserve(steps.size());
+  for (const PathStep& s : steps)
+    keys.push_back(StepKey{s.kind == PathStep::Descendant ? -1 : names.intern(s.name), s.index, s.kind});
+  return keys;
+}
+
+void compileKeys(QueryMatcher& matcher, NameTable& names) { compileKeysOf(matcher, names); }
+
+int matchPath(const QueryMatcher& node, const StepKeys& path) { return matchSteps(node.keys, path, node.descendants); }
 
 void compileQuery(const XmlQuery& query, QueryMatcher& matcher, bool& stopWhenSatisfied) {
   compileNode(query, matcher, stopWhenSatisfied);

@@ -6,7 +6,11 @@
 // one adds nothing); an empty piece ("//") is a descendant step matching zero or more elements;
 // "@name" an attribute step; "name[n]" the n-th element of that name among its siblings (from 1);
 // "name" any occurrence.
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vemo::util::xml {
@@ -56,8 +60,40 @@ std::string pathToText(const PathSteps& steps);
 // current element lies inside a match); 0: otherwise.
 int matchPath(const PathSteps& pattern, const PathSteps& path);
 
+// Numbers for the names of one read (elements, attributes, pattern steps), so that steps compare
+// as numbers. The numbers stay valid as long as the table lives; names are never removed.
+class NameTable {
+ public:
+  NameTable() = default;
+  NameTable(const NameTable&) = delete;
+  NameTable& operator=(const NameTable&) = delete;
+  // The name's number, given out now if the name is new.
+  int intern(std::string_view name);
+  // The name's number, -1 when it has none.
+  int find(std::string_view name) const;
+  std::size_t size() const { return names_.size(); }
+
+ private:
+  std::deque<std::string> names_;  // stable storage for the keys
+  std::unordered_map<std::string_view, int> ids_;
+};
+
+// A path step with its name as a number of a NameTable (-1: a name no pattern uses).
+struct StepKey {
+  int name = -1;
+  int index = -1;
+  int kind = PathStep::Element;
+};
+using StepKeys = std::vector<StepKey>;
+
+StepKeys compileSteps(const PathSteps& steps, NameTable& names);
+// matchPath over numbered steps; the path holds no descendant steps.
+int matchPath(const StepKeys& pattern, const StepKeys& path);
+
 struct QueryMatcher {
   PathSteps steps;
+  StepKeys keys;             // `steps` numbered by the read's name table (see compileKeys)
+  bool descendants = false;  // whether `keys` holds a descendant step
   std::string path;
   int maxCount = -1;
   std::vector<QueryMatcher> children;
@@ -68,6 +104,11 @@ struct QueryMatcher {
 // Compiles the query tree into `matcher`; clears `stopWhenSatisfied` when a node other than the
 // root has no limit. The matcher tree must not be copied or moved afterwards (parent links).
 void compileQuery(const XmlQuery& query, QueryMatcher& matcher, bool& stopWhenSatisfied);
+
+// Numbers the steps of every node of a compiled matcher tree.
+void compileKeys(QueryMatcher& matcher, NameTable& names);
+// matchPath of the node's numbered steps against the path.
+int matchPath(const QueryMatcher& node, const StepKeys& path);
 
 bool isSatisfied(const QueryMatcher& node);
 

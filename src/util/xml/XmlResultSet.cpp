@@ -54,15 +54,15 @@ void appendCodePoint(std::string& out, std::uint32_t c) {
 
 // One attribute of a start tag as written: qualified name and the value between the quotes.
 struct WrittenAttribute {
-  std::string name;
+  std::string_view name;
   std::size_t valueStart;
   std::size_t valueLength;
   bool used = false;
 };
 
 // Scans the start tag [begin, end) lexically; the parser has checked its form already.
-std::vector<WrittenAttribute> scanStartTag(const char* src, std::size_t begin, std::size_t end) {
-  std::vector<WrittenAttribute> out;
+void scanStartTag(const char* src, std::size_t begin, std::size_t end, std::vector<WrittenAttribute>& out) {
+  out.clear();
   std::size_t i = begin;
   if (i < end && src[i] == '<') ++i;
   while (i < end && !isXmlSpace(src[i]) && src[i] != '>' && src[i] != '/') ++i;
@@ -81,10 +81,19 @@ std::vector<WrittenAttribute> scanStartTag(const char* src, std::size_t begin, s
     const std::size_t valueStart = i;
     while (i < end && src[i] != quote) ++i;
     if (i >= end) break;
-    out.push_back(WrittenAttribute{std::string(src + nameStart, nameEnd - nameStart), valueStart, i - valueStart});
+    out.push_back(WrittenAttribute{std::string_view(src + nameStart, nameEnd - nameStart), valueStart, i - valueStart});
     ++i;
   }
-  return out;
+}
+
+// Whether a pattern can take an attribute step (an attribute step or a descendant step), and whether
+// one holds a descendant step.
+void attributeReach(const QueryMatcher& node, bool& attributes, bool& descendants) {
+  for (const StepKey& k : node.keys) {
+    if (k.kind == PathStep::Attribute) attributes = true;
+    if (k.kind == PathStep::Descendant) attributes = descendants = true;
+  }
+  for (const QueryMatcher& c : node.children) attributeReach(c, attributes, descendants);
 }
 
 class XmlReaderHandler : public xercesc::DefaultHandler {
@@ -94,12 +103,14 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
                    std::string* output)
       : state(state), reader(reader), source(source), length(length), registry(registry), output(output) {
     compileQuery(query, rootMatcher, stopWhenSatisfied);
+    compileKeys(rootMatcher, state.names);
+    attributeReach(rootMatcher, attributesMatter, descendantPatterns);
     rootColumn.path = std::make_shared<const std::string>(query.getPath());
     rootMatcher.column = &rootColumn;
     hasStopPath = !stopPath.empty();
-    if (hasStopPath) stopSteps = parsePath(stopPath);
+    if (hasStopPath) stopSteps = compileSteps(parsePath(stopPath), state.names);
     if (registry != nullptr)
-      for (const auto& entry : registry->entries()) xpaths.push_back(parsePath(entry.xpath));
+      for (const auto& entry : registry->entries()) xpaths.push_back(compileSteps(parsePath(entry.xpath), state.names));
   }
 
   bool stopped() const { return stop; }
@@ -116,11 +127,11 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
                     const xercesc::Attributes& attributes) override {
     if (stop) return;
-    const std::string name = utf8(localName);
-    if (state.siblingCounters.empty()) state.siblingCounters.emplace_back();
-    const int occurrence = ++state.siblingCounters.back()[name];
-    state.currentPath.push_back(PathStep{name, occurrence, PathStep::Element});
-    state.siblingCounters.emplace_back();
+    utf8(localName, name);
+    const int id = state.names.intern(name);
+    const int occurrence = state.siblingCounters.count(id);
+    state.currentPath.push_back(StepKey{id, occurrence, PathStep::Element});
+    state.siblingCounters.pushRow();
 
     const std::size_t contentStart = clamp(reader.getSrcOffset());
     const std::size_t from = std::min(clamp(state.lastOffset), contentStart);
@@ -134,11 +145,19 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
       return;
     }
 
-    // Attribute values are located in the start tag as written, matched by qualified name.
-    std::vector<WrittenAttribute> written;
-    if (attributes.getLength() > 0) written = scanStartTag(source, tagStart, contentStart);
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-      const std::string qname = utf8(attributes.getQName(i));
+    // Attribute values are located in the start tag as written, matched by qualified name (which
+    // the parser keeps unique within a tag). An attribute that no pattern can take is passed by.
+    const XMLSize_t attributeCount = attributesMatter ? attributes.getLength() : 0;
+    bool scanned = false;
+    for (XMLSize_t i = 0; i < attributeCount; ++i) {
+      utf8(attributes.getLocalName(i), name);
+      const int attributeId = state.names.find(name);
+      if (attributeId == -1 && !descendantPatterns) continue;
+      if (!scanned) {
+        scanStartTag(source, tagStart, contentStart, written);
+        scanned = true;
+      }
+      utf8(attributes.getQName(i), qname);
       WrittenAttribute* found = nullptr;
       for (WrittenAttribute& w : written) {
         if (!w.used && w.name == qname) {
@@ -148,7 +167,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
       }
       if (found == nullptr) continue;
       found->used = true;
-      state.currentPath.push_back(PathStep{utf8(attributes.getLocalName(i)), -1, PathStep::Attribute});
+      state.currentPath.push_back(StepKey{attributeId, -1, PathStep::Attribute});
       const bool recorded = recordMatches(rootMatcher, XmlRange{source + found->valueStart, found->valueLength},
                                           XmlRange{source, 0});
       state.currentPath.pop_back();
@@ -160,7 +179,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     state.namespaceMaps.emplace_back();
 
     if (output != nullptr) {
-      for (const PathSteps& xpath : xpaths) {
+      for (const StepKeys& xpath : xpaths) {
         if (matchPath(xpath, state.currentPath) == 2) {
           if (state.copyPosition < contentStart) {
             output->append(source + state.copyPosition, contentStart - state.copyPosition);
@@ -189,18 +208,18 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     state.openElements.pop_back();
     if (output != nullptr) transform(utf8(qName), contentStart, endTag, elementEnd);
     if (!state.currentPath.empty()) state.currentPath.pop_back();
-    if (state.siblingCounters.size() > 1) state.siblingCounters.pop_back();
+    state.siblingCounters.popRow();
   }
 
   void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override {
     if (stop) return;
     if (state.namespaceMaps.empty()) state.namespaceMaps.emplace_back();
-    state.namespaceMaps.back()[utf8(prefix)] = utf8(uri);
+    (*writableTopMap())[utf8(prefix)] = utf8(uri);
   }
 
   void endPrefixMapping(const XMLCh* const prefix) override {
-    if (stop || state.namespaceMaps.empty()) return;
-    state.namespaceMaps.back().erase(utf8(prefix));
+    if (stop || state.namespaceMaps.empty() || !state.namespaceMaps.back()) return;
+    writableTopMap()->erase(utf8(prefix));
   }
 
   void fatalError(const xercesc::SAXParseException& e) override { throw e; }
@@ -208,7 +227,27 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   void warning(const xercesc::SAXParseException&) override {}
 
  private:
-  std::string utf8(const XMLCh* text) const { return transcodeFromUnicode(text, -1, state.utf8, 0); }
+  std::string utf8(const XMLCh* text) const {
+    std::string out;
+    assignFromUnicode(text, state.utf8, 0, out);
+    return out;
+  }
+  void utf8(const XMLCh* text, std::string& out) const { assignFromUnicode(text, state.utf8, 0, out); }
+
+  // The top namespace map, made or copied first when it is absent or shared with a result.
+  NamespaceMap* writableTopMap() {
+    std::shared_ptr<NamespaceMap>& top = state.namespaceMaps.back();
+    if (!top)
+      top = std::make_shared<NamespaceMap>();
+    else if (top.use_count() > 1)
+      top = std::make_shared<NamespaceMap>(*top);
+    return top.get();
+  }
+
+  std::shared_ptr<const NamespaceMap> topMapForResult() const {
+    if (state.namespaceMaps.empty() || !state.namespaceMaps.back() || state.namespaceMaps.back()->empty()) return nullptr;
+    return state.namespaceMaps.back();
+  }
 
   std::size_t clamp(XMLFilePos offset) const {
     return offset > static_cast<XMLFilePos>(length) ? length : static_cast<std::size_t>(offset);
@@ -228,7 +267,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     if (node.column != nullptr) return node.column;
     QueryMatcher* parent = node.parent;
     if (parent == nullptr || parent->column == nullptr || parent->column->subResults.empty()) return nullptr;
-    std::vector<XmlResultColumn>& list = parent->column->subResults.back();
+    XmlResultColumns& list = *parent->column->subResults.back();
     const std::size_t index = indexIn(*parent, node);
     return index < list.size() ? &list[index] : nullptr;
   }
@@ -250,8 +289,8 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
       const bool known = std::any_of(pc.childPaths.begin(), pc.childPaths.end(),
                                      [&q](const auto& s) { return s && *s == q.path; });
       if (!known) pc.childPaths.push_back(std::make_shared<const std::string>(q.path));
-      if (k != 0 || pc.subResults.empty()) pc.subResults.emplace_back();
-      std::vector<XmlResultColumn>& list = pc.subResults.back();
+      if (k != 0 || pc.subResults.empty()) pc.subResults.push_back(std::make_shared<XmlResultColumns>());
+      XmlResultColumns& list = *pc.subResults.back();
       // Lists are sized once; later resizes keep their size, so pointers into them stay valid.
       if (list.size() < p.children.size()) list.resize(p.children.size());
       q.column = &list[indexIn(p, q)];
@@ -262,18 +301,20 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   bool recordMatches(QueryMatcher& node, const XmlRange& content, const XmlRange& element) {
     bool recorded = false;
     for (QueryMatcher& c : node.children) {
-      const int match = matchPath(c.steps, state.currentPath);
+      // Below a match of a selection without children and descendant steps nothing can be recorded.
+      if (c.children.empty() && !c.descendants && state.currentPath.size() > c.keys.size()) continue;
+      const int match = matchPath(c, state.currentPath);
       const auto limit = static_cast<std::size_t>(static_cast<unsigned>(c.maxCount));
       if (match == 2) {
         if (c.column == nullptr) createColumn(c);
         if (c.column == nullptr) continue;
         XmlResultColumn& col = *c.column;
         if (col.values.size() >= limit) continue;
-        col.namespaceDeclarations.push_back(state.namespaceMaps.empty() ? NamespaceMap() : state.namespaceMaps.back());
+        col.namespaceDeclarations.push_back(topMapForResult());
         col.values.push_back(content);
         col.elementRanges.push_back(element);
         if (col.subResults.size() < col.values.size() && !c.children.empty())
-          col.subResults.emplace_back(c.children.size());
+          col.subResults.push_back(std::make_shared<XmlResultColumns>(c.children.size()));
         if (!c.children.empty()) clearColumns(c);
         recorded = true;
       } else if (match == 1) {
@@ -328,12 +369,18 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   QueryMatcher rootMatcher;
   XmlResultColumn rootColumn;
   bool hasStopPath = false;
-  PathSteps stopSteps;
+  StepKeys stopSteps;
   bool stop = false;
   bool stopWhenSatisfied = true;
   TransformationRegistry* registry;
   std::string* output;
-  std::vector<PathSteps> xpaths;
+  std::vector<StepKeys> xpaths;
+  bool attributesMatter = false;    // some pattern can take an attribute step
+  bool descendantPatterns = false;  // some pattern holds a descendant step
+  // Room reused from element to element.
+  std::string name;
+  std::string qname;
+  std::vector<WrittenAttribute> written;
 };
 
 // Installs the handlers for one read and takes them off the reader again, also on failure.
@@ -367,7 +414,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
                           ReaderState* callerState, const std::string& expectedEncoding,
                           TransformationRegistry* registry, std::string* output) {
   if (!vemo::util::isXercesInitialised())
-    return XmlResultSet({}, 2, "Fehler beim Einlesen der XML-Daten: die XML-Bibliothek ist nicht gestartet", nullptr,
+    return XmlResultSet(nullptr, 2, "Fehler beim Einlesen der XML-Daten: die XML-Bibliothek ist nicht gestartet", nullptr,
                         false);
   std::unique_ptr<ReaderState> ownState;
   ReaderState& state = callerState != nullptr ? *callerState : *(ownState = std::make_unique<ReaderState>());
@@ -379,7 +426,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
   std::string message;
   bool keepColumns = true;
   bool encodingDeclared = false;
-  std::vector<XmlResultColumn> columns;
+  std::shared_ptr<const XmlResultColumns> columns;
   try {
     const bool created = !state.reader;
     if (created) state.reader = createReader();
@@ -445,7 +492,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
     message = std::string("Fehler beim Einlesen der XML-Daten: ") + e.what();
     keepColumns = false;
   }
-  if (!keepColumns) columns.clear();
+  if (!keepColumns) columns.reset();
 
   TranscoderHandle transcoder;
   if (!state.detectedEncoding.empty()) transcoder = makeTranscoder(state.detectedEncoding, 128);
@@ -463,9 +510,29 @@ std::string decodeRange(const XmlRange& r) { return decodeEntities(r.data, r.len
 // ---------------------------------------------------------------------------------------------
 // ReaderState
 
-ReaderState::ReaderState() : utf8(makeTranscoder("UTF-8", 4096)) {
-  siblingCounters.emplace_back();
-  namespaceMaps.emplace_back();
+ReaderState::ReaderState() : utf8(makeTranscoder("UTF-8", 4096)) { namespaceMaps.emplace_back(); }
+
+ReaderState::SiblingCounters::SiblingCounters() { rows_.push_back(Row{nextSerial_++, 0}); }
+
+int ReaderState::SiblingCounters::count(int name) {
+  const auto index = static_cast<std::size_t>(name);
+  if (index >= slots_.size()) slots_.resize(index + 1);
+  Slot& slot = slots_[index];
+  const std::uint64_t row = rows_.back().serial;
+  if (slot.row == row) return ++slot.count;
+  saved_.push_back(Saved{name, slot});
+  slot = Slot{row, 1};
+  return 1;
+}
+
+void ReaderState::SiblingCounters::pushRow() { rows_.push_back(Row{nextSerial_++, saved_.size()}); }
+
+void ReaderState::SiblingCounters::popRow() {
+  if (rows_.size() <= 1) return;
+  const std::size_t start = rows_.back().savedStart;
+  for (std::size_t i = saved_.size(); i > start; --i) slots_[static_cast<std::size_t>(saved_[i - 1].name)] = saved_[i - 1].slot;
+  saved_.resize(start);
+  rows_.pop_back();
 }
 
 ReaderState::~ReaderState() {
@@ -484,6 +551,11 @@ ReaderState::~ReaderState() {
 
 XmlResultSet::XmlResultSet(std::vector<XmlResultColumn> columns, int statusCode, std::string statusMessage,
                            TranscoderHandle transcoder, bool encodingDeclared)
+    : XmlResultSet(columns.empty() ? nullptr : std::make_shared<const XmlResultColumns>(std::move(columns)), statusCode,
+                   std::move(statusMessage), std::move(transcoder), encodingDeclared) {}
+
+XmlResultSet::XmlResultSet(std::shared_ptr<const XmlResultColumns> columns, int statusCode, std::string statusMessage,
+                           TranscoderHandle transcoder, bool encodingDeclared)
     : columns(std::move(columns)),
       statusMessage(std::move(statusMessage)),
       statusCode(statusCode),
@@ -491,13 +563,14 @@ XmlResultSet::XmlResultSet(std::vector<XmlResultColumn> columns, int statusCode,
       encodingDeclared(encodingDeclared ? 1 : 0) {}
 
 int XmlResultSet::getColumnIndex(const std::string& path) const {
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    if (columns[i].path && *columns[i].path == path) return static_cast<int>(i);
+  if (!columns) return -1;
+  for (std::size_t i = 0; i < columns->size(); ++i)
+    if ((*columns)[i].path && *(*columns)[i].path == path) return static_cast<int>(i);
   return -1;
 }
 
 const XmlResultColumn* XmlResultSet::column(unsigned index) const {
-  return index < columns.size() ? &columns[index] : nullptr;
+  return columns && index < columns->size() ? &(*columns)[index] : nullptr;
 }
 
 bool XmlResultSet::hasValue(unsigned c) const {
@@ -570,8 +643,12 @@ std::vector<std::string> XmlResultSet::getValues(const std::string& path) const 
 }
 
 std::vector<NamespaceMap> XmlResultSet::getNamespaceDeclarations(unsigned c) const {
+  std::vector<NamespaceMap> out;
   const XmlResultColumn* col = column(c);
-  return col != nullptr ? col->namespaceDeclarations : std::vector<NamespaceMap>();
+  if (col == nullptr) return out;
+  out.reserve(col->namespaceDeclarations.size());
+  for (const auto& map : col->namespaceDeclarations) out.push_back(map ? *map : NamespaceMap());
+  return out;
 }
 std::vector<NamespaceMap> XmlResultSet::getNamespaceDeclarations(const std::string& path) const {
   return getNamespaceDeclarations(static_cast<unsigned>(getColumnIndex(path)));
@@ -591,8 +668,9 @@ bool XmlResultSet::getElementRange(const std::string& path, std::size_t n, const
 
 XmlResultSet XmlResultSet::getSubResult(unsigned c) const {
   const XmlResultColumn* col = column(c);
-  if (col == nullptr || col->subResults.empty()) return XmlResultSet({}, 5, "No results", nullptr, encodingDeclared != 0);
-  return XmlResultSet(col->subResults.front(), 0, std::string(), transcoder, encodingDeclared != 0);
+  if (col == nullptr || col->subResults.empty()) return XmlResultSet(nullptr, 5, "No results", nullptr, encodingDeclared != 0);
+  return XmlResultSet(std::shared_ptr<const XmlResultColumns>(col->subResults.front()), 0, std::string(), transcoder,
+                      encodingDeclared != 0);
 }
 XmlResultSet XmlResultSet::getSubResult(const std::string& path) const {
   return getSubResult(static_cast<unsigned>(getColumnIndex(path)));
@@ -602,7 +680,9 @@ std::vector<XmlResultSet> XmlResultSet::getSubResults(unsigned c) const {
   std::vector<XmlResultSet> out;
   const XmlResultColumn* col = column(c);
   if (col == nullptr) return out;
-  for (const auto& list : col->subResults) out.emplace_back(list, 0, std::string(), transcoder, encodingDeclared != 0);
+  out.reserve(col->subResults.size());
+  for (const auto& list : col->subResults)
+    out.emplace_back(std::shared_ptr<const XmlResultColumns>(list), 0, std::string(), transcoder, encodingDeclared != 0);
   return out;
 }
 std::vector<XmlResultSet> XmlResultSet::getSubResults(const std::string& path) const {

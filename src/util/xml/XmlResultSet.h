@@ -3,6 +3,7 @@
 // in memory, without a document tree. Values are ranges of the caller's text: the text must outlive
 // every result set built from it.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -28,12 +29,19 @@ struct XmlRange {
 
 using NamespaceMap = std::map<std::string, std::string>;  // prefix ("" = default) -> URI
 
+struct XmlResultColumn;
+// The columns of one match of a selection with children (or of a whole result): shared by the
+// result sets that expose them, never changed once the read is done.
+using XmlResultColumns = std::vector<XmlResultColumn>;
+
 struct XmlResultColumn {
   std::shared_ptr<const std::string> path;  // none until the column receives something
   std::vector<XmlRange> values;
-  std::vector<NamespaceMap> namespaceDeclarations;
+  // One map per match; none for a match whose element declares no namespace. Matches with the same
+  // declarations share one map.
+  std::vector<std::shared_ptr<const NamespaceMap>> namespaceDeclarations;
   std::vector<std::shared_ptr<const std::string>> childPaths;
-  std::vector<std::vector<XmlResultColumn>> subResults;  // one list per match, one column per child
+  std::vector<std::shared_ptr<XmlResultColumns>> subResults;  // one list per match, one column per child
   std::vector<XmlRange> elementRanges;
 };
 
@@ -52,12 +60,15 @@ class XmlResultSet {
   XmlResultSet() = default;
   XmlResultSet(std::vector<XmlResultColumn> columns, int statusCode, std::string statusMessage,
                TranscoderHandle transcoder, bool encodingDeclared);
+  // Shares the columns (none: no columns).
+  XmlResultSet(std::shared_ptr<const XmlResultColumns> columns, int statusCode, std::string statusMessage,
+               TranscoderHandle transcoder, bool encodingDeclared);
 
   bool hasError() const { return statusCode != 0; }
   int getStatusCode() const { return statusCode; }
   const std::string& getErrorMessage() const { return statusMessage; }
   bool isEncodingDeclared() const { return encodingDeclared != 0; }
-  std::size_t getColumnCount() const { return columns.size(); }
+  std::size_t getColumnCount() const { return columns ? columns->size() : 0; }
 
   // -1 when no column has that path.
   int getColumnIndex(const std::string& path) const;
@@ -90,7 +101,7 @@ class XmlResultSet {
   const XmlResultColumn* column(unsigned index) const;
   std::string valueOf(const XmlResultColumn* c, const std::string& path) const;
 
-  std::vector<XmlResultColumn> columns;
+  std::shared_ptr<const XmlResultColumns> columns;  // none: no columns
   std::string statusMessage;
   int statusCode = 0;
   TranscoderHandle transcoder;
@@ -105,6 +116,37 @@ struct ReaderState {
     std::size_t elementStart = 0;
   };
 
+  // Occurrence counts of element names among the siblings of each open element: one row per open
+  // element plus one for the document, each name's count of the top row in a slot of its own.
+  // Counting and opening and closing a row take constant time, however many names a row holds.
+  class SiblingCounters {
+   public:
+    SiblingCounters();
+    // Raises the name's count in the top row and returns it (the first occurrence gets 1).
+    int count(int name);
+    void pushRow();
+    // Drops the top row; the document's row stays.
+    void popRow();
+
+   private:
+    struct Slot {
+      std::uint64_t row = 0;  // the row the count belongs to; 0: none
+      int count = 0;
+    };
+    struct Saved {
+      int name;
+      Slot slot;
+    };
+    struct Row {
+      std::uint64_t serial;
+      std::size_t savedStart;
+    };
+    std::vector<Slot> slots_;    // by name number
+    std::vector<Saved> saved_;   // slots as they were before a row took them over
+    std::vector<Row> rows_;
+    std::uint64_t nextSerial_ = 1;
+  };
+
   ReaderState();
   ~ReaderState();
   ReaderState(const ReaderState&) = delete;
@@ -115,13 +157,16 @@ struct ReaderState {
   std::unique_ptr<xercesc::InputSource> input;
   xercesc::XMLPScanToken token;
   XMLFilePos lastOffset = 0;
-  std::vector<std::map<std::string, int>> siblingCounters;
+  NameTable names;  // numbers of the names in `currentPath` and in the patterns of the reads
+  SiblingCounters siblingCounters;
   std::vector<OpenElement> openElements;
-  PathSteps currentPath;
+  StepKeys currentPath;
   std::string detectedEncoding;
   bool moreToScan = true;
   std::size_t copyPosition = 0;
-  std::vector<NamespaceMap> namespaceMaps;
+  // None for an element that declares nothing; a map handed to a result is copied before it is
+  // changed.
+  std::vector<std::shared_ptr<NamespaceMap>> namespaceMaps;
 };
 
 // Reads `text` (not copied) and answers the query. A stop path ends the scan at the start of the

@@ -151,11 +151,14 @@ std::string Utf8Transcoder::toUtf8(const XMLCh* text) const {
   return out;
 }
 
-void Utf8Transcoder::assignUtf8(const XMLCh* text, std::string& out) const {
+void assignFromUnicode(const XMLCh* text, const TranscoderHandle& transcoder, int errorMode, std::string& out) {
   out.clear();
   if (text == nullptr) return;
-  if (!appendAscii(text, std::char_traits<char16_t>::length(text), out)) out = transcodeFromUnicode(text, -1, utf8_, 1);
+  if (!appendAscii(text, std::char_traits<char16_t>::length(text), out))
+    out = transcodeFromUnicode(text, -1, transcoder, errorMode);
 }
+
+void Utf8Transcoder::assignUtf8(const XMLCh* text, std::string& out) const { assignFromUnicode(text, utf8_, 1, out); }
 
 void Utf8Transcoder::appendChunk(const XMLCh* text, std::size_t length, std::string& out) {
   if (pending_ == 0 && appendAscii(text, length, out)) return;

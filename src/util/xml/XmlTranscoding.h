@@ -44,6 +44,9 @@ TranscoderHandle makeTranscoder(const std::string& encodingName, std::size_t blo
 // the empty text.
 std::string transcodeFromUnicode(const XMLCh* text, long length, const TranscoderHandle& transcoder, int errorMode);
 std::string transcodeFromUnicode(const XMLCh* text, const TranscoderHandle& transcoder, int errorMode);
+// The same of a zero-terminated text (null counts as empty) into `out`, replacing its content and
+// keeping its room; ASCII text is taken over unit by unit without the transcoder.
+void assignFromUnicode(const XMLCh* text, const TranscoderHandle& transcoder, int errorMode, std::string& out);
 
 Utf16Buffer transcodeToUnicode(const char* text, std::size_t length, const TranscoderHandle& transcoder);
 Utf16Buffer transcodeToUnicode(const std::string& text, const TranscoderHandle& transcoder);
