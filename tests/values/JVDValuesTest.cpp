@@ -15,7 +15,6 @@ namespace {
 
 using boost::posix_time::ptime;
 using boost::posix_time::time_from_string;
-const ptime kNoDate(boost::date_time::not_a_date_time);
 
 FormatParameterZahl zahlParameter(bool signAllowed) {
   return FormatParameterZahl{signAllowed, true, false, 11, 2, -1, -1, 0, 15, 15, true, "", ""};
