@@ -22,6 +22,9 @@ std::array<std::atomic<bool>, kFacilitySlots> switchedOff{};
 
 std::mutex stateMutex;
 std::map<std::string, std::string> settings;
+// Whether any setting is stored: the module asks for its debug switch before nearly every rule,
+// and without settings that question needs no lock.
+std::atomic<bool> anySettings{false};
 std::vector<ProgressReport> reports;
 
 bool enabled(int32_t id) {
@@ -31,6 +34,7 @@ bool enabled(int32_t id) {
 class Settings final : public iface::ISettings {
  public:
   int32_t getValue(const std::string& key, std::string& value) override {
+    if (!anySettings.load()) return 1;
     std::lock_guard<std::mutex> lock(stateMutex);
     auto it = settings.find(key);
     if (it == settings.end()) return 1;
@@ -38,9 +42,11 @@ class Settings final : public iface::ISettings {
     return 0;
   }
   int32_t getFlag(const std::string& key, bool& value) override {
-    std::string text;
-    if (getValue(key, text) != 0) return 1;
-    value = text == "true" || text == "1";
+    if (!anySettings.load()) return 1;
+    std::lock_guard<std::mutex> lock(stateMutex);
+    auto it = settings.find(key);
+    if (it == settings.end()) return 1;
+    value = it->second == "true" || it->second == "1";
     return 0;
   }
 };
@@ -127,6 +133,7 @@ void resetFacilities() {
   {
     std::lock_guard<std::mutex> lock(stateMutex);
     settings.clear();
+    anySettings = false;
     reports.clear();
   }
   pluginLog().clear();
@@ -135,6 +142,7 @@ void resetFacilities() {
 void setSetting(const std::string& key, const std::string& value) {
   std::lock_guard<std::mutex> lock(stateMutex);
   settings[key] = value;
+  anySettings = true;
 }
 
 std::vector<ProgressReport> progressReports() {

@@ -13,10 +13,25 @@ JVDDaten::JVDDaten(std::string blockPfad) : blockPfad_(std::move(blockPfad)) {}
 
 JVDDaten::JVDDaten(const JVDDaten& other) = default;
 
+JVDDaten::JVDDaten(const JVDDaten& other, OhneWerte)
+    : blockPfad_(other.blockPfad_),
+      ticket_(other.ticket_),
+      headerVersion_(other.headerVersion_),
+      nutzdatenVersion_(other.nutzdatenVersion_),
+      nutzdatenArt_(other.nutzdatenArt_),
+      empfaengerId_(other.empfaengerId_),
+      empfaenger_(other.empfaenger_),
+      produktName_(other.produktName_),
+      produktVersion_(other.produktVersion_),
+      datenLieferant_(other.datenLieferant_),
+      zusatzInfo_(other.zusatzInfo_),
+      anhaengeVersion_(other.anhaengeVersion_),
+      dovi_(other.dovi_) {}
+
 JVDDaten::~JVDDaten() = default;
 
 std::string JVDDaten::getWert(const pellorrules_49_0::IIdentifier& id) {
-  const auto it = werte_.find(JVDIdentifier(id));
+  const auto it = werte_.find(checkedLookupKey(id));
   return it == werte_.end() ? std::string() : it->second;
 }
 
@@ -43,7 +58,7 @@ const std::vector<std::string>& JVDDaten::getZusatzInfo() { return zusatzInfo_; 
 void JVDDaten::addZusatzInfo(const std::string& text) { zusatzInfo_.push_back(text); }
 
 bool JVDDaten::hasWert(const pellorrules_49_0::IIdentifier& id) const {
-  return werte_.count(JVDIdentifier(id)) != 0;
+  return werte_.find(checkedLookupKey(id)) != werte_.end();
 }
 
 bool JVDDaten::insertWert(const pellorrules_49_0::IIdentifier& id, const std::string& value) {

@@ -84,6 +84,12 @@ class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::I
   bool operator==(const JVDDaten& other) const;
   bool operator!=(const JVDDaten& other) const { return !(*this == other); }
 
+ protected:
+  // A copy of everything but the values, for a view of the block that answers every value
+  // question from the block itself.
+  struct OhneWerte {};
+  JVDDaten(const JVDDaten& other, OhneWerte);
+
  private:
   std::string blockPfad_;
   std::string ticket_;

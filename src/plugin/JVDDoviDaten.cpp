@@ -4,7 +4,7 @@ namespace vemo::jvd2 {
 
 std::string JVDDoviDaten::getReferenzId(const pellorrules_49_0::IIdentifier* identifier) {
   if (identifier == nullptr) return std::string();
-  const auto it = eintraege_.find(JVDIdentifier(*identifier));
+  const auto it = eintraege_.find(checkedLookupKey(*identifier));
   return it == eintraege_.end() ? std::string() : it->second;
 }
 

@@ -31,6 +31,12 @@ JVDErklDaten::JVDErklDaten() = default;
 
 JVDErklDaten::JVDErklDaten(const JVDErklDaten& other) = default;
 
+JVDErklDaten::JVDErklDaten(const JVDErklDaten& other, OhneWerte)
+    : JVDDaten(other, OhneWerte{}),
+      weitereTexte_(other.weitereTexte_),
+      privateKennnummern_(other.privateKennnummern_),
+      zweitesRegister_(other.zweitesRegister_) {}
+
 JVDErklDaten::~JVDErklDaten() = default;
 
 std::string JVDErklDaten::getPfad(const pellorrules_49_0::IIdentifier& id) { return formatPrintKey(id); }
@@ -41,7 +47,7 @@ void JVDErklDaten::dump() {
 }
 
 std::string JVDErklDaten::getPrivateKennnummer(const pellorrules_49_0::IIdentifier& id) {
-  const auto it = privateKennnummern_.find(JVDIdentifier(id));
+  const auto it = privateKennnummern_.find(checkedLookupKey(id));
   return it == privateKennnummern_.end() ? std::string() : it->second;
 }
 

@@ -37,7 +37,7 @@ inline constexpr std::size_t kVorsatzFelder = 13;
 
 class JVDErklDaten : public JVDDaten {
  public:
-  using Register = std::map<JVDIdentifier, std::string>;
+  using Register = JVDWerteMap;
 
   JVDErklDaten();
   JVDErklDaten(const JVDErklDaten& other);
@@ -82,6 +82,8 @@ class JVDErklDaten : public JVDDaten {
 
  protected:
   // The identifier a header field is stored under.
+  // A copy of everything but the values (see JVDDaten).
+  JVDErklDaten(const JVDErklDaten& other, OhneWerte);
   virtual JVDIdentifier feldKennung(VorsatzFeld feld) const;
   std::string lese(VorsatzFeld feld) { return getWert(feldKennung(feld)); }
   void schreibe(VorsatzFeld feld, const std::string& text) { addWert(feldKennung(feld), text); }

@@ -84,6 +84,11 @@ bool JVDIdentifier::operator==(const pellorrules_49_0::IIdentifier& other) const
   return name_ == other.getName() && indices_ == other.getIndices() && usb_ == other.getUsb();
 }
 
+const pellorrules_49_0::IIdentifier& checkedLookupKey(const pellorrules_49_0::IIdentifier& id) {
+  if (id.getIndices().empty()) throw std::invalid_argument(kNoIndex);
+  return id;
+}
+
 const JVDWerteMap::value_type& JVDWertePosition::current() const {
   if (pos_ == end_) throw std::out_of_range("no current entry: the walk is past its end");
   return *pos_;

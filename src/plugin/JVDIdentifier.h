@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/DatenImpl.h"
 #include "engine/iface/IMetaDatenartVZApp.h"
 #include "engine/iface/Interfaces.h"
 #include "plugin/iface/INutzdaten.h"
@@ -63,8 +64,19 @@ class JVDIdentifier : public pellorrules_49_0::IIdentifier, public vemo::plugin2
   int usb_;
 };
 
+// The order of JVDIdentifier (name, usb, indices) over any identifier, so that a lookup needs no
+// key of its own.
+struct JVDIdentifierOrder : pellorrules_49_0::IdentifierOrder {
+  using pellorrules_49_0::IdentifierOrder::operator();
+  bool operator()(const JVDIdentifier& a, const JVDIdentifier& b) const { return a < b; }
+};
+
+// What copying the identifier into a JVDIdentifier checks, without the copy: an empty index list
+// throws std::invalid_argument. Lookups call it so that they refuse what a copy would refuse.
+const pellorrules_49_0::IIdentifier& checkedLookupKey(const pellorrules_49_0::IIdentifier& id);
+
 // Texts by field occurrence, in identifier order: the values of a block, its reference ids.
-using JVDWerteMap = std::map<JVDIdentifier, std::string>;
+using JVDWerteMap = std::map<JVDIdentifier, std::string, JVDIdentifierOrder>;
 
 // A position in such a map and the map's end; the map must outlive it and stay unchanged.
 class JVDWertePosition {

@@ -19,6 +19,12 @@ iface::SettingsFactory settingsFactory() {
 
 void logJvd(int32_t level, const std::string& text) { logLine(level, "JVD  " + text); }
 
+// The runtime asks for its debug switch before nearly every rule: the key is made once.
+const std::string& debugSchalter() {
+  static const std::string key(JvdLoggerAdapter::kDebugSchalter);
+  return key;
+}
+
 }  // namespace
 
 JvdLoggerAdapter::JvdLoggerAdapter(iface::IHostContext* host) {
@@ -37,7 +43,7 @@ void JvdLoggerAdapter::fatal(const std::string& text) { logJvd(iface::kLogError,
 bool JvdLoggerAdapter::isDebugEnabled() {
   if (!settings_) return false;
   bool flag = false;
-  return settings_->getFlag(kDebugSchalter, flag) == 0 && flag;
+  return settings_->getFlag(debugSchalter(), flag) == 0 && flag;
 }
 
 }  // namespace vemo::jvd2

@@ -22,17 +22,21 @@ constexpr const char* kFreigabedatumBedingung = "VEMO_DV_Freigabedatum_pruefen";
 constexpr const char* kOhneFreigabedatum = "VEMO_VALIDIERE_OHNE_FREIGABEDATUM";
 constexpr const char* kAddWertAbgelehnt = "Die Methode 'addWert()' wird vom JVDDatenWrapper nicht unterstuetzt";
 
-// The block as the result adapter sees it: a group of the metadata reads as "x".
+// The block as the result adapter sees it: a group of the metadata reads as "x". Its values,
+// paths and walks all come from the wrapped block, so its own copy leaves the values out.
 template <class Basis>
 class Wrapper : public Basis {
  public:
-  Wrapper(Basis& wrapped, pellorrules_49_0::IMetaDatenartVZApp& meta) : Basis(wrapped), wrapped_(wrapped), meta_(meta) {}
+  Wrapper(Basis& wrapped, pellorrules_49_0::IMetaDatenartVZApp& meta)
+      : Basis(wrapped, typename Basis::OhneWerte{}), wrapped_(wrapped), meta_(meta) {}
   std::string getWert(const pellorrules_49_0::IIdentifier& id) override {
     if (metaContainerOf(meta_, id.getName()) != nullptr) return "x";
     return wrapped_.getWert(id);
   }
   std::string getPfad(const pellorrules_49_0::IIdentifier& id) override { return wrapped_.getPfad(id); }
   pellorrules_49_0::IDatenIterator* iterator() override { return wrapped_.iterator(); }
+  vemo::plugin2::iface::IPrintDatenIterator* printIterator() override { return wrapped_.printIterator(); }
+  void dump() override { wrapped_.dump(); }
   void addWert(const pellorrules_49_0::IIdentifier&, std::string) override { throw std::runtime_error(kAddWertAbgelehnt); }
   const std::string& getNutzdatenTicket() const override { return wrapped_.getNutzdatenTicket(); }
 
