@@ -141,6 +141,20 @@ bool MetaFeld::isSteuernummerTyp(const std::string& feldtyp) {
          feldtyp == "Bundessteuernummer";
 }
 
+const FeldFakten& MetaFeld::getFakten() const {
+  boost::call_once(faktenFlag_, [this] {
+    fakten_.eindeutig = true;
+    fakten_.pfadName = &metaWert(*this, FeldKey::PfadName);
+    const bool* indexFeld = metaWertOderNull(*this, FeldKey::IndexField);
+    fakten_.indexFeld = indexFeld != nullptr && *indexFeld;
+    fakten_.format = format_;
+    const auto& maxUsb = app_->getMaxUsbNachName();
+    auto it = maxUsb.find(metaWert(*this, FeldKey::UniqueName));
+    fakten_.maxUsb = it == maxUsb.end() ? -2 : it->second;
+  });
+  return fakten_;
+}
+
 const std::string& MetaFeld::getName() const { return boost::any_cast<const std::string&>(getWert(FeldKey::Name)); }
 
 const std::string& MetaFeld::feldtyp() const {
