@@ -28,6 +28,9 @@ struct FeldFakten {
   int maxUsb = -2;                        // getMaxUSB of the name
   bool indexFeld = false;                 // isIndexField of the name
   IFormatDefinition* format = nullptr;    // getFormatDefinition of the name
+  // Set by getFeldFaktenPfadOderName: the field's unique name and getMaxIndicesFeld of it.
+  const std::string* uniqueName = nullptr;
+  const std::vector<long>* maxIndices = nullptr;
 };
 
 class TESK_IFACE IMetaDataValidierung {
@@ -85,6 +88,16 @@ class TESK_IFACE IMetaDataValidierung {
       fakten.format = getFormatDefinition(name);
     }
     fakten.maxUsb = getMaxUSB(name);
+    return fakten;
+  }
+  // The facts of the field a path or unique name names (isFeld), asked by its unique name
+  // (getUniqueName), with that name and its "MaxIndices"; all empty when it names no field.
+  virtual FeldFakten getFeldFaktenPfadOderName(const std::string& pfadOderName) const {
+    if (!isFeld(pfadOderName)) return FeldFakten();
+    const std::string& uniqueName = getUniqueName(pfadOderName);
+    FeldFakten fakten = getFeldFakten(uniqueName);
+    fakten.uniqueName = &uniqueName;
+    fakten.maxIndices = &getMaxIndicesFeld(uniqueName);
     return fakten;
   }
 };

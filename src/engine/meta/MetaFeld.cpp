@@ -145,6 +145,8 @@ const FeldFakten& MetaFeld::getFakten() const {
   boost::call_once(faktenFlag_, [this] {
     fakten_.eindeutig = true;
     fakten_.pfadName = &metaWert(*this, FeldKey::PfadName);
+    fakten_.uniqueName = &metaWert(*this, FeldKey::UniqueName);
+    fakten_.maxIndices = &metaWert(*this, FeldKey::MaxIndices);
     const bool* indexFeld = metaWertOderNull(*this, FeldKey::IndexField);
     fakten_.indexFeld = indexFeld != nullptr && *indexFeld;
     fakten_.format = format_;
