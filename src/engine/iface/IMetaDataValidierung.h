@@ -28,7 +28,8 @@ struct FeldFakten {
   int maxUsb = -2;                        // getMaxUSB of the name
   bool indexFeld = false;                 // isIndexField of the name
   IFormatDefinition* format = nullptr;    // getFormatDefinition of the name
-  // Set by getFeldFaktenPfadOderName: the field's unique name and getMaxIndicesFeld of it.
+  // Set by getFeldFaktenPfadOderName (getFeldFakten may set them too): the field's unique name
+  // and getMaxIndicesFeld of it.
   const std::string* uniqueName = nullptr;
   const std::vector<long>* maxIndices = nullptr;
 };

@@ -173,11 +173,8 @@ FeldFakten MetaDataValidierungIntern::getFeldFakten(const std::string& name) con
 }
 
 FeldFakten MetaDataValidierungIntern::getFeldFaktenPfadOderName(const std::string& pfadOderName) const {
-  const IMetaFeld* feld = app_->findeFeld(pfadOderName);
-  if (feld == nullptr) return FeldFakten();
-  // The unique name may stand for another row's field (the last one of that name).
-  const MetaFeld* eindeutig = app_->findeMetaFeldNachUniqueName(metaWert(*feld, FeldKey::UniqueName));
-  return eindeutig->getFakten();
+  const MetaFeld* feld = app_->findeMetaFeld(pfadOderName);
+  return feld != nullptr ? feld->getFaktenNachUniqueName() : FeldFakten();
 }
 
 }  // namespace pellorrules_49_0

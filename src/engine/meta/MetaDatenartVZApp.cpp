@@ -290,8 +290,15 @@ const IMetaFeld* MetaDatenartVZApp::findeFeldNachPfad(const std::string& pfad) c
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeld(const std::string& pfadOderName) const {
-  if (!pfadOderName.empty() && pfadOderName[0] == '/') return findeFeldNachPfad(pfadOderName);
-  return findeFeldNachUniqueName(pfadOderName);
+  return findeMetaFeld(pfadOderName);
+}
+
+const MetaFeld* MetaDatenartVZApp::findeMetaFeld(const std::string& pfadOderName) const {
+  if (!pfadOderName.empty() && pfadOderName[0] == '/') {
+    auto it = felderNachPfad_.find(pfadOderName);
+    return it == felderNachPfad_.end() ? nullptr : it->second;
+  }
+  return findeMetaFeldNachUniqueName(pfadOderName);
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeldEindeutig(const std::string& name) const {

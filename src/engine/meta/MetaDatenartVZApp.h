@@ -75,6 +75,7 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   const IMetaFeld* findeFeldNachPfad(const std::string& pfad) const;
   // A text beginning with "/" is an XPath, any other a unique name.
   const IMetaFeld* findeFeld(const std::string& pfadOderName) const;
+  const MetaFeld* findeMetaFeld(const std::string& pfadOderName) const;
   // By unique name (the same as findeFeldNachUniqueName; kept as the name the queries use).
   const IMetaFeld* findeFeldEindeutig(const std::string& name) const;
 

@@ -153,8 +153,14 @@ const FeldFakten& MetaFeld::getFakten() const {
     const auto& maxUsb = app_->getMaxUsbNachName();
     auto it = maxUsb.find(metaWert(*this, FeldKey::UniqueName));
     fakten_.maxUsb = it == maxUsb.end() ? -2 : it->second;
+    nachUniqueName_ = app_->findeMetaFeldNachUniqueName(*fakten_.uniqueName);
   });
   return fakten_;
+}
+
+const FeldFakten& MetaFeld::getFaktenNachUniqueName() const {
+  getFakten();
+  return nachUniqueName_ == this ? fakten_ : nachUniqueName_->getFakten();
 }
 
 const std::string& MetaFeld::getName() const { return boost::any_cast<const std::string&>(getWert(FeldKey::Name)); }

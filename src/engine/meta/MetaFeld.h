@@ -48,6 +48,8 @@ class MetaFeld : public IMetaFeld {
   IFormatDefinition* getFormatDefinition() const { return format_; }
   // The field's facts for storing and checking its values (built on first use, thread-safe).
   const FeldFakten& getFakten() const;
+  // The facts of the field the unique name of this one stands for (the last row of that name).
+  const FeldFakten& getFaktenNachUniqueName() const;
 
   static bool isFormatSchluessel(const std::string& key);
   static bool isSteuernummerTyp(const std::string& feldtyp);
@@ -88,6 +90,7 @@ class MetaFeld : public IMetaFeld {
   mutable boost::any indexFeld_;
   mutable boost::once_flag faktenFlag_ = BOOST_ONCE_INIT;
   mutable FeldFakten fakten_;
+  mutable const MetaFeld* nachUniqueName_ = nullptr;  // set with fakten_
 
   // The store's values of the keys a check asks most, found by the identity of the vocabulary's
   // key text (callers pass FeldKey::...text()), so that these lookups need no text comparison.
