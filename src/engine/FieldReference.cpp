@@ -38,7 +38,18 @@ FieldReference::FieldReference(const FieldReference& other)
       fixed_(other.fixed_),
       fixedSlot_(other.fixedSlot_) {}
 
-FieldReference::FieldReference(FieldReference&& other) noexcept : FieldReference() { swap(other); }
+FieldReference::FieldReference(FieldReference&& other) noexcept
+    : name_(std::move(other.name_)),
+      usbSpec_(other.usbSpec_),
+      indexSpecs_(std::move(other.indexSpecs_)),
+      template_(std::move(other.template_)),
+      secondText_(std::move(other.secondText_)),
+      repeatable_(other.repeatable_),
+      iterationOption_(other.iterationOption_),
+      mode_(other.mode_),
+      usesOuterState_(other.usesOuterState_),
+      fixed_(std::move(other.fixed_)),
+      fixedSlot_(other.fixedSlot_) {}
 
 FieldReference& FieldReference::operator=(FieldReference other) noexcept {
   swap(other);

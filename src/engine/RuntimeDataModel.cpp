@@ -250,7 +250,12 @@ std::size_t UsbMapping::keyedValueCount() const { return usbToNumber_.size(); }
 // --- ValueStore --------------------------------------------------------------------------------
 
 std::string ValueStore::canonicalValue(const std::string& fieldName, const std::string& text) const {
-  if (metadata_ == nullptr || text.empty() || !isNumberField(*metadata_, fieldName)) return text;
+  if (metadata_ == nullptr || !isNumberField(*metadata_, fieldName)) return text;
+  return canonicalNumber(text);
+}
+
+std::string ValueStore::canonicalNumber(const std::string& text) const {
+  if (text.empty()) return text;
   std::string rest = text;
   const bool negative = rest.front() == '-';
   if (negative) rest.erase(0, 1);
@@ -267,11 +272,12 @@ std::string ValueStore::canonicalValue(const std::string& fieldName, const std::
 void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert) {
   if (metadata_ == nullptr) return;
   const std::string& name = identifier.getName();
-  registerValue(identifier, internerWert, metadata_->isFeldEindeutig(name) ? metadata_->getPfadName(name) : name);
+  const FeldFakten fakten = metadata_->getFeldFakten(name);
+  registerValue(identifier, internerWert, fakten.eindeutig ? *fakten.pfadName : name, fakten);
 }
 
 void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert,
-                               const std::string& path) {
+                               const std::string& path, const FeldFakten& fakten) {
   if (metadata_ == nullptr) return;
   const std::string& name = identifier.getName();
   const std::string_view group = parentPathView(path);
@@ -284,10 +290,11 @@ void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std
     fillUsbKey(identifier.getUsb(), ix, ix.size() - 1, scratch_);
     entry->second.insert(scratch_);  // copied only when new
   }
-  if (ix.size() < 2 || !metadata_->isIndexField(name)) return;
+  if (ix.size() < 2 || !fakten.indexFeld) return;
   const std::string groupPath(group);
   const std::vector<int> prefix(ix.begin(), ix.end() - 2);
-  occurrenceByValue_[groupPath][prefix][canonicalValue(name, internerWert)] = ix[ix.size() - 2];
+  const bool zahl = fakten.format != nullptr && fakten.format->getTypCode() == IFormatDefinition::TYP_ZAHL;
+  occurrenceByValue_[groupPath][prefix][zahl ? canonicalNumber(internerWert) : internerWert] = ix[ix.size() - 2];
   indexFieldNames_[groupPath].insert(name);
   withValue_[name].insert(withUsb(identifier.getUsb(), ix, ix.size() - 1));
 }
@@ -440,9 +447,10 @@ void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string w
   const std::string& name = identifier.getName();
   // The name's metadata is looked up once for all the containers below: the path of a field
   // known by unique name, else the name itself.
-  const bool eindeutig = metadata_ != nullptr && metadata_->isFeldEindeutig(name);
-  const std::string& feldPfad = eindeutig ? metadata_->getPfadName(name) : name;
-  valueStore_.registerValue(identifier, internerWert, feldPfad);
+  const FeldFakten fakten = metadata_ != nullptr ? metadata_->getFeldFakten(name) : FeldFakten();
+  const bool eindeutig = fakten.eindeutig;
+  const std::string& feldPfad = eindeutig ? *fakten.pfadName : name;
+  valueStore_.registerValue(identifier, internerWert, feldPfad, fakten);
   const auto& ix = identifier.getIndices();
   std::size_t counted = ix.size();
   if (eindeutig && !ix.empty()) {
@@ -459,7 +467,7 @@ void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string w
     maxIndexPerLevel_[k] = std::max(maxIndexPerLevel_[k], ix[k]);
   }
   maxUsb_ = std::max(maxUsb_, identifier.getUsb());
-  if (!usbNumbered_ && metadata_ != nullptr && metadata_->getMaxUSB(name) != -2) usbNumbered_ = true;
+  if (!usbNumbered_ && metadata_ != nullptr && fakten.maxUsb != -2) usbNumbered_ = true;
   // pfadName(name): a path answers itself; a field known by unique name answers feldPfad.
   const bool eigenerPfad = metadata_ == nullptr || (!name.empty() && name.front() == '/');
   const std::string_view wurzel = firstPathStep(eigenerPfad ? name : (eindeutig ? feldPfad : pfadNameRef(name)));

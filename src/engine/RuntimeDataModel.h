@@ -15,6 +15,7 @@
 
 #include "engine/ActiveIndexSet.h"
 #include "engine/IndexVectorStore.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/iface/Interfaces.h"
 #include "engine/RtExternalIdentifier.h"
 #include "engine/RtInternalIdentifier.h"
@@ -66,9 +67,10 @@ class ValueStore {
   explicit ValueStore(const IMetaDataValidierung* metadata) : metadata_(metadata) {}
 
   void registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert);
-  // The same with the path the metadata gives the identifier's name (its "PfadName" for a
-  // field known by unique name, else the name itself), when the caller has it already.
-  void registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert, const std::string& path);
+  // The same with the facts of the identifier's name and the path the metadata gives it (its
+  // "PfadName" for a field known by unique name, else the name itself), when the caller has them.
+  void registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert, const std::string& path,
+                     const FeldFakten& fakten);
   // An index field occurrence whose value was left out (or is missing).
   void noteMissingIndexValue(const RtInternalIdentifier& identifier);
   // The occurrence index of the group at `groupPath` under `prefix` whose index field holds
@@ -82,6 +84,8 @@ class ValueStore {
   std::vector<RtInternalIdentifier> missingIndexFieldOccurrences() const;
 
   std::string canonicalValue(const std::string& fieldName, const std::string& text) const;
+  // The canonical form of a number text (no sign of zero, no leading or trailing zeros).
+  std::string canonicalNumber(const std::string& text) const;
 
  private:
   const IMetaDataValidierung* metadata_;

@@ -262,8 +262,8 @@ void CheckCommand::checkOccurrence(const IIdentifier& vorkommen,
                                    const RuntimeDataModel::IdentifierSetsByName* relevant, PendingValues& pending,
                                    IErgebnis& ergebnis) {
   const std::string& name = vorkommen.getName();
-  const bool feld = metaDaten->isFeld(name);
-  if (!feld) {
+  const FeldFakten fakten = metaDaten->getFeldFaktenPfadOderName(name);
+  if (fakten.uniqueName == nullptr) {
     if (metaDaten->isContainer(name) && !metaDaten->isNichtA12DV())
       checkGroupValue(vorkommen, relevant, pending, ergebnis);
     else
@@ -271,20 +271,18 @@ void CheckCommand::checkOccurrence(const IIdentifier& vorkommen,
     return;
   }
 
-  // The unique name is looked up once: it names the field in the metadata queries below and
-  // in the run data.
-  RtInternalIdentifier id(toUniqueFieldName(*metaDaten, name), vorkommen.getIndices(), vorkommen.getUsb());
+  // The field's facts are looked up once: its unique name names it in the run data.
+  RtInternalIdentifier id(*fakten.uniqueName, vorkommen.getIndices(), vorkommen.getUsb());
   const std::string& uniqueName = id.getName();
-  const std::vector<long>& maxIndices = metaDaten->getMaxIndicesFeld(uniqueName);
-  if (!checkIndices(vorkommen, uniqueName, maxIndices, ergebnis)) return;
-  const int usbLimit = getFieldMappingValue(*metaDaten, uniqueName);
+  if (!checkIndices(vorkommen, uniqueName, *fakten.maxIndices, ergebnis)) return;
+  const int usbLimit = fakten.maxUsb;
   if (!checkUsb(vorkommen, usbLimit, ergebnis)) return;
 
   if (logger.isTraceEnabled()) logger.trace("Field == " + pfadVon(vorkommen));
 
   if (!isRelevantIdentifier(id, relevant)) return;
 
-  const IFormatDefinition* format = metaDaten->getFormatDefinition(uniqueName);
+  const IFormatDefinition* format = fakten.format;
   if (const auto* text = dynamic_cast<const FormatDefinitionString*>(format); text != nullptr && text->isOhneKonvertierung()) {
     pending.emplace(std::move(id), PendingValue{kMarker, kMarker, false});
     return;

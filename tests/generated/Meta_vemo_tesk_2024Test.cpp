@@ -421,6 +421,35 @@ TEST(Meta_vemo_tesk_2024, FormatKeysOfSampleFields) {
   EXPECT_EQ(metaWert(*feld("Kz83"), FeldKey::DezimalTrenner), '.');
 }
 
+// The facts answered in one lookup agree with the single queries (the interface's own answer),
+// for every field by unique name and by path, for group paths and for names of nothing.
+TEST(Meta_vemo_tesk_2024, FieldFactsAgreeWithTheSingleQueries) {
+  const IMetaDataValidierung* q = meta().getMetaDataValidierung();
+  auto expectSame = [](const FeldFakten& a, const FeldFakten& b, const std::string& name, bool mitNamen) {
+    EXPECT_EQ(a.eindeutig, b.eindeutig) << name;
+    EXPECT_EQ(a.pfadName, b.pfadName) << name;
+    EXPECT_EQ(a.maxUsb, b.maxUsb) << name;
+    EXPECT_EQ(a.indexFeld, b.indexFeld) << name;
+    EXPECT_EQ(a.format, b.format) << name;
+    if (!mitNamen) return;
+    EXPECT_EQ(a.uniqueName, b.uniqueName) << name;
+    EXPECT_EQ(a.maxIndices, b.maxIndices) << name;
+  };
+  std::vector<std::string> namen = {"Kz99", "/Anmeldungssteuern/Kz99", "", "/Anmeldungssteuern/Steuerfall/Mandant"};
+  for (const IMetaFeld* f : alleFelder()) {
+    namen.push_back(text(*f, FeldKey::UniqueName));
+    namen.push_back(text(*f, FeldKey::PfadName));
+  }
+  for (const std::string& name : namen) {
+    const bool pfad = !name.empty() && name.front() == '/';
+    if (!pfad) {
+      expectSame(q->getFeldFakten(name), q->IMetaDataValidierung::getFeldFakten(name), name, false);
+    }
+    expectSame(q->getFeldFaktenPfadOderName(name), q->IMetaDataValidierung::getFeldFaktenPfadOderName(name), name,
+               true);
+  }
+}
+
 TEST(Meta_vemo_tesk_2024, QueryErrorsNameTheText) {
   const IMetaDataValidierung* q = meta().getMetaDataValidierung();
   try {

@@ -21,6 +21,19 @@ class IFormatDefinition;
 // The permitted characters as UTF-16 code units.
 using ErlaubteZeichen = std::unordered_set<std::uint16_t>;
 
+// What storing and checking a value asks about its field, answered together.
+struct FeldFakten {
+  bool eindeutig = false;                 // a field known by this unique name
+  const std::string* pfadName = nullptr;  // its "PfadName" (set when eindeutig)
+  int maxUsb = -2;                        // getMaxUSB of the name
+  bool indexFeld = false;                 // isIndexField of the name
+  IFormatDefinition* format = nullptr;    // getFormatDefinition of the name
+  // Set by getFeldFaktenPfadOderName (getFeldFakten may set them too): the field's unique name
+  // and getMaxIndicesFeld of it.
+  const std::string* uniqueName = nullptr;
+  const std::vector<long>* maxIndices = nullptr;
+};
+
 class TESK_IFACE IMetaDataValidierung {
  public:
   virtual ~IMetaDataValidierung() = default;
@@ -65,6 +78,29 @@ class TESK_IFACE IMetaDataValidierung {
   virtual IFormatDefinition* getFormatDefinition(const std::string& name) const = 0;
   // MaxZeile of a field by unique name; 0 when absent.
   virtual int getMaxZeile(const std::string& name) const = 0;
+  // The facts above of a unique name (or a group path) at once; the metadata of the system
+  // answers them with one lookup.
+  virtual FeldFakten getFeldFakten(const std::string& name) const {
+    FeldFakten fakten;
+    fakten.eindeutig = isFeldEindeutig(name);
+    if (fakten.eindeutig) {
+      fakten.pfadName = &getPfadName(name);
+      fakten.indexFeld = isIndexField(name);
+      fakten.format = getFormatDefinition(name);
+    }
+    fakten.maxUsb = getMaxUSB(name);
+    return fakten;
+  }
+  // The facts of the field a path or unique name names (isFeld), asked by its unique name
+  // (getUniqueName), with that name and its "MaxIndices"; all empty when it names no field.
+  virtual FeldFakten getFeldFaktenPfadOderName(const std::string& pfadOderName) const {
+    if (!isFeld(pfadOderName)) return FeldFakten();
+    const std::string& uniqueName = getUniqueName(pfadOderName);
+    FeldFakten fakten = getFeldFakten(uniqueName);
+    fakten.uniqueName = &uniqueName;
+    fakten.maxIndices = &getMaxIndicesFeld(uniqueName);
+    return fakten;
+  }
 };
 
 // The year of the metadata; 2000 without metadata (the year dates and formats assume then).

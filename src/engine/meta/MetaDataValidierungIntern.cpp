@@ -5,6 +5,7 @@
 #include "engine/iface/IMetaContainer.h"
 #include "engine/iface/IMetaFeld.h"
 #include "engine/meta/MetaDatenartVZApp.h"
+#include "engine/meta/MetaFeld.h"
 #include "engine/meta/MetaKeys.h"
 
 namespace pellorrules_49_0 {
@@ -162,6 +163,18 @@ IFormatDefinition* MetaDataValidierungIntern::getFormatDefinition(const std::str
 int MetaDataValidierungIntern::getMaxZeile(const std::string& name) const {
   auto it = maxZeileNachName_->find(name);
   return it == maxZeileNachName_->end() ? 0 : it->second;
+}
+
+FeldFakten MetaDataValidierungIntern::getFeldFakten(const std::string& name) const {
+  if (const MetaFeld* feld = app_->findeMetaFeldNachUniqueName(name)) return feld->getFakten();
+  FeldFakten fakten;
+  fakten.maxUsb = getMaxUSB(name);
+  return fakten;
+}
+
+FeldFakten MetaDataValidierungIntern::getFeldFaktenPfadOderName(const std::string& pfadOderName) const {
+  const MetaFeld* feld = app_->findeMetaFeld(pfadOderName);
+  return feld != nullptr ? feld->getFaktenNachUniqueName() : FeldFakten();
 }
 
 }  // namespace pellorrules_49_0

@@ -56,6 +56,8 @@ class MetaDataValidierungIntern : public IMetaDataValidierung {
   int getMaxUSB(const std::string& name) const override;
   IFormatDefinition* getFormatDefinition(const std::string& name) const override;
   int getMaxZeile(const std::string& name) const override;
+  FeldFakten getFeldFakten(const std::string& name) const override;
+  FeldFakten getFeldFaktenPfadOderName(const std::string& pfadOderName) const override;
 
   // Null when absent.
   const IMetaFeld* findeFeldEindeutig(const std::string& name) const;

@@ -106,7 +106,6 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
       felderNachNummer_[row->interneNr] = feld;
       felderNachUniqueName_[uniqueName] = feld;
       formate_[uniqueName] = feld->getFormatDefinition();
-      if (!deskriptor->a12dv) aliasPfade_[uniqueName] = row->xpath;
       eltern->addFeld(feld);
       maxUsbNachName_[uniqueName] = maxUsb;
       maxZeileNachName_[uniqueName] = row->maxZeile;
@@ -272,6 +271,10 @@ const IMetaContainer* MetaDatenartVZApp::findeContainer(const std::string& pfad)
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeldNachUniqueName(const std::string& name) const {
+  return findeMetaFeldNachUniqueName(name);
+}
+
+const MetaFeld* MetaDatenartVZApp::findeMetaFeldNachUniqueName(const std::string& name) const {
   auto it = felderNachUniqueName_.find(name);
   return it == felderNachUniqueName_.end() ? nullptr : it->second;
 }
@@ -287,13 +290,19 @@ const IMetaFeld* MetaDatenartVZApp::findeFeldNachPfad(const std::string& pfad) c
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeld(const std::string& pfadOderName) const {
-  if (!pfadOderName.empty() && pfadOderName[0] == '/') return findeFeldNachPfad(pfadOderName);
-  return findeFeldNachUniqueName(pfadOderName);
+  return findeMetaFeld(pfadOderName);
+}
+
+const MetaFeld* MetaDatenartVZApp::findeMetaFeld(const std::string& pfadOderName) const {
+  if (!pfadOderName.empty() && pfadOderName[0] == '/') {
+    auto it = felderNachPfad_.find(pfadOderName);
+    return it == felderNachPfad_.end() ? nullptr : it->second;
+  }
+  return findeMetaFeldNachUniqueName(pfadOderName);
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeldEindeutig(const std::string& name) const {
-  auto alias = aliasPfade_.find(name);
-  if (alias != aliasPfade_.end()) return findeFeldNachPfad(std::string(alias->second));
+  // A unique name stands for the field of its (last) row; the path of that row names the same field.
   return findeFeldNachUniqueName(name);
 }
 

@@ -70,11 +70,13 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
 
   const IMetaContainer* findeContainer(const std::string& pfad) const;
   const IMetaFeld* findeFeldNachUniqueName(const std::string& name) const;
+  const MetaFeld* findeMetaFeldNachUniqueName(const std::string& name) const;
   const IMetaFeld* findeFeldNachNummer(int nummer) const;
   const IMetaFeld* findeFeldNachPfad(const std::string& pfad) const;
   // A text beginning with "/" is an XPath, any other a unique name.
   const IMetaFeld* findeFeld(const std::string& pfadOderName) const;
-  // By unique name, through the alias paths when the name has one.
+  const MetaFeld* findeMetaFeld(const std::string& pfadOderName) const;
+  // By unique name (the same as findeFeldNachUniqueName; kept as the name the queries use).
   const IMetaFeld* findeFeldEindeutig(const std::string& name) const;
 
   // The format definition of every field by unique name.
@@ -120,7 +122,6 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   // Looked up on every field access of a check; only found, never walked in order.
   TextMap<MetaFeld*> felderNachPfad_;
   TextMap<MetaFeld*> felderNachUniqueName_;
-  TextMap<std::string_view> aliasPfade_;
   MetaDataValidierungIntern* queries_ = nullptr;
   boost::posix_time::ptime zeitraumBeginn_;
   TextMap<int> maxUsbNachName_;

@@ -141,6 +141,28 @@ bool MetaFeld::isSteuernummerTyp(const std::string& feldtyp) {
          feldtyp == "Bundessteuernummer";
 }
 
+const FeldFakten& MetaFeld::getFakten() const {
+  boost::call_once(faktenFlag_, [this] {
+    fakten_.eindeutig = true;
+    fakten_.pfadName = &metaWert(*this, FeldKey::PfadName);
+    fakten_.uniqueName = &metaWert(*this, FeldKey::UniqueName);
+    fakten_.maxIndices = &metaWert(*this, FeldKey::MaxIndices);
+    const bool* indexFeld = metaWertOderNull(*this, FeldKey::IndexField);
+    fakten_.indexFeld = indexFeld != nullptr && *indexFeld;
+    fakten_.format = format_;
+    const auto& maxUsb = app_->getMaxUsbNachName();
+    auto it = maxUsb.find(metaWert(*this, FeldKey::UniqueName));
+    fakten_.maxUsb = it == maxUsb.end() ? -2 : it->second;
+    nachUniqueName_ = app_->findeMetaFeldNachUniqueName(*fakten_.uniqueName);
+  });
+  return fakten_;
+}
+
+const FeldFakten& MetaFeld::getFaktenNachUniqueName() const {
+  getFakten();
+  return nachUniqueName_ == this ? fakten_ : nachUniqueName_->getFakten();
+}
+
 const std::string& MetaFeld::getName() const { return boost::any_cast<const std::string&>(getWert(FeldKey::Name)); }
 
 const std::string& MetaFeld::feldtyp() const {

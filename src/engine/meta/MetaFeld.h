@@ -12,6 +12,7 @@
 #include <boost/thread/once.hpp>
 
 #include "engine/FormalUngueltigException.h"
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/iface/IMetaFeld.h"
 #include "engine/meta/MetaEntity.h"
 #include "engine/meta/MetaTabellen.h"
@@ -45,6 +46,10 @@ class MetaFeld : public IMetaFeld {
                       IDefdatenSteuernummer* defdaten) const override;
 
   IFormatDefinition* getFormatDefinition() const { return format_; }
+  // The field's facts for storing and checking its values (built on first use, thread-safe).
+  const FeldFakten& getFakten() const;
+  // The facts of the field the unique name of this one stands for (the last row of that name).
+  const FeldFakten& getFaktenNachUniqueName() const;
 
   static bool isFormatSchluessel(const std::string& key);
   static bool isSteuernummerTyp(const std::string& feldtyp);
@@ -83,6 +88,9 @@ class MetaFeld : public IMetaFeld {
   mutable boost::any kategorien_;
   mutable boost::once_flag indexFeldFlag_ = BOOST_ONCE_INIT;
   mutable boost::any indexFeld_;
+  mutable boost::once_flag faktenFlag_ = BOOST_ONCE_INIT;
+  mutable FeldFakten fakten_;
+  mutable const MetaFeld* nachUniqueName_ = nullptr;  // set with fakten_
 
   // The store's values of the keys a check asks most, found by the identity of the vocabulary's
   // key text (callers pass FeldKey::...text()), so that these lookups need no text comparison.
