@@ -9,11 +9,14 @@ source "$(dirname "$0")/script_checks.sh"
 # run NAME EXPECTED-STATUS ARGS...: runs tesk with standard input from $stdin (default: none),
 # keeps stdout and stderr in $work/NAME.*
 stdin=/dev/null
+# Every run is bounded in time: a refusal, however large or deep the input, is quick, and a run
+# that hangs or turns quadratic fails here (status 124) instead of stalling the suite.
 run() {
   local name=$1 expected=$2
   shift 2
-  "$tesk" "$@" <"$stdin" >"$work/$name.out" 2>"$work/$name.err"
+  timeout 20 "$tesk" "$@" <"$stdin" >"$work/$name.out" 2>"$work/$name.err"
   local status=$?
+  [ "$status" -eq 124 ] && fail "$name: no answer within 20 s"
   [ "$status" -eq "$expected" ] || fail "$name: exit status $status, expected $expected ($(head -c 300 "$work/$name.err"))"
 }
 
