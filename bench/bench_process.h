@@ -31,12 +31,14 @@ struct Lauf {
   long spitzeKilobytes = 0;     // peak resident set size of the child (ru_maxrss)
 };
 
+#ifdef TESK_PROGRAM
 // The tesk program the benchmarks run: TESK_BENCH_PROGRAM when set (an older build, say), else
 // the one of this build tree.
 inline std::string teskProgramm() {
   const char* anderes = std::getenv("TESK_BENCH_PROGRAM");
   return anderes != nullptr && *anderes != '\0' ? std::string(anderes) : std::string(TESK_PROGRAM);
 }
+#endif
 
 // Runs the program (argv[0] is looked up on PATH) with standard output and standard error on
 // /dev/null and waits for it; throws when it cannot be started.

@@ -1,27 +1,18 @@
 // The cold first check: a new process that builds the declaration's metadata and rule set and
 // checks one payload (bench_cold_check_helper "pruefe"), against a new process that does
 // everything but the check (mode "leer": start-up, payload read, validator created). Each run
-// starts the helper with posix_spawn and waits for it. One measurement runs the two modes in
+// starts the helper as a child process and waits for it. One measurement runs the two modes in
 // turn, many times, and reports the median of the check runs minus the median of the empty runs;
 // the counters show both medians (the empty one is the cost of a process start here).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <chrono>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
-
-extern char** environ;
+#include "bench_process.h"
 
 namespace {
 
@@ -40,24 +31,9 @@ using tesk_bench::nutzlastPfad;
 
 // Wall time of one helper run in seconds; throws when it cannot be started or fails.
 double spawnOnce(const char* modus, const std::string& payload) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv = {const_cast<char*>(kHelper.c_str()), const_cast<char*>(modus),
-                             const_cast<char*>(payload.c_str()), nullptr};
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, kHelper.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("posix_spawn " + kHelper + ": " + std::strerror(rc));
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
-  }
-  const auto end = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error(std::string("helper failed in mode ") + modus + " on " + payload);
-  return std::chrono::duration<double>(end - start).count();
+  const tesk_bench::Lauf lauf = tesk_bench::starte({kHelper, modus, payload});
+  if (lauf.status != 0) throw std::runtime_error(std::string("helper failed in mode ") + modus + " on " + payload);
+  return lauf.sekunden;
 }
 
 double median(std::vector<double> v) {
