@@ -75,7 +75,7 @@ std::string DatenImpl::getPfad(const IIdentifier& id) {
   return out;
 }
 
-IDatenIterator* DatenImpl::iterator() { return new DatenIteratorImpl(werte_.begin(), werte_.end(), this); }
+IDatenIterator* DatenImpl::iterator() { return new DatenIteratorImpl(werte_.begin(), werte_.end()); }
 
 void DatenImpl::addWert(const IIdentifier& id, std::string value) { werte_.emplace(schluessel(id), std::move(value)); }
 

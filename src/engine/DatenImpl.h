@@ -39,23 +39,22 @@ class DatenImpl : public IDaten {
 };
 
 // Walks a DatenImpl in key order (name, usb, indexes). next, getIdentifier and getWert must only
-// be called while isValid is true. The DatenImpl must outlive the iterator.
+// be called while isValid is true; getWert hands out the value the iterator stands at. The
+// DatenImpl must outlive the iterator.
 class DatenIteratorImpl : public IDatenIterator {
  public:
-  DatenIteratorImpl(DatenImpl::Werte::const_iterator aktuell, DatenImpl::Werte::const_iterator ende,
-                    DatenImpl* daten)
-      : aktuell_(aktuell), ende_(ende), daten_(daten) {}
+  DatenIteratorImpl(DatenImpl::Werte::const_iterator aktuell, DatenImpl::Werte::const_iterator ende)
+      : aktuell_(aktuell), ende_(ende) {}
   ~DatenIteratorImpl() override = default;
 
   bool isValid() override { return aktuell_ != ende_; }
   void next() override { ++aktuell_; }
   const IIdentifier& getIdentifier() override { return aktuell_->first; }
-  std::string getWert() override { return daten_->getWert(aktuell_->first); }
+  std::string getWert() override { return aktuell_->second; }
 
  private:
   DatenImpl::Werte::const_iterator aktuell_;
   DatenImpl::Werte::const_iterator ende_;
-  DatenImpl* daten_;  // not owned
 };
 
 }  // namespace pellorrules_49_0

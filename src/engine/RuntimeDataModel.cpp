@@ -444,10 +444,15 @@ void RuntimeDataModel::setValue(const RtInternalIdentifier& identifier, std::str
 }
 
 void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert) {
+  // The name's metadata is looked up once for all the containers below.
+  const FeldFakten fakten = metadata_ != nullptr ? metadata_->getFeldFakten(identifier.getName()) : FeldFakten();
+  setValue(std::move(identifier), std::move(wert), std::move(internerWert), fakten);
+}
+
+void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert,
+                                const FeldFakten& fakten) {
   const std::string& name = identifier.getName();
-  // The name's metadata is looked up once for all the containers below: the path of a field
-  // known by unique name, else the name itself.
-  const FeldFakten fakten = metadata_ != nullptr ? metadata_->getFeldFakten(name) : FeldFakten();
+  // The path of a field known by unique name, else the name itself.
   const bool eindeutig = fakten.eindeutig;
   const std::string& feldPfad = eindeutig ? *fakten.pfadName : name;
   valueStore_.registerValue(identifier, internerWert, feldPfad, fakten);
@@ -455,12 +460,7 @@ void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string w
   std::size_t counted = ix.size();
   if (eindeutig && !ix.empty()) {
     counted = ix.size() - 1;
-    const int line = ix.back();
-    FieldRecord& record = fieldRecords_[name];
-    fillUsbKey(identifier.getUsb(), ix, counted, scratch_);
-    int& last = record.lastIndexByPrefix[scratch_];  // the key is copied only when new
-    last = std::max(last, line);
-    maxLastIndex_ = std::max(maxLastIndex_, line);
+    maxLastIndex_ = std::max(maxLastIndex_, ix.back());
   }
   for (std::size_t k = 0; k < counted; ++k) {
     if (maxIndexPerLevel_.size() <= k) maxIndexPerLevel_.resize(k + 1, 1);

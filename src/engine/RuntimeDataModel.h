@@ -105,7 +105,6 @@ class ValueStore {
 class RuntimeDataModel {
  public:
   struct FieldRecord {
-    std::map<std::vector<int>, int> lastIndexByPrefix;
     bool relevant = false;
   };
   struct ValueRecord {
@@ -139,6 +138,11 @@ class RuntimeDataModel {
   void setValue(const RtInternalIdentifier& identifier, std::string wert, std::string internerWert);
   // The same, taking the identifier over.
   void setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert);
+  // The same with the facts of the identifier's name (getFeldFakten), when the caller has them.
+  void setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert,
+                const FeldFakten& fakten);
+  // Room for this many values in all, before they are stored.
+  void reserveValues(std::size_t count) { values_.reserve(count); }
   void convertValues();
 
   // --- reading ---
@@ -221,8 +225,6 @@ class RuntimeDataModel {
   std::set<RtInternalIdentifier> excludedContainers_;
   std::vector<int> maxIndexPerLevel_{1};
   IndexVectorStore indexVectorStore_;
-  // Room for a lookup key, reused from value to value.
-  std::vector<int> scratch_;
 };
 
 // --- free functions over the model ----------------------------------------------------------

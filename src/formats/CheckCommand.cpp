@@ -149,6 +149,8 @@ const IIdentifier& FeldWerteIteratorWrapper::current() {
   throw std::runtime_error(text);
 }
 
+std::string FeldWerteIteratorWrapper::currentValue() { return iterator->getWert(); }
+
 void FeldWerteIteratorWrapper::next() {
   if (log != nullptr && log->isTraceEnabled()) log->trace("FeldWerteIterator @" + address() + " wird weitergeschaltet.");
   if (iterator != nullptr) iterator->next();
@@ -233,10 +235,11 @@ void CheckCommand::formalCheck(const RelevantSet* relevant, IErgebnis& ergebnis)
   const RuntimeDataModel::IdentifierSetsByName* scopeByName = relevant == nullptr ? nullptr : &grouping;
 
   PendingValues pending;
+  pending.reserve(64);
   {
     FeldWerteIteratorWrapper werte(&logger.getLogger(), payload->iterator());
     while (werte.isValid()) {
-      checkOccurrence(werte.current(), scopeByName, pending, ergebnis);
+      checkOccurrence(werte, scopeByName, pending, ergebnis);
       werte.next();
     }
   }
@@ -258,14 +261,15 @@ void CheckCommand::formalCheck(const RelevantSet* relevant, IErgebnis& ergebnis)
   if (logger.isTraceEnabled()) logger.logElapsed("Die formale Pruefung benoetigt ", start);
 }
 
-void CheckCommand::checkOccurrence(const IIdentifier& vorkommen,
+void CheckCommand::checkOccurrence(FeldWerteIteratorWrapper& werte,
                                    const RuntimeDataModel::IdentifierSetsByName* relevant, PendingValues& pending,
                                    IErgebnis& ergebnis) {
+  const IIdentifier& vorkommen = werte.current();
   const std::string& name = vorkommen.getName();
   const FeldFakten fakten = metaDaten->getFeldFaktenPfadOderName(name);
   if (fakten.uniqueName == nullptr) {
     if (metaDaten->isContainer(name) && !metaDaten->isNichtA12DV())
-      checkGroupValue(vorkommen, relevant, pending, ergebnis);
+      checkGroupValue(werte, relevant, pending, ergebnis);
     else
       daten.addUnknownIdentifier(vorkommen);
     return;
@@ -284,11 +288,11 @@ void CheckCommand::checkOccurrence(const IIdentifier& vorkommen,
 
   const IFormatDefinition* format = fakten.format;
   if (const auto* text = dynamic_cast<const FormatDefinitionString*>(format); text != nullptr && text->isOhneKonvertierung()) {
-    pending.emplace(std::move(id), PendingValue{kMarker, kMarker, false});
+    pending.push_back(PendingValue{std::move(id), kMarker, kMarker, false, true, fakten});
     return;
   }
 
-  std::string wert = daten.getDaten()->getWert(vorkommen);
+  std::string wert = werte.currentValue();
   // A text has no more code points than bytes, so only long texts need counting.
   if (wert.size() > kMaxWertLaenge && StringUtil::utf8Length(wert) > kMaxWertLaenge) {
     reportFormalError(ergebnis, vorkommen, "wertZuLang", formalErrorText(kTextWertZuLang));
@@ -305,18 +309,20 @@ void CheckCommand::checkOccurrence(const IIdentifier& vorkommen,
   if (ergebnisPruefung == 2) ++formaleFehlerAnzahl;
   std::string intern =
       format != nullptr ? format->konvertiere(wert, &darstellung, false, defdatenSteuernummer) : wert;
-  pending.emplace(std::move(id), PendingValue{std::move(wert), std::move(intern), usbLimit != kNoUsb});
+  pending.push_back(
+      PendingValue{std::move(id), std::move(wert), std::move(intern), usbLimit != kNoUsb, true, fakten});
 }
 
-void CheckCommand::checkGroupValue(const IIdentifier& vorkommen,
+void CheckCommand::checkGroupValue(FeldWerteIteratorWrapper& werte,
                                    const RuntimeDataModel::IdentifierSetsByName* relevant, PendingValues& pending,
                                    IErgebnis& ergebnis) {
+  const IIdentifier& vorkommen = werte.current();
   const std::string& pfad = vorkommen.getName();
   if (!checkIndices(vorkommen, pfad, metaDaten->getMaxIndicesContainer(pfad), ergebnis)) return;
   RtInternalIdentifier id(pfad, vorkommen.getIndices(), vorkommen.getUsb());
   if (!isRelevantIdentifier(id, relevant)) return;
-  std::string wert = daten.getDaten()->getWert(vorkommen);
-  if (!wert.empty()) pending.emplace(std::move(id), PendingValue{wert, wert, false});
+  std::string wert = werte.currentValue();
+  if (!wert.empty()) pending.push_back(PendingValue{std::move(id), wert, wert, false, false, FeldFakten()});
 }
 
 bool CheckCommand::checkIndices(const IIdentifier& vorkommen, const std::string& name,
@@ -422,46 +428,76 @@ int CheckCommand::checkValue(const IIdentifier& vorkommen, const std::string& we
 
 void CheckCommand::storePendingValues(PendingValues& pending,
                                       const RuntimeDataModel::IdentifierSetsByName* relevant) {
-  UsbMapping& usbMapping = daten.getUsbMapping();
-  for (const auto& [id, wert] : pending)
-    if (wert.usbRegistrieren) usbMapping.registerUsb(id, wert.internerWert);
+  // The values in identifier order; of equal identifiers the one the payload gave first counts.
+  std::vector<PendingValue*> geordnet;
+  geordnet.reserve(pending.size());
+  for (PendingValue& wert : pending) geordnet.push_back(&wert);
+  std::stable_sort(geordnet.begin(), geordnet.end(),
+                   [](const PendingValue* a, const PendingValue* b) { return a->id < b->id; });
+  geordnet.erase(std::unique(geordnet.begin(), geordnet.end(),
+                             [](const PendingValue* a, const PendingValue* b) { return a->id == b->id; }),
+                 geordnet.end());
 
-  // Presence markers of the enclosing groups of every relevant value. The relevant values are
-  // taken before the markers go in (map entries stay where they are while others are added).
+  UsbMapping& usbMapping = daten.getUsbMapping();
+  for (const PendingValue* wert : geordnet)
+    if (wert->usbRegistrieren) usbMapping.registerUsb(wert->id, wert->internerWert);
+
+  // Presence markers of the enclosing groups of every relevant value, unless a group has a value
+  // of its own.
+  std::set<RtInternalIdentifier> gruppen;
   if (!metaDaten->isNichtA12DV()) {
-    std::vector<const RtInternalIdentifier*> vorhanden;
-    vorhanden.reserve(pending.size());
-    for (const auto& entry : pending)
-      if (isRelevantIdentifier(entry.first, relevant)) vorhanden.push_back(&entry.first);
+    const auto wertVon = [&geordnet](const RtInternalIdentifier& id) -> const RtInternalIdentifier* {
+      auto it = std::lower_bound(geordnet.begin(), geordnet.end(), id,
+                                 [](const PendingValue* wert, const RtInternalIdentifier& k) { return wert->id < k; });
+      return it != geordnet.end() && (*it)->id == id ? &(*it)->id : nullptr;
+    };
     // The groups marked so far: a value whose group is one of them needs no walk (the walk would
     // stop at once), and the group identifier need not be made to find that out.
     std::vector<const RtInternalIdentifier*> markiert;
-    for (const RtInternalIdentifier* id : vorhanden) {
-      const RtInternalIdentifier* current = id;
-      const std::string* pfad = &daten.pfadNameRef(id->getName());
+    for (const PendingValue* wert : geordnet) {
+      const RtInternalIdentifier& id = wert->id;
+      if (!isRelevantIdentifier(id, relevant)) continue;
+      const RtInternalIdentifier* current = &id;
+      const std::string* pfad = &daten.pfadNameRef(id.getName());
       const bool bekannt = std::any_of(markiert.begin(), markiert.end(), [&](const RtInternalIdentifier* gruppe) {
-        return isContainerIdentifier(*gruppe, *id, *pfad);
+        return isContainerIdentifier(*gruppe, id, *pfad);
       });
       if (bekannt) continue;
       while (true) {
         OptionalRtInternalIdentifier group = makeContainerIdentifier(*current, *pfad);
         if (!group) break;
-        auto [eintrag, neu] = pending.try_emplace(std::move(*group), PendingValue{kMarker, kMarker, false});
-        markiert.push_back(&eintrag->first);
+        if (const RtInternalIdentifier* mitWert = wertVon(*group)) {
+          markiert.push_back(mitWert);
+          break;
+        }
+        auto [eintrag, neu] = gruppen.insert(std::move(*group));
+        markiert.push_back(&*eintrag);
         if (!neu) break;
-        current = &eintrag->first;
+        current = &*eintrag;
         pfad = &current->getName();
       }
     }
   }
 
   // The pending values are not needed after this: identifiers and texts move into the run data,
-  // in the map's order.
-  while (!pending.empty()) {
-    auto eintrag = pending.extract(pending.begin());
-    RtInternalIdentifier& id = eintrag.key();
-    id.setUsb(usbMapping.mapUsb(id));
-    daten.setValue(std::move(id), std::move(eintrag.mapped().wert), std::move(eintrag.mapped().internerWert));
+  // values and markers together in identifier order.
+  daten.reserveValues(geordnet.size() + gruppen.size());
+  auto wert = geordnet.begin();
+  auto gruppe = gruppen.begin();
+  while (wert != geordnet.end() || gruppe != gruppen.end()) {
+    if (gruppe == gruppen.end() || (wert != geordnet.end() && (*wert)->id < *gruppe)) {
+      PendingValue& eintrag = **wert++;
+      eintrag.id.setUsb(usbMapping.mapUsb(eintrag.id));
+      if (eintrag.mitFakten)
+        daten.setValue(std::move(eintrag.id), std::move(eintrag.wert), std::move(eintrag.internerWert), eintrag.fakten);
+      else
+        daten.setValue(std::move(eintrag.id), std::move(eintrag.wert), std::move(eintrag.internerWert));
+    } else {
+      auto knoten = gruppen.extract(gruppe++);
+      RtInternalIdentifier& id = knoten.value();
+      id.setUsb(usbMapping.mapUsb(id));
+      daten.setValue(std::move(id), kMarker, kMarker);
+    }
   }
   daten.convertValues();
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/iface/Interfaces.h"
@@ -55,6 +56,8 @@ class FeldWerteIteratorWrapper {
   bool isValid();
   // The current identifier; throws std::runtime_error when the iterator is exhausted.
   const IIdentifier& current();
+  // The value of the current identifier; only while isValid is true.
+  std::string currentValue();
   void next();
 
  private:
@@ -127,18 +130,23 @@ class CheckCommand {
   int gemeldeteFormaleFehler = 0;
 
  private:
-  // One value waiting to be stored: the value as given (line breaks normalised) and its internal
-  // form; "X"/"X" for presence markers of groups and fields without conversion.
+  // One value waiting to be stored: its occurrence, the value as given (line breaks normalised)
+  // and its internal form; "X"/"X" for fields without conversion. A field's value carries the
+  // facts of its unique name, so they need not be looked up again when it is stored.
   struct PendingValue {
+    RtInternalIdentifier id;
     std::string wert;
     std::string internerWert;
     bool usbRegistrieren = false;
+    bool mitFakten = false;
+    FeldFakten fakten;
   };
-  using PendingValues = std::map<RtInternalIdentifier, PendingValue>;
+  // In the order the payload gives them; stored in identifier order, the first of equal ones.
+  using PendingValues = std::vector<PendingValue>;
 
-  void checkOccurrence(const IIdentifier& vorkommen, const RuntimeDataModel::IdentifierSetsByName* relevant,
+  void checkOccurrence(FeldWerteIteratorWrapper& werte, const RuntimeDataModel::IdentifierSetsByName* relevant,
                        PendingValues& pending, IErgebnis& ergebnis);
-  void checkGroupValue(const IIdentifier& vorkommen, const RuntimeDataModel::IdentifierSetsByName* relevant,
+  void checkGroupValue(FeldWerteIteratorWrapper& werte, const RuntimeDataModel::IdentifierSetsByName* relevant,
                        PendingValues& pending, IErgebnis& ergebnis);
   // Index count, lower and upper index checks; false (after reporting) when one fails. `name` is
   // the field's unique name or the group's path; its path is looked up for error texts only.

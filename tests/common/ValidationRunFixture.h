@@ -94,7 +94,7 @@ class Payload : public IDaten {
   }
   IDatenIterator* iterator() override {
     ++iterators;
-    return new Iterator(values, liveIterators);
+    return new Iterator(*this, values, liveIterators);
   }
 
   int iterators = 0;
@@ -103,7 +103,10 @@ class Payload : public IDaten {
  private:
   class Iterator : public IDatenIterator {
    public:
-    Iterator(const std::map<Key, std::string>& v, int& live) : values_(v), it_(v.begin()), live_(live) {
+    // The value at the iterator comes through the payload's own lookup, so a payload whose
+    // lookup throws throws while it is walked too.
+    Iterator(Payload& payload, const std::map<Key, std::string>& v, int& live)
+        : payload_(payload), values_(v), it_(v.begin()), live_(live) {
       ++live_;
       sync();
     }
@@ -117,7 +120,7 @@ class Payload : public IDaten {
       if (!id_) throw std::runtime_error("iterator exhausted");
       return *id_;
     }
-    std::string getWert() override { return it_ == values_.end() ? std::string() : it_->second; }
+    std::string getWert() override { return id_ ? payload_.getWert(*id_) : std::string(); }
 
    private:
     void sync() {
@@ -126,6 +129,7 @@ class Payload : public IDaten {
       else
         id_.reset();
     }
+    Payload& payload_;
     const std::map<Key, std::string>& values_;
     std::map<Key, std::string>::const_iterator it_;
     std::unique_ptr<Id> id_;

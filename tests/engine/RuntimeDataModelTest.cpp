@@ -38,7 +38,6 @@ TEST_F(ModelFixture, StoringValuesTracksLevelsLastIndexAndRoots) {
   model.setValue(RtInternalIdentifier("Top", {1, 3}, -2), "x", "X");
   EXPECT_EQ(model.getMaxIndexOfLevel(0), 1);
   EXPECT_EQ(model.getMaxLastIndex(), 3);
-  EXPECT_EQ(model.getFieldRecords().at("Top").lastIndexByPrefix.at(std::vector<int>{-2, 1}), 3);
   model.setValue(RtInternalIdentifier("Kz09", {2, 4, 1}, -2), "12,50", "12.5");
   EXPECT_EQ(model.getMaxIndexOfLevel(0), 2);
   EXPECT_EQ(model.getMaxIndexOfLevel(1), 4);
