@@ -235,7 +235,7 @@ void CheckCommand::formalCheck(const RelevantSet* relevant, IErgebnis& ergebnis)
   const RuntimeDataModel::IdentifierSetsByName* scopeByName = relevant == nullptr ? nullptr : &grouping;
 
   PendingValues pending;
-  pending.reserve(64);
+  pending.reserve(32);
   {
     FeldWerteIteratorWrapper werte(&logger.getLogger(), payload->iterator());
     while (werte.isValid()) {
@@ -458,8 +458,13 @@ void CheckCommand::storePendingValues(PendingValues& pending,
       const RtInternalIdentifier& id = wert->id;
       if (!isRelevantIdentifier(id, relevant)) continue;
       const RtInternalIdentifier* current = &id;
-      const std::string* pfad = &daten.pfadNameRef(id.getName());
-      const bool bekannt = std::any_of(markiert.begin(), markiert.end(), [&](const RtInternalIdentifier* gruppe) {
+      // A field known by its unique name has its path among its facts.
+      const std::string& name = id.getName();
+      const bool eigenerPfad = !name.empty() && name.front() == '/';
+      const std::string* pfad =
+          !eigenerPfad && wert->mitFakten && wert->fakten.eindeutig ? wert->fakten.pfadName : &daten.pfadNameRef(name);
+      // Values of one group mostly come one after the other: the latest groups are tried first.
+      const bool bekannt = std::any_of(markiert.rbegin(), markiert.rend(), [&](const RtInternalIdentifier* gruppe) {
         return isContainerIdentifier(*gruppe, id, *pfad);
       });
       if (bekannt) continue;

@@ -180,8 +180,15 @@ int FormatDefinitionZahl::validate(FeldWertKontext& kontext, const IMetaDataVali
   // The text has the number form here, so "exactly d digits after the separator" is a count.
   if (d > 0 && m == -1 && nachkommaZiffern(w, k) != d) return melde(10, sep, kontext);
   if (m >= 1) {
-    if (d == 0 && !passt(waehle(optionaleNachkommastellenMuster, k), w)) return melde(10, sep, kontext);
-    if (d > 0 && !passt(waehle(bereichNachkommastellenMuster, k), w)) return melde(10, sep, kontext);
+    // The patterns "[-]?[0-9]+(S[0-9]{0,m})?" and "[-]?[0-9]+S[0-9]{d,m}" on a text of the number
+    // form come down to counting the digits after the separator (-1 without one).
+    const long nachkomma = nachkommaZiffern(w, k);
+    if (d == 0 && nachkomma > m) return melde(10, sep, kontext);
+    if (d > 0) {
+      const bool passend = d <= m ? nachkomma >= d && nachkomma <= m
+                                  : passt(waehle(bereichNachkommastellenMuster, k), w);  // a pattern PCRE2 refuses
+      if (!passend) return melde(10, sep, kontext);
+    }
   }
   if (vorkommastellen >= 0) {
     const std::string vorKomma = hatSep ? w.substr(0, sepPos) : w;

@@ -143,6 +143,23 @@ TEST(FormatDefinitionZahl, FreeDecimalsAndBounds) {
   EXPECT_EQ(pruefe(kurz, "123456").text, "Das Feld '$/Pfad/X$' darf maximal 5 Zeichen enthalten.");
 }
 
+TEST(FormatDefinitionZahl, DecimalPlacesWithinARange) {
+  // Up to 3 decimals, and 1 to 3 decimals.
+  const FormatDefinitionZahl bisDrei({true, true, true, -1, -1, 3, -1, 1, -1, -1, false, "", ""});
+  const FormatDefinitionZahl einsBisDrei({true, true, true, -1, 1, 3, -1, 1, -1, -1, false, "", ""});
+  const char* const falsch = "zahlFalscheAnzahlNachkommastellen";
+  const std::vector<Fall> bisDreiPunkt = {{"7", "", nullptr},       {"-7.1", "", nullptr}, {"7.123", "", nullptr},
+                                          {"7.1234", falsch, nullptr}, {"7,1", "zahlHatUngueltigeZeichen", nullptr}};
+  pruefeFaelle(bisDrei, {}, bisDreiPunkt);
+  pruefeFaelle(bisDrei, kKomma, {{"7,123", "", nullptr}, {"-7,1234", falsch, nullptr}});
+  const std::vector<Fall> einsBisDreiPunkt = {{"7.1", "", nullptr},
+                                              {"-7.123", "", nullptr},
+                                              {"7.1234", falsch, nullptr},
+                                              {"7", "zahlOhneDezimalTrenner", nullptr}};
+  pruefeFaelle(einsBisDrei, {}, einsBisDreiPunkt);
+  pruefeFaelle(einsBisDrei, kKomma, {{"7,12", "", nullptr}, {"7,1234", falsch, nullptr}});
+}
+
 TEST(FormatDefinitionZahl, HugeValuesAreRefusedByTheirLength) {
   const FormatDefinitionZahl geld(kGeld);
   const std::string ziffern(99999, '9');
