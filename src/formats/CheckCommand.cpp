@@ -288,7 +288,7 @@ void CheckCommand::checkOccurrence(FeldWerteIteratorWrapper& werte,
 
   const IFormatDefinition* format = fakten.format;
   if (const auto* text = dynamic_cast<const FormatDefinitionString*>(format); text != nullptr && text->isOhneKonvertierung()) {
-    pending.push_back(PendingValue{std::move(id), kMarker, kMarker, false, true, fakten});
+    pending.emplace_back(std::move(id), kMarker, kMarker, false, &fakten);
     return;
   }
 
@@ -309,8 +309,7 @@ void CheckCommand::checkOccurrence(FeldWerteIteratorWrapper& werte,
   if (ergebnisPruefung == 2) ++formaleFehlerAnzahl;
   std::string intern =
       format != nullptr ? format->konvertiere(wert, &darstellung, false, defdatenSteuernummer) : wert;
-  pending.push_back(
-      PendingValue{std::move(id), std::move(wert), std::move(intern), usbLimit != kNoUsb, true, fakten});
+  pending.emplace_back(std::move(id), std::move(wert), std::move(intern), usbLimit != kNoUsb, &fakten);
 }
 
 void CheckCommand::checkGroupValue(FeldWerteIteratorWrapper& werte,
@@ -322,7 +321,7 @@ void CheckCommand::checkGroupValue(FeldWerteIteratorWrapper& werte,
   RtInternalIdentifier id(pfad, vorkommen.getIndices(), vorkommen.getUsb());
   if (!isRelevantIdentifier(id, relevant)) return;
   std::string wert = werte.currentValue();
-  if (!wert.empty()) pending.push_back(PendingValue{std::move(id), wert, wert, false, false, FeldFakten()});
+  if (!wert.empty()) pending.emplace_back(std::move(id), wert, wert, false, nullptr);
 }
 
 bool CheckCommand::checkIndices(const IIdentifier& vorkommen, const std::string& name,
@@ -407,7 +406,7 @@ int CheckCommand::checkValue(const IIdentifier& vorkommen, const std::string& we
     reportFormalError(ergebnis, vorkommen, "feldLeer", formalErrorText(kTextFeldLeer));
     return 1;
   }
-  const bool zeichenFrei = isEnumerationFormat(format) && darstellung.isKonvertiereEnumerationen();
+  const bool zeichenFrei = darstellung.isKonvertiereEnumerationen() && isEnumerationFormat(format);
   if (!zeichenFrei && !zeichenTester.test(wert)) {
     reportFormalError(ergebnis, vorkommen, "ZeichenNichtImZeichensatz", formalErrorText(kTextZeichenNichtImZeichensatz));
     return 1;

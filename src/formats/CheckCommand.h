@@ -134,11 +134,21 @@ class CheckCommand {
   // and its internal form; "X"/"X" for fields without conversion. A field's value carries the
   // facts of its unique name, so they need not be looked up again when it is stored.
   struct PendingValue {
+    // `fakten` may be null (a group's value).
+    PendingValue(RtInternalIdentifier&& id, std::string wert, std::string internerWert, bool usbRegistrieren,
+                 const FeldFakten* fakten)
+        : id(std::move(id)),
+          wert(std::move(wert)),
+          internerWert(std::move(internerWert)),
+          usbRegistrieren(usbRegistrieren),
+          mitFakten(fakten != nullptr),
+          fakten(fakten != nullptr ? *fakten : FeldFakten()) {}
+
     RtInternalIdentifier id;
     std::string wert;
     std::string internerWert;
-    bool usbRegistrieren = false;
-    bool mitFakten = false;
+    bool usbRegistrieren;
+    bool mitFakten;
     FeldFakten fakten;
   };
   // In the order the payload gives them; stored in identifier order, the first of equal ones.

@@ -194,7 +194,11 @@ int FormatDefinitionString::validate(FeldWertKontext& kontext, const IMetaDataVa
   if (!mehrzeilig && w.find_first_of("\n\r") != std::string::npos) {
     return reportFieldFormalError(fehlerschluessel::stringMitNewline, formalErrorText(48), kontext);
   }
-  if (minLaenge <= 0 && maxLaenge < 1) return 0;
+  // A text has no more code points than bytes, and one that is not empty at least one: the code
+  // points are counted only where those bounds leave the length checks open.
+  const bool maxEntschieden = maxLaenge < 1 || w.size() <= static_cast<std::size_t>(maxLaenge);
+  const bool minEntschieden = minLaenge <= 0 || (minLaenge == 1 && !w.empty());
+  if (maxEntschieden && minEntschieden) return 0;
   const std::size_t n = StringUtil::utf8Length(w);
   if (minLaenge > 0 && n < static_cast<std::size_t>(minLaenge)) {
     return reportFieldFormalError(fehlerschluessel::stringZuKurz,

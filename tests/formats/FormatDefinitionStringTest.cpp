@@ -46,6 +46,10 @@ TEST(FormatDefinitionString, LengthsLineBreaksAndPatterns) {
   const Pruefung lang = pruefe(f, umlaute(21));
   EXPECT_EQ(lang.schluessel, "stringZuLang");
   EXPECT_EQ(lang.text, "Das Feld '$/Pfad/X$' darf maximal 20 Zeichen enthalten.");
+  // A lower bound counts characters, not bytes.
+  EXPECT_EQ(pruefe(text(2, 10), umlaute(1)).schluessel, "stringZuKurz");
+  EXPECT_EQ(pruefe(text(2, 10), umlaute(2)).ergebnis, 0);
+  EXPECT_EQ(pruefe(text(1, 10), "a").ergebnis, 0);
   const Pruefung umbruch = pruefe(f, "a\rb");
   EXPECT_EQ(umbruch.schluessel, "stringMitNewline");
   EXPECT_EQ(umbruch.text, "Das Feld '$/Pfad/X$' darf keine Zeilenumbr\xC3\xBC" "che enthalten.");
