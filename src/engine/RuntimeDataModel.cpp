@@ -284,11 +284,17 @@ void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std
   const auto& ix = identifier.getIndices();
   // Every stored value tells that its group occurrence exists.
   if (!group.empty() && !ix.empty()) {
-    auto entry = groupOccurrences_.find(group);
-    if (entry == groupOccurrences_.end())
-      entry = groupOccurrences_.emplace(std::string(group), std::set<std::vector<int>>()).first;
+    if (lastGroupSet_ == nullptr || group != lastGroup_) {
+      auto entry = groupOccurrences_.find(group);
+      if (entry == groupOccurrences_.end())
+        entry = groupOccurrences_.emplace(std::string(group), std::set<std::vector<int>>()).first;
+      lastGroupSet_ = &entry->second;
+      lastGroup_ = entry->first;
+      lastGroupKey_ = nullptr;
+    }
     fillUsbKey(identifier.getUsb(), ix, ix.size() - 1, scratch_);
-    entry->second.insert(scratch_);  // copied only when new
+    if (lastGroupKey_ == nullptr || *lastGroupKey_ != scratch_)
+      lastGroupKey_ = &*lastGroupSet_->insert(scratch_).first;  // copied only when new
   }
   if (ix.size() < 2 || !fakten.indexFeld) return;
   const std::string groupPath(group);
@@ -471,10 +477,17 @@ void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string w
   // pfadName(name): a path answers itself; a field known by unique name answers feldPfad.
   const bool eigenerPfad = metadata_ == nullptr || (!name.empty() && name.front() == '/');
   const std::string_view wurzel = firstPathStep(eigenerPfad ? name : (eindeutig ? feldPfad : pfadNameRef(name)));
-  auto wurzelEintrag = occurrencesByRoot_.find(wurzel);
-  if (wurzelEintrag == occurrencesByRoot_.end())
-    wurzelEintrag = occurrencesByRoot_.emplace(std::string(wurzel), OccurrencesByUsb()).first;
-  wurzelEintrag->second[identifier.getUsb()].insert(ix);
+  const int usb = identifier.getUsb();
+  if (lastRootSet_ == nullptr || usb != lastRootUsb_ || wurzel != lastRoot_) {
+    auto wurzelEintrag = occurrencesByRoot_.find(wurzel);
+    if (wurzelEintrag == occurrencesByRoot_.end())
+      wurzelEintrag = occurrencesByRoot_.emplace(std::string(wurzel), OccurrencesByUsb()).first;
+    lastRootSet_ = &wurzelEintrag->second[usb];
+    lastRoot_ = wurzelEintrag->first;
+    lastRootUsb_ = usb;
+    lastRootIndices_ = nullptr;
+  }
+  if (lastRootIndices_ == nullptr || *lastRootIndices_ != ix) lastRootIndices_ = &*lastRootSet_->insert(ix).first;
   indexVectorStore_.registerIdentifier(identifier);
   values_.insert_or_assign(std::move(identifier), ValueRecord{std::move(wert), std::move(internerWert)});
 }

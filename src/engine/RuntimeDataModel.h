@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +66,9 @@ class UsbMapping {
 class ValueStore {
  public:
   explicit ValueStore(const IMetaDataValidierung* metadata) : metadata_(metadata) {}
+  // It keeps pointers into its own maps.
+  ValueStore(const ValueStore&) = delete;
+  ValueStore& operator=(const ValueStore&) = delete;
 
   void registerValue(const RtInternalIdentifier& identifier, const std::string& internerWert);
   // The same with the facts of the identifier's name and the path the metadata gives it (its
@@ -100,6 +104,11 @@ class ValueStore {
   std::map<std::string, std::set<std::vector<int>>> withoutValue_;
   // Room for a lookup key, reused from value to value.
   std::vector<int> scratch_;
+  // The group occurrences and the occurrence of the value registered last: values come mostly in
+  // identifier order, so the next one often falls into the same.
+  std::set<std::vector<int>>* lastGroupSet_ = nullptr;
+  std::string_view lastGroup_;
+  const std::vector<int>* lastGroupKey_ = nullptr;
 };
 
 class RuntimeDataModel {
@@ -225,6 +234,11 @@ class RuntimeDataModel {
   std::set<RtInternalIdentifier> excludedContainers_;
   std::vector<int> maxIndexPerLevel_{1};
   IndexVectorStore indexVectorStore_;
+  // The root's occurrences under the usb, and the indexes, of the value stored last (see ValueStore).
+  std::set<std::vector<int>>* lastRootSet_ = nullptr;
+  std::string_view lastRoot_;
+  int lastRootUsb_ = 0;
+  const std::vector<int>* lastRootIndices_ = nullptr;
 };
 
 // --- free functions over the model ----------------------------------------------------------

@@ -450,34 +450,39 @@ void CheckCommand::storePendingValues(PendingValues& pending,
                                  [](const PendingValue* wert, const RtInternalIdentifier& k) { return wert->id < k; });
       return it != geordnet.end() && (*it)->id == id ? &(*it)->id : nullptr;
     };
-    // The groups marked so far: a value whose group is one of them needs no walk (the walk would
-    // stop at once), and the group identifier need not be made to find that out.
-    std::vector<const RtInternalIdentifier*> markiert;
+    // The groups of the values walked so far, each once: a value of one of them needs no walk (the
+    // walk would stop at once), and the group identifier need not be made to find that out.
+    std::vector<const RtInternalIdentifier*> direkteGruppen;
     for (const PendingValue* wert : geordnet) {
       const RtInternalIdentifier& id = wert->id;
       if (!isRelevantIdentifier(id, relevant)) continue;
-      const RtInternalIdentifier* current = &id;
       // A field known by its unique name has its path among its facts.
       const std::string& name = id.getName();
       const bool eigenerPfad = !name.empty() && name.front() == '/';
       const std::string* pfad =
           !eigenerPfad && wert->mitFakten && wert->fakten.eindeutig ? wert->fakten.pfadName : &daten.pfadNameRef(name);
-      // Values of one group mostly come one after the other: the latest groups are tried first.
-      const bool bekannt = std::any_of(markiert.rbegin(), markiert.rend(), [&](const RtInternalIdentifier* gruppe) {
-        return isContainerIdentifier(*gruppe, id, *pfad);
-      });
+      // Values of one group mostly come close together: the latest groups are tried first.
+      const bool bekannt =
+          std::any_of(direkteGruppen.rbegin(), direkteGruppen.rend(),
+                      [&](const RtInternalIdentifier* gruppe) { return isContainerIdentifier(*gruppe, id, *pfad); });
       if (bekannt) continue;
+      // Up from the value's group until a group that has a value or is marked already.
+      const RtInternalIdentifier* current = &id;
+      bool direkteGruppe = true;
       while (true) {
         OptionalRtInternalIdentifier group = makeContainerIdentifier(*current, *pfad);
         if (!group) break;
-        if (const RtInternalIdentifier* mitWert = wertVon(*group)) {
-          markiert.push_back(mitWert);
-          break;
+        const RtInternalIdentifier* gruppe = wertVon(*group);
+        bool neu = false;
+        if (gruppe == nullptr) {
+          auto eintrag = gruppen.insert(std::move(*group));
+          gruppe = &*eintrag.first;
+          neu = eintrag.second;
         }
-        auto [eintrag, neu] = gruppen.insert(std::move(*group));
-        markiert.push_back(&*eintrag);
+        if (direkteGruppe) direkteGruppen.push_back(gruppe);
+        direkteGruppe = false;
         if (!neu) break;
-        current = &*eintrag;
+        current = gruppe;
         pfad = &current->getName();
       }
     }

@@ -1,6 +1,7 @@
 #include "values/DatePatterns.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -71,6 +72,7 @@ bool readFixedWidthDateNumbers(const std::string& text, const std::string& patte
       {"HH", "012", 2},          {"mm", "012345", 2}, {"ss", "012345", 2},
   };
   std::vector<const Part*> parts;
+  parts.reserve(std::size(kParts));
   for (std::size_t pos = 0; pos < pattern.size();) {
     const Part* found = nullptr;
     for (const Part& part : kParts) {
@@ -85,6 +87,7 @@ bool readFixedWidthDateNumbers(const std::string& text, const std::string& patte
   }
   if (parts.empty()) return false;
   numbers.clear();
+  numbers.reserve(parts.size());
   std::size_t at = 0;
   for (const Part* part : parts) {
     if (at + part->width > text.size()) {
@@ -147,7 +150,9 @@ RegexPattern buildDatePatternRegex(const std::string& pattern) {
 }
 
 std::vector<char> datePartLetters(const std::string& pattern) {
+  // At most the six letters below.
   std::vector<std::pair<std::size_t, char>> found;
+  found.reserve(6);
   auto add = [&](const char* piece, const char* fallback, char letter) {
     std::size_t pos = pattern.find(piece);
     if (pos == std::string::npos && fallback) pos = pattern.find(fallback);
@@ -162,6 +167,7 @@ std::vector<char> datePartLetters(const std::string& pattern) {
   std::stable_sort(found.begin(), found.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<char> letters;
+  letters.reserve(found.size());
   for (const auto& f : found) letters.push_back(f.second);
   return letters;
 }
