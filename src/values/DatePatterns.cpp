@@ -150,13 +150,17 @@ RegexPattern buildDatePatternRegex(const std::string& pattern) {
 }
 
 std::vector<char> datePartLetters(const std::string& pattern) {
-  // At most the six letters below.
-  std::vector<std::pair<std::size_t, char>> found;
-  found.reserve(6);
+  // The letters found (at most the six below) in the order of their places; of equal places the
+  // one added first comes first.
+  std::pair<std::size_t, char> found[6];
+  std::size_t count = 0;
   auto add = [&](const char* piece, const char* fallback, char letter) {
     std::size_t pos = pattern.find(piece);
     if (pos == std::string::npos && fallback) pos = pattern.find(fallback);
-    if (pos != std::string::npos) found.emplace_back(pos, letter);
+    if (pos == std::string::npos) return;
+    std::size_t at = count++;
+    for (; at > 0 && found[at - 1].first > pos; --at) found[at] = found[at - 1];
+    found[at] = {pos, letter};
   };
   add("dd", "d", 'd');
   add("MM", "M", 'M');
@@ -164,11 +168,9 @@ std::vector<char> datePartLetters(const std::string& pattern) {
   add("HH", nullptr, 'H');
   add("mm", nullptr, 'm');
   add("ss", nullptr, 's');
-  std::stable_sort(found.begin(), found.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<char> letters;
-  letters.reserve(found.size());
-  for (const auto& f : found) letters.push_back(f.second);
+  letters.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) letters.push_back(found[k].second);
   return letters;
 }
 
