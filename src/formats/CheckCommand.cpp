@@ -287,7 +287,11 @@ void CheckCommand::checkOccurrence(FeldWerteIteratorWrapper& werte,
   if (!isRelevantIdentifier(id, relevant)) return;
 
   const IFormatDefinition* format = fakten.format;
-  if (const auto* text = dynamic_cast<const FormatDefinitionString*>(format); text != nullptr && text->isOhneKonvertierung()) {
+  // Only a text format can be one without conversion; its type code says so without a cast.
+  const auto* text = format != nullptr && format->getTypCode() == IFormatDefinition::TYP_STRING
+                         ? dynamic_cast<const FormatDefinitionString*>(format)
+                         : nullptr;
+  if (text != nullptr && text->isOhneKonvertierung()) {
     pending.emplace_back(std::move(id), kMarker, kMarker, false, &fakten);
     return;
   }
