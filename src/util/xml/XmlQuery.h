@@ -111,5 +111,8 @@ void compileKeys(QueryMatcher& matcher, NameTable& names);
 int matchPath(const QueryMatcher& node, const StepKeys& path);
 
 bool isSatisfied(const QueryMatcher& node);
+// Whether a node below `node` (its children and theirs) can match the path or a path below it; a
+// node with a descendant step always can.
+bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path);
 
 }  // namespace vemo::util::xml
