@@ -198,7 +198,11 @@ class OhneDeklarationen : public xercesc::Attributes {
 };
 
 bool istLeerraum(XMLCh c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-bool hatPraefix(const XMLCh* name) { return name != nullptr && std::u16string_view(name).find(u':') != std::u16string_view::npos; }
+bool hatPraefix(const XMLCh* name) {
+  for (; name != nullptr && *name != 0; ++name)
+    if (*name == u':') return true;
+  return false;
+}
 bool istDeklaration(const XMLCh* qname) {
   const std::u16string_view name = qname != nullptr ? std::u16string_view(qname) : std::u16string_view();
   return name == u"xmlns" || name.substr(0, 6) == u"xmlns:";

@@ -303,13 +303,14 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
       XmlResultColumn& pc = *p.column;
       const bool known = std::any_of(pc.childPaths.begin(), pc.childPaths.end(),
                                      [&q](const auto& s) { return s && *s == q.path; });
-      if (!known) pc.childPaths.push_back(std::make_shared<const std::string>(q.path));
+      if (!q.columnPath) q.columnPath = std::make_shared<const std::string>(q.path);
+      if (!known) pc.childPaths.push_back(q.columnPath);
       if (k != 0 || pc.subResults.empty()) pc.subResults.push_back(std::make_shared<XmlResultColumns>());
       XmlResultColumns& list = *pc.subResults.back();
       // Lists are sized once; later resizes keep their size, so pointers into them stay valid.
       if (list.size() < p.children.size()) list.resize(p.children.size());
       q.column = &list[indexIn(p, q)];
-      q.column->path = std::make_shared<const std::string>(q.path);
+      q.column->path = q.columnPath;
     }
   }
 
@@ -641,6 +642,9 @@ std::vector<XmlRange> XmlResultSet::getRawValues(const std::string& path) const 
 std::string XmlResultSet::valueOf(const XmlResultColumn* col, const std::string& path) const {
   if (col == nullptr || col->values.empty()) return std::string();
   const XmlRange& r = col->values.front();
+  // Without markup or references the raw text is the value.
+  if (std::memchr(r.data, '<', r.length) == nullptr && std::memchr(r.data, '&', r.length) == nullptr)
+    return std::string(r.data, r.length);
   try {
     // Comments go first, so that escaped comment text in the content stays text.
     std::string raw(r.data, r.length);
