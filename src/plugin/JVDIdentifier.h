@@ -61,7 +61,9 @@ class JVDIdentifier : public pellorrules_49_0::IIdentifier, public vemo::plugin2
   bool operator!=(const pellorrules_49_0::IIdentifier& other) const { return !(*this == other); }
   // By name, then usb, then the index lists lexicographically.
   bool operator<(const JVDIdentifier& other) const {
-    return std::tie(name_, usb_, indices_) < std::tie(other.name_, other.usb_, other.indices_);
+    if (const int c = name_.compare(other.name_); c != 0) return c < 0;
+    if (usb_ != other.usb_) return usb_ < other.usb_;
+    return indices_ < other.indices_;
   }
   // The same order against the parts of any identifier: below 0, 0 or above 0.
   int compare(const JVDIdentifierTeile& other) const {

@@ -87,6 +87,11 @@ void setzeHeader(JVDDaten& block, const xml::XmlResultSet& header) {
   for (const std::string& info : header.getValues(kZusatzInfo)) block.addZusatzInfo(info);
 }
 
+// Reading the payloads beside the parse holds all their values beside the whole result set, which
+// reading them afterwards never does (each block's sub-result is released as its payload is read):
+// only documents up to this size are read so, which keeps the memory it adds within about their size.
+constexpr std::size_t kVorabLesenBis = 8 * 1024 * 1024;
+
 // A block's payload read from the events of the transfer document's parse, beside it, so that the
 // payload's text need not be parsed a second time. It stands for what the payload reader gives for
 // the text alone only where the payload is plainly one element of its own: nothing but white space
@@ -451,7 +456,8 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
       const auto* zxml = erklaerung ? nullptr : dynamic_cast<const pellorrules_49_0::ZXMLReader*>(reader);
       std::optional<NutzdatenMitleser> mitleser;
       // Without the parser library started the read fails on its own.
-      if (zxml != nullptr && vemo::util::isXercesInitialised()) mitleser.emplace(host, *zxml, text.data());
+      if (zxml != nullptr && text.size() <= kVorabLesenBis && vemo::util::isXercesInitialised())
+        mitleser.emplace(host, *zxml, text.data());
       const xml::XmlResultSet dokument =
           mitleser ? xml::readXmlResultSet(text.data(), text.size(), query, "UTF-8", *mitleser)
                    : xml::readXmlResultSet(text.data(), text.size(), query, std::string(), nullptr, "UTF-8");
