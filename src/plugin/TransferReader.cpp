@@ -144,14 +144,18 @@ class OhneDeklarationen : public xercesc::Attributes {
   OhneDeklarationen(const xercesc::Attributes& alle, const std::vector<XMLSize_t>& auswahl)
       : alle_(alle), auswahl_(auswahl) {}
   XMLSize_t getLength() const override { return auswahl_.size(); }
-  const XMLCh* getURI(const XMLSize_t i) const override { return i < auswahl_.size() ? alle_.getURI(auswahl_[i]) : nullptr; }
+  const XMLCh* getURI(const XMLSize_t i) const override {
+    return i < auswahl_.size() ? alle_.getURI(auswahl_[i]) : nullptr;
+  }
   const XMLCh* getLocalName(const XMLSize_t i) const override {
     return i < auswahl_.size() ? alle_.getLocalName(auswahl_[i]) : nullptr;
   }
   const XMLCh* getQName(const XMLSize_t i) const override {
     return i < auswahl_.size() ? alle_.getQName(auswahl_[i]) : nullptr;
   }
-  const XMLCh* getType(const XMLSize_t i) const override { return i < auswahl_.size() ? alle_.getType(auswahl_[i]) : nullptr; }
+  const XMLCh* getType(const XMLSize_t i) const override {
+    return i < auswahl_.size() ? alle_.getType(auswahl_[i]) : nullptr;
+  }
   const XMLCh* getValue(const XMLSize_t i) const override {
     return i < auswahl_.size() ? alle_.getValue(auswahl_[i]) : nullptr;
   }
@@ -212,7 +216,9 @@ bool istDeklaration(const XMLCh* qname) {
   const std::u16string_view name = qname != nullptr ? std::u16string_view(qname) : std::u16string_view();
   return name == u"xmlns" || name.substr(0, 6) == u"xmlns:";
 }
-bool gleich(const XMLCh* name, std::u16string_view text) { return name != nullptr && std::u16string_view(name) == text; }
+bool gleich(const XMLCh* name, std::u16string_view text) {
+  return name != nullptr && std::u16string_view(name) == text;
+}
 
 // Follows the parse of the transfer document and reads the payload of every block (the first
 // "Nutzdaten" of each "Nutzdatenblock" of the first "DatenTeil") into a VorabGelesen, in document
@@ -365,7 +371,8 @@ bool verwendbar(const VorabGelesen& v, const char* nutzdaten, std::size_t laenge
   std::size_t a = 0, e = laenge;
   while (a < e && leer(nutzdaten[a])) ++a;
   while (e > a && leer(nutzdaten[e - 1])) --e;
-  return e - a >= 2 && nutzdaten[a] == '<' && nutzdaten[a + 1] != '!' && nutzdaten[a + 1] != '?' && nutzdaten[e - 1] == '>';
+  return e - a >= 2 && nutzdaten[a] == '<' && nutzdaten[a + 1] != '!' && nutzdaten[a + 1] != '?' &&
+         nutzdaten[e - 1] == '>';
 }
 
 void meldeFortschritt(iface::IProgressReporter* reporter, std::size_t done, std::size_t total) {
@@ -394,7 +401,8 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
     const xml::XmlResultSet b = std::move(bloecke[i]);
     bloecke[i] = xml::XmlResultSet();
     if (b.getValueCount(kNutzdaten) > 1) {
-      logLine(iface::kLogError, "Mehrere Nutzdaten-Elemente innerhalb des " + nummer(i + 1) + ". Nutzdatenblocks gefunden");
+      logLine(iface::kLogError,
+              "Mehrere Nutzdaten-Elemente innerhalb des " + nummer(i + 1) + ". Nutzdatenblocks gefunden");
       return kMehrereNutzdaten;
     }
     std::unique_ptr<JVDDaten> block;
@@ -421,8 +429,7 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
     std::unique_ptr<VorabGelesen> vorabGelesen;
     if (naechstesVorab < vorab.size() && vorab[naechstesVorab]->anfang == nutzdaten)
       vorabGelesen = std::move(vorab[naechstesVorab++]);
-    const int32_t code =
-        leseNutzdaten(host, nutzdaten, laenge, i + 1, reader, *block, erklaerung, vorabGelesen.get());
+    const int32_t code = leseNutzdaten(host, nutzdaten, laenge, i + 1, reader, *block, erklaerung, vorabGelesen.get());
     if (code != 0) return code;
     liste->append(std::move(block));
   }

@@ -235,8 +235,9 @@ Lines readXmlLines() {
 // same values, control texts, result code and log lines, also with the debug switch on.
 TEST_F(TransferReadTest, PayloadsReadAsTheirTextsAlone) {
   const std::string wurzel = "<Anmeldungssteuern xmlns=\"urn:n\" art=\"Tesk\" version=\"2024\">";
-  const std::string inhalt = "<Steuerfall><Quivelbogen><Kz09>1&amp;2</Kz09><Kz42>5<![CDATA[<6>]]></Kz42>"
-                             "<Kz42>7</Kz42></Quivelbogen></Steuerfall></Anmeldungssteuern>";
+  const std::string inhalt =
+      "<Steuerfall><Quivelbogen><Kz09>1&amp;2</Kz09><Kz42>5<![CDATA[<6>]]></Kz42>"
+      "<Kz42>7</Kz42></Quivelbogen></Steuerfall></Anmeldungssteuern>";
   const std::vector<std::string> payloads = {
       "\n  " + wurzel + inhalt + "\n",
       "<!-- vorher -->" + wurzel + inhalt,
@@ -246,8 +247,8 @@ TEST_F(TransferReadTest, PayloadsReadAsTheirTextsAlone) {
       wurzel + inhalt + "<Zweite/>",
       "<![CDATA[ ]]>" + wurzel + inhalt,
       "\xEF\xBB\xBF" + wurzel + inhalt,
-      "<Anmeldungssteuern xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"a\" "
-      "version=\"2024\">" + inhalt,
+      std::string("<Anmeldungssteuern xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" ") +
+          "xsi:schemaLocation=\"a\" version=\"2024\">" + inhalt,
       "<Anmeldungssteuern version=\"2024\" aus:attr=\"1\">" + inhalt,
       "<aus:Anmeldungssteuern version=\"2024\"><Kz09>1</Kz09></aus:Anmeldungssteuern>",
       "<Anmeldungssteuern art=\"Tesk\">" + inhalt,
@@ -278,7 +279,8 @@ TEST_F(TransferReadTest, PayloadsReadAsTheirTextsAlone) {
       ::tesk::host::HostKontext host;
       const std::unique_ptr<pellorrules_49_0::IXMLReader> reader(vemo::jvd2::createZXMLReader());
       JVDDaten allein("/Pellor[1]/DatenTeil[1]/Nutzdatenblock[1]/Nutzdaten[1]");
-      const int32_t codeAllein = vemo::jvd2::readXml(&host, payload.data(), payload.size(), 1, reader.get(), "", allein, false);
+      const int32_t codeAllein =
+          vemo::jvd2::readXml(&host, payload.data(), payload.size(), 1, reader.get(), "", allein, false);
       EXPECT_EQ(code, codeAllein);
       EXPECT_EQ(lines, readXmlLines());
       if (code != 0) continue;

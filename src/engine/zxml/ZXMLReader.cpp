@@ -602,8 +602,7 @@ void ZXMLReader::read(const std::string& payload, const ZXMLReadTargets& targets
     Parser& parser = *lease.parser;
     ZXMLNutzdatenHandler handler(targets,
                                  {datenart_, modellName_, includeRoot_, rootPathName_, withDoviDaten_,
-                                  kMaxPayloadElements + (wrapNutzdaten_ ? 1 : 0),
-                                  zxmlPathBytesLimit(payload.size())},
+                                  kMaxPayloadElements + (wrapNutzdaten_ ? 1 : 0), zxmlPathBytesLimit(payload.size())},
                                  logger, errors, parser.scratch);
     parser.sax.setHandler(&handler);
 
@@ -665,11 +664,11 @@ void ZXMLEventReader::begin(const ZXMLReadTargets& targets, ILogger* logger, ZXM
   state_->handler.reset();
   state_->scratch.reset();
   const ZXMLReader& r = state_->reader;
-  state_->handler.emplace(targets,
-                          ZXMLNutzdatenHandler::Config{r.datenart_, r.modellName_, r.includeRoot_, r.rootPathName_,
-                                                       r.withDoviDaten_, kMaxPayloadElements,
-                                                       std::numeric_limits<std::size_t>::max()},
-                          logger, errors, state_->scratch);
+  state_->handler.emplace(
+      targets,
+      ZXMLNutzdatenHandler::Config{r.datenart_, r.modellName_, r.includeRoot_, r.rootPathName_, r.withDoviDaten_,
+                                   kMaxPayloadElements, std::numeric_limits<std::size_t>::max()},
+      logger, errors, state_->scratch);
 }
 
 xc::DefaultHandler& ZXMLEventReader::handler() { return *state_->handler; }

@@ -472,8 +472,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
       }
       state.input = std::move(input);
     }
-    XmlReaderHandler handler(state, reader, source, length, query, stopPath, registry, output,
-                             callerState == nullptr);
+    XmlReaderHandler handler(state, reader, source, length, query, stopPath, registry, output, callerState == nullptr);
     XmlEncodingHandler encodingHandler(expectedEncoding, state.utf8);
     try {
       HandlerInstallation installation(saxReader, handler, encodingHandler, tap, length);
