@@ -31,23 +31,34 @@ bool enabled(int32_t id) {
   return id >= 0 && static_cast<std::size_t>(id) < kFacilitySlots && !switchedOff[id].load();
 }
 
+// Copies the setting under the key; 1 when there is none. Kept out of line, so that the common
+// question, with no setting stored at all, costs no more than the check before it.
+[[gnu::noinline]] int32_t copySetting(const std::string& key, std::string& value) {
+  std::lock_guard<std::mutex> lock(stateMutex);
+  const auto it = settings.find(key);
+  if (it == settings.end()) return 1;
+  value = it->second;
+  return 0;
+}
+
+// The same for a flag: "true" or "1" is set, anything else is not.
+[[gnu::noinline]] int32_t copyFlag(const std::string& key, bool& value) {
+  std::string text;
+  if (copySetting(key, text) != 0) return 1;
+  value = text == "true" || text == "1";
+  return 0;
+}
+
 class Settings final : public iface::ISettings {
  public:
   int32_t getValue(const std::string& key, std::string& value) override {
     if (!anySettings.load()) return 1;
-    std::lock_guard<std::mutex> lock(stateMutex);
-    auto it = settings.find(key);
-    if (it == settings.end()) return 1;
-    value = it->second;
-    return 0;
+    return copySetting(key, value);
   }
+  // Asked before nearly every rule.
   int32_t getFlag(const std::string& key, bool& value) override {
     if (!anySettings.load()) return 1;
-    std::lock_guard<std::mutex> lock(stateMutex);
-    auto it = settings.find(key);
-    if (it == settings.end()) return 1;
-    value = it->second == "true" || it->second == "1";
-    return 0;
+    return copyFlag(key, value);
   }
 };
 

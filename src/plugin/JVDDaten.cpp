@@ -31,7 +31,7 @@ JVDDaten::JVDDaten(const JVDDaten& other, OhneWerte)
 JVDDaten::~JVDDaten() = default;
 
 std::string JVDDaten::getWert(const pellorrules_49_0::IIdentifier& id) {
-  const auto it = werte_.find(checkedLookupKey(id));
+  const auto it = werte_.find(JVDIdentifierTeile(checkedLookupKey(id)));
   return it == werte_.end() ? std::string() : it->second;
 }
 
@@ -58,7 +58,7 @@ const std::vector<std::string>& JVDDaten::getZusatzInfo() { return zusatzInfo_; 
 void JVDDaten::addZusatzInfo(const std::string& text) { zusatzInfo_.push_back(text); }
 
 bool JVDDaten::hasWert(const pellorrules_49_0::IIdentifier& id) const {
-  return werte_.find(checkedLookupKey(id)) != werte_.end();
+  return werte_.find(JVDIdentifierTeile(checkedLookupKey(id))) != werte_.end();
 }
 
 bool JVDDaten::insertWert(const pellorrules_49_0::IIdentifier& id, const std::string& value) {

@@ -78,6 +78,12 @@ class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::I
   const Werte& getWerte() const { return werte_; }
   // The print preparation renumbers occurrences and puts the renumbered map in place.
   void replaceWerte(Werte werte) { werte_ = std::move(werte); }
+  // Hands the values over, leaving none.
+  Werte takeWerte() {
+    Werte werte;
+    werte.swap(werte_);
+    return werte;
+  }
 
   // Equal values and equal texts of the block path to the data supplier; the additional
   // information, the attachments version and the receipt-reference data do not count.

@@ -17,6 +17,16 @@
 
 namespace vemo::jvd2 {
 
+// The parts of a looked-up identifier, taken from it once: comparing them with the keys needs no
+// virtual call.
+struct JVDIdentifierTeile {
+  explicit JVDIdentifierTeile(const pellorrules_49_0::IIdentifier& id)
+      : name(id.getName()), usb(id.getUsb()), indices(id.getIndices()) {}
+  const std::string& name;
+  int usb;
+  const std::vector<int>& indices;
+};
+
 class JVDIdentifier : public pellorrules_49_0::IIdentifier, public vemo::plugin2::iface::IPrintIdentifier {
  public:
   // Empty name, indices [1, 1], no usb.
@@ -51,7 +61,16 @@ class JVDIdentifier : public pellorrules_49_0::IIdentifier, public vemo::plugin2
   bool operator!=(const pellorrules_49_0::IIdentifier& other) const { return !(*this == other); }
   // By name, then usb, then the index lists lexicographically.
   bool operator<(const JVDIdentifier& other) const {
-    return std::tie(name_, usb_, indices_) < std::tie(other.name_, other.usb_, other.indices_);
+    if (const int c = name_.compare(other.name_); c != 0) return c < 0;
+    if (usb_ != other.usb_) return usb_ < other.usb_;
+    return indices_ < other.indices_;
+  }
+  // The same order against the parts of any identifier: below 0, 0 or above 0.
+  int compare(const JVDIdentifierTeile& other) const {
+    if (const int c = name_.compare(other.name); c != 0) return c;
+    if (usb_ != other.usb) return usb_ < other.usb ? -1 : 1;
+    if (indices_ == other.indices) return 0;
+    return indices_ < other.indices ? -1 : 1;
   }
 
  private:
@@ -69,6 +88,8 @@ class JVDIdentifier : public pellorrules_49_0::IIdentifier, public vemo::plugin2
 struct JVDIdentifierOrder : pellorrules_49_0::IdentifierOrder {
   using pellorrules_49_0::IdentifierOrder::operator();
   bool operator()(const JVDIdentifier& a, const JVDIdentifier& b) const { return a < b; }
+  bool operator()(const JVDIdentifier& a, const JVDIdentifierTeile& b) const { return a.compare(b) < 0; }
+  bool operator()(const JVDIdentifierTeile& a, const JVDIdentifier& b) const { return b.compare(a) > 0; }
 };
 
 // What copying the identifier into a JVDIdentifier checks, without the copy: an empty index list

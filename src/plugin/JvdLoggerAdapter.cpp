@@ -27,7 +27,7 @@ const std::string& debugSchalter() {
 
 }  // namespace
 
-JvdLoggerAdapter::JvdLoggerAdapter(iface::IHostContext* host) {
+JvdLoggerAdapter::JvdLoggerAdapter(iface::IHostContext* host) : debugSchalter_(debugSchalter()) {
   if (const iface::SettingsFactory factory = settingsFactory()) settings_.reset(factory(host));
 }
 
@@ -43,7 +43,7 @@ void JvdLoggerAdapter::fatal(const std::string& text) { logJvd(iface::kLogError,
 bool JvdLoggerAdapter::isDebugEnabled() {
   if (!settings_) return false;
   bool flag = false;
-  return settings_->getFlag(debugSchalter(), flag) == 0 && flag;
+  return settings_->getFlag(debugSchalter_, flag) == 0 && flag;
 }
 
 }  // namespace vemo::jvd2

@@ -9,7 +9,7 @@
 
 namespace vemo::jvd2 {
 
-class JvdLoggerAdapter : public pellorrules_49_0::ILogger {
+class JvdLoggerAdapter final : public pellorrules_49_0::ILogger {
  public:
   // The settings key of the runtime's debug switch, as it is handed to the host.
   static const char* const kDebugSchalter;
@@ -37,6 +37,7 @@ class JvdLoggerAdapter : public pellorrules_49_0::ILogger {
 
  private:
   std::unique_ptr<vemo::plugin2::iface::ISettings> settings_;
+  const std::string& debugSchalter_;
 };
 
 }  // namespace vemo::jvd2

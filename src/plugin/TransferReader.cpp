@@ -2,7 +2,11 @@
 
 #include <limits>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <vector>
+
+#include <xercesc/sax2/Attributes.hpp>
 
 #include "engine/Exceptions.h"
 #include "engine/zxml/ZXMLReader.h"
@@ -11,6 +15,7 @@
 #include "plugin/JvdLoggerAdapter.h"
 #include "plugin/JvdSteuerungsInformation.h"
 #include "util/Conversion.h"
+#include "util/xml/XercesInit.h"
 #include "util/xml/XmlResultSet.h"
 
 namespace vemo::jvd2 {
@@ -82,14 +87,307 @@ void setzeHeader(JVDDaten& block, const xml::XmlResultSet& header) {
   for (const std::string& info : header.getValues(kZusatzInfo)) block.addZusatzInfo(info);
 }
 
+// Reading the payloads beside the parse holds all their values beside the whole result set, which
+// reading them afterwards never does (each block's sub-result is released as its payload is read):
+// only documents up to this size are read so, which keeps the memory it adds within about their size.
+constexpr std::size_t kVorabLesenBis = 8 * 1024 * 1024;
+
+// A block's payload read from the events of the transfer document's parse, beside it, so that the
+// payload's text need not be parsed a second time. It stands for what the payload reader gives for
+// the text alone only where the payload is plainly one element of its own: nothing but white space
+// around the payload's root element, no prefixed name (a prefix declared outside the payload would
+// be unknown to the text alone), no failure of the reader, no structural error and the debug switch
+// off. Every other payload is read from its text as before.
+struct VorabGelesen {
+  const char* anfang = nullptr;  // where the content of the "Nutzdaten" element starts
+  bool brauchbar = true;
+  std::size_t wurzeln = 0;  // elements directly in "Nutzdaten"
+  bool wurzelZu = false;    // the root element has ended
+  std::size_t pfadBytes = 0;
+  JVDDaten daten;
+  JvdSteuerungsInformation steuerung;
+  pellorrules_49_0::ZXMLErrorList fehler;
+};
+
+// The host's log for the payload reader, with the debug switch asked on every call as the reader
+// asks it; a payload read while the switch is on is marked for reading from its text, where the
+// reader writes its debug lines in their place.
+class VorabLogger : public pellorrules_49_0::ILogger {
+ public:
+  explicit VorabLogger(iface::IHostContext* host) : host_(host) {}
+  void debug(const std::string&) override {}
+  void info(const std::string& text) override { host_.info(text); }
+  void trace(const std::string&) override {}
+  void warn(const std::string& text) override { host_.warn(text); }
+  void error(const std::string& text) override { host_.error(text); }
+  void fatal(const std::string& text) override { host_.fatal(text); }
+  bool isDebugEnabled() override {
+    if (host_.isDebugEnabled()) debugAn = true;
+    return false;
+  }
+  bool isInfoEnabled() override { return host_.isInfoEnabled(); }
+  bool isTraceEnabled() override { return isDebugEnabled(); }
+  bool isWarnEnabled() override { return host_.isWarnEnabled(); }
+  bool isErrorEnabled() override { return host_.isErrorEnabled(); }
+  bool isFatalEnabled() override { return host_.isFatalEnabled(); }
+
+  bool debugAn = false;  // reset by the caller for each payload
+
+ private:
+  JvdLoggerAdapter host_;
+};
+
+// The attributes of a start tag without the namespace declarations, as a parse that does not
+// report declarations among the attributes hands them on.
+class OhneDeklarationen : public xercesc::Attributes {
+ public:
+  OhneDeklarationen(const xercesc::Attributes& alle, const std::vector<XMLSize_t>& auswahl)
+      : alle_(alle), auswahl_(auswahl) {}
+  XMLSize_t getLength() const override { return auswahl_.size(); }
+  const XMLCh* getURI(const XMLSize_t i) const override {
+    return i < auswahl_.size() ? alle_.getURI(auswahl_[i]) : nullptr;
+  }
+  const XMLCh* getLocalName(const XMLSize_t i) const override {
+    return i < auswahl_.size() ? alle_.getLocalName(auswahl_[i]) : nullptr;
+  }
+  const XMLCh* getQName(const XMLSize_t i) const override {
+    return i < auswahl_.size() ? alle_.getQName(auswahl_[i]) : nullptr;
+  }
+  const XMLCh* getType(const XMLSize_t i) const override {
+    return i < auswahl_.size() ? alle_.getType(auswahl_[i]) : nullptr;
+  }
+  const XMLCh* getValue(const XMLSize_t i) const override {
+    return i < auswahl_.size() ? alle_.getValue(auswahl_[i]) : nullptr;
+  }
+  bool getIndex(const XMLCh* const uri, const XMLCh* const localPart, XMLSize_t& index) const override {
+    XMLSize_t k = 0;
+    return alle_.getIndex(uri, localPart, k) && position(k, index);
+  }
+  int getIndex(const XMLCh* const uri, const XMLCh* const localPart) const override {
+    XMLSize_t index = 0;
+    return getIndex(uri, localPart, index) ? static_cast<int>(index) : -1;
+  }
+  bool getIndex(const XMLCh* const qName, XMLSize_t& index) const override {
+    XMLSize_t k = 0;
+    return alle_.getIndex(qName, k) && position(k, index);
+  }
+  int getIndex(const XMLCh* const qName) const override {
+    XMLSize_t index = 0;
+    return getIndex(qName, index) ? static_cast<int>(index) : -1;
+  }
+  const XMLCh* getType(const XMLCh* const uri, const XMLCh* const localPart) const override {
+    const int i = getIndex(uri, localPart);
+    return i < 0 ? nullptr : getType(static_cast<XMLSize_t>(i));
+  }
+  const XMLCh* getType(const XMLCh* const qName) const override {
+    const int i = getIndex(qName);
+    return i < 0 ? nullptr : getType(static_cast<XMLSize_t>(i));
+  }
+  const XMLCh* getValue(const XMLCh* const uri, const XMLCh* const localPart) const override {
+    const int i = getIndex(uri, localPart);
+    return i < 0 ? nullptr : getValue(static_cast<XMLSize_t>(i));
+  }
+  const XMLCh* getValue(const XMLCh* const qName) const override {
+    const int i = getIndex(qName);
+    return i < 0 ? nullptr : getValue(static_cast<XMLSize_t>(i));
+  }
+
+ private:
+  bool position(XMLSize_t k, XMLSize_t& index) const {
+    for (std::size_t i = 0; i < auswahl_.size(); ++i) {
+      if (auswahl_[i] == k) {
+        index = i;
+        return true;
+      }
+    }
+    return false;
+  }
+  const xercesc::Attributes& alle_;
+  const std::vector<XMLSize_t>& auswahl_;
+};
+
+bool istLeerraum(XMLCh c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool hatPraefix(const XMLCh* name) {
+  for (; name != nullptr && *name != 0; ++name)
+    if (*name == u':') return true;
+  return false;
+}
+bool istDeklaration(const XMLCh* qname) {
+  const std::u16string_view name = qname != nullptr ? std::u16string_view(qname) : std::u16string_view();
+  return name == u"xmlns" || name.substr(0, 6) == u"xmlns:";
+}
+bool gleich(const XMLCh* name, std::u16string_view text) {
+  return name != nullptr && std::u16string_view(name) == text;
+}
+
+// Follows the parse of the transfer document and reads the payload of every block (the first
+// "Nutzdaten" of each "Nutzdatenblock" of the first "DatenTeil") into a VorabGelesen, in document
+// order. It never throws into the parse: a failure marks the payload for reading from its text.
+class NutzdatenMitleser : public xml::XmlReadTap {
+ public:
+  NutzdatenMitleser(iface::IHostContext* host, const pellorrules_49_0::ZXMLReader& reader, const char* text)
+      : leser_(reader), logger_(host), text_(text) {}
+
+  std::vector<std::unique_ptr<VorabGelesen>>& gelesen() { return gelesen_; }
+
+  void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
+                    const xercesc::Attributes& attrs) override {
+    ++tiefe_;
+    if (aktuell_ != nullptr) {
+      nutzdatenElement(uri, localname, qname, attrs);
+      return;
+    }
+    try {
+      if (tiefe_ == 1) {
+        imWurzel_ = gleich(localname, u"Pellor");
+      } else if (tiefe_ == 2) {
+        imDatenTeil_ = imWurzel_ && gleich(localname, u"DatenTeil") && ++datenTeile_ == 1;
+      } else if (tiefe_ == 3) {
+        imBlock_ = imDatenTeil_ && gleich(localname, u"Nutzdatenblock");
+        nutzdatenImBlock_ = 0;
+      } else if (tiefe_ == 4 && imBlock_ && gleich(localname, u"Nutzdaten") && ++nutzdatenImBlock_ == 1) {
+        beginne();
+      }
+    } catch (...) {
+      aktuell_ = nullptr;
+      lesend_ = false;
+    }
+  }
+
+  void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override {
+    if (aktuell_ != nullptr) {
+      if (tiefe_ == 4) {
+        beende();
+      } else {
+        if (tiefe_ == 5) aktuell_->wurzelZu = true;
+        weiter([&](xercesc::DefaultHandler& h) { h.endElement(uri, localname, qname); });
+      }
+    }
+    --tiefe_;
+  }
+
+  void characters(const XMLCh* const chars, const XMLSize_t length) override {
+    if (aktuell_ == nullptr) return;
+    if (tiefe_ == 4) {
+      for (XMLSize_t i = 0; i < length; ++i)
+        if (!istLeerraum(chars[i])) aktuell_->brauchbar = false;
+      return;
+    }
+    weiter([&](xercesc::DefaultHandler& h) { h.characters(chars, length); });
+  }
+  void ignorableWhitespace(const XMLCh* const, const XMLSize_t) override { verwerfe(); }
+  void processingInstruction(const XMLCh* const, const XMLCh* const) override {
+    if (tiefe_ == 4) verwerfe();
+  }
+  void comment(const XMLCh* const, const XMLSize_t) override {
+    if (tiefe_ == 4) verwerfe();
+  }
+  void startCDATA() override {
+    if (tiefe_ == 4) verwerfe();
+  }
+  void startEntity(const XMLCh* const) override { verwerfe(); }
+
+ private:
+  void beginne() {
+    gelesen_.push_back(std::make_unique<VorabGelesen>());
+    aktuell_ = gelesen_.back().get();
+    aktuell_->anfang = text_ + sourceOffset();
+    logger_.debugAn = false;
+    pellorrules_49_0::ZXMLReadTargets ziele;
+    ziele.steuerungsInformation = &aktuell_->steuerung;
+    ziele.daten = &aktuell_->daten;
+    leser_.begin(ziele, &logger_, aktuell_->fehler);
+    lesend_ = true;
+  }
+
+  void beende() {
+    if (lesend_) aktuell_->pfadBytes = leser_.pathBytes();
+    if (logger_.debugAn) aktuell_->brauchbar = false;
+    lesend_ = false;
+    aktuell_ = nullptr;
+  }
+
+  // The current payload is read from its text.
+  void verwerfe() {
+    if (aktuell_ == nullptr) return;
+    aktuell_->brauchbar = false;
+    lesend_ = false;
+  }
+
+  template <class Ereignis>
+  void weiter(Ereignis ereignis) {
+    if (!aktuell_->brauchbar || !lesend_) return;
+    try {
+      ereignis(leser_.handler());
+    } catch (...) {
+      verwerfe();
+    }
+  }
+
+  void nutzdatenElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
+                        const xercesc::Attributes& attrs) {
+    if (tiefe_ == 5 && ++aktuell_->wurzeln > 1) verwerfe();
+    if (hatPraefix(qname)) verwerfe();
+    if (!aktuell_->brauchbar || !lesend_) return;
+    try {
+      auswahl_.clear();
+      const XMLSize_t n = attrs.getLength();
+      for (XMLSize_t i = 0; i < n; ++i) {
+        const XMLCh* name = attrs.getQName(i);
+        if (istDeklaration(name)) continue;
+        if (hatPraefix(name)) {
+          verwerfe();
+          return;
+        }
+        auswahl_.push_back(i);
+      }
+      const OhneDeklarationen attribute(attrs, auswahl_);
+      leser_.handler().startElement(uri, localname, qname, attribute);
+    } catch (...) {
+      verwerfe();
+    }
+  }
+
+  pellorrules_49_0::ZXMLEventReader leser_;
+  VorabLogger logger_;
+  const char* text_;
+  std::vector<std::unique_ptr<VorabGelesen>> gelesen_;
+  VorabGelesen* aktuell_ = nullptr;
+  bool lesend_ = false;  // the current payload is still being read
+  std::vector<XMLSize_t> auswahl_;
+  std::size_t tiefe_ = 0;
+  bool imWurzel_ = false;
+  bool imDatenTeil_ = false;
+  bool imBlock_ = false;
+  std::size_t datenTeile_ = 0;
+  std::size_t nutzdatenImBlock_ = 0;
+};
+
+// Whether the payload read beside the parse is what reading its text (nutzdaten, laenge) gives.
+bool verwendbar(const VorabGelesen& v, const char* nutzdaten, std::size_t laenge) {
+  if (!v.brauchbar || v.anfang != nutzdaten || v.wurzeln != 1 || !v.wurzelZu || !v.fehler.empty()) return false;
+  if (v.pfadBytes > pellorrules_49_0::zxmlPathBytesLimit(laenge)) return false;
+  const auto leer = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::size_t a = 0, e = laenge;
+  while (a < e && leer(nutzdaten[a])) ++a;
+  while (e > a && leer(nutzdaten[e - 1])) --e;
+  return e - a >= 2 && nutzdaten[a] == '<' && nutzdaten[a + 1] != '!' && nutzdaten[a + 1] != '?' &&
+         nutzdaten[e - 1] == '>';
+}
+
 void meldeFortschritt(iface::IProgressReporter* reporter, std::size_t done, std::size_t total) {
   if (reporter != nullptr) reporter->report(kPhaseLesen, static_cast<int32_t>(done), static_cast<int32_t>(total));
 }
 
+int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::size_t laenge, std::size_t blockNummer,
+                      const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung,
+                      VorabGelesen* vorab);
+
 // The blocks' sub-results are released one by one as their blocks are built: the result set and
 // the payload list are never both held in full.
 int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& request, const std::string& weitergabe,
-                    const pellorrules_49_0::IXMLReader* reader, bool erklaerung, std::vector<xml::XmlResultSet> bloecke) {
+                    const pellorrules_49_0::IXMLReader* reader, bool erklaerung, std::vector<xml::XmlResultSet> bloecke,
+                    std::vector<std::unique_ptr<VorabGelesen>> vorab) {
   if (bloecke.empty()) {
     logLine(iface::kLogError, "Kein Nutzdatenblock in den XML-Daten gefunden");
     return kUnlesbar;
@@ -98,11 +396,13 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
   const std::unique_ptr<iface::IProgressReporter> fortschritt = createProgressReporter(host);
   auto liste = std::make_unique<JVDNutzdatenListe>();
   const std::size_t n = bloecke.size();
+  std::size_t naechstesVorab = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const xml::XmlResultSet b = std::move(bloecke[i]);
     bloecke[i] = xml::XmlResultSet();
     if (b.getValueCount(kNutzdaten) > 1) {
-      logLine(iface::kLogError, "Mehrere Nutzdaten-Elemente innerhalb des " + nummer(i + 1) + ". Nutzdatenblocks gefunden");
+      logLine(iface::kLogError,
+              "Mehrere Nutzdaten-Elemente innerhalb des " + nummer(i + 1) + ". Nutzdatenblocks gefunden");
       return kMehrereNutzdaten;
     }
     std::unique_ptr<JVDDaten> block;
@@ -124,7 +424,12 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
       return kKeinLeser;
     }
     logLine(iface::kLogDetail, "Lese mit JVD-XML Reader");
-    const int32_t code = readXml(host, nutzdaten, laenge, i + 1, reader, weitergabe, *block, erklaerung);
+    // The payloads read beside the parse come in document order, as the blocks do.
+    while (naechstesVorab < vorab.size() && vorab[naechstesVorab]->anfang < nutzdaten) vorab[naechstesVorab++].reset();
+    std::unique_ptr<VorabGelesen> vorabGelesen;
+    if (naechstesVorab < vorab.size() && vorab[naechstesVorab]->anfang == nutzdaten)
+      vorabGelesen = std::move(vorab[naechstesVorab++]);
+    const int32_t code = leseNutzdaten(host, nutzdaten, laenge, i + 1, reader, *block, erklaerung, vorabGelesen.get());
     if (code != 0) return code;
     liste->append(std::move(block));
   }
@@ -152,10 +457,18 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
   }
   try {
     std::vector<xml::XmlResultSet> bloecke;
+    std::vector<std::unique_ptr<VorabGelesen>> vorab;
     {
       // The document's result set lives only until the blocks' sub-results are taken from it.
+      const auto* zxml = erklaerung ? nullptr : dynamic_cast<const pellorrules_49_0::ZXMLReader*>(reader);
+      std::optional<NutzdatenMitleser> mitleser;
+      // Without the parser library started the read fails on its own.
+      if (zxml != nullptr && text.size() <= kVorabLesenBis && vemo::util::isXercesInitialised())
+        mitleser.emplace(host, *zxml, text.data());
       const xml::XmlResultSet dokument =
-          xml::readXmlResultSet(text.data(), text.size(), query, std::string(), nullptr, "UTF-8");
+          mitleser ? xml::readXmlResultSet(text.data(), text.size(), query, "UTF-8", *mitleser)
+                   : xml::readXmlResultSet(text.data(), text.size(), query, std::string(), nullptr, "UTF-8");
+      if (mitleser) vorab = std::move(mitleser->gelesen());
       if (dokument.hasError()) {
         logLine(iface::kLogError, "Fehler beim Lesen der XML-Daten: " + dokument.getErrorMessage());
         return kUnlesbar;
@@ -171,7 +484,7 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
       request.setDatenTeilPosition(datenTeil, static_cast<uint32_t>(datenTeilLaenge));
       bloecke = dokument.getSubResults(kBlockSpalte);
     }
-    return leseBloecke(host, request, weitergabe, reader, erklaerung, std::move(bloecke));
+    return leseBloecke(host, request, weitergabe, reader, erklaerung, std::move(bloecke), std::move(vorab));
   } catch (const xml::XmlResultSet::ParseException& e) {
     logLine(iface::kLogError, std::string("Fehler beim Einlesen des XML-Daten: ") + e.what() + e.getPath());
     return kUnlesbar;
@@ -182,10 +495,17 @@ int32_t readXml(iface::IHostContext* host, const char* nutzdaten, std::size_t la
                 const pellorrules_49_0::IXMLReader* reader, const std::string& weitergabe, JVDDaten& block,
                 bool erklaerung) {
   (void)weitergabe;
+  return leseNutzdaten(host, nutzdaten, laenge, blockNummer, reader, block, erklaerung, nullptr);
+}
+
+namespace {
+
+int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::size_t laenge, std::size_t blockNummer,
+                      const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung,
+                      VorabGelesen* vorab) {
   ScopeTrace trace(iface::kLogInfo, "vemo::jvd2::readXml");
   logLine(iface::kLogInfo, "nutzdatenIdx=" + nummer(blockNummer));
   try {
-    const std::string text(nutzdaten, laenge);
     JvdSteuerungsInformation steuerung;
     std::map<std::string, std::string> zuordnung;
     JVDDaten vorsatz;
@@ -193,13 +513,20 @@ int32_t readXml(iface::IHostContext* host, const char* nutzdaten, std::size_t la
     pellorrules_49_0::ZXMLErrorList fehler;
     JvdLoggerAdapter logger(host);
     logLine(iface::kLogInfo, "Beginne einlesen XML...");
-    pellorrules_49_0::ZXMLReadTargets ziele;
-    ziele.steuerungsInformation = &steuerung;
-    ziele.daten = &block;
-    ziele.unused = &zuordnung;
-    ziele.aliasDaten = &vorsatz;
-    ziele.doviDaten = &dovi;
-    reader->read(text, ziele, &logger, fehler);
+    // The reader asks for its debug switch once more when it is done; with the switch on it lists
+    // what it read, so the text is read again.
+    if (vorab != nullptr && verwendbar(*vorab, nutzdaten, laenge) && !logger.isDebugEnabled()) {
+      block.replaceWerte(vorab->daten.takeWerte());
+      steuerung = vorab->steuerung;
+    } else {
+      pellorrules_49_0::ZXMLReadTargets ziele;
+      ziele.steuerungsInformation = &steuerung;
+      ziele.daten = &block;
+      ziele.unused = &zuordnung;
+      ziele.aliasDaten = &vorsatz;
+      ziele.doviDaten = &dovi;
+      reader->read(std::string(nutzdaten, laenge), ziele, &logger, fehler);
+    }
     if (erklaerung) {
       block.setDoviDaten(dovi);
       if (auto* erkl = dynamic_cast<JVDErklDaten*>(&block)) {
@@ -228,5 +555,7 @@ int32_t readXml(iface::IHostContext* host, const char* nutzdaten, std::size_t la
     return kLaufzeitfehler;
   }
 }
+
+}  // namespace
 
 }  // namespace vemo::jvd2

@@ -468,6 +468,15 @@ void trimLeft(std::string& text, const std::string& set) {
 }
 
 void trimRight(std::string& text, const std::string& set) {
+  // A byte below 0x80 is a character of its own in any text (no sequence takes it in): with a set
+  // of such characters only, the trailing bytes of the set go, byte by byte.
+  if (std::all_of(set.begin(), set.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::size_t end = text.size();
+    while (end > 0 && static_cast<unsigned char>(text[end - 1]) < 0x80 && set.find(text[end - 1]) != std::string::npos)
+      --end;
+    text.erase(end);
+    return;
+  }
   const CharSet chars(set);
   std::size_t keepEnd = 0;
   forEachChar(text, 0, [&](const Char& c) {

@@ -14,6 +14,7 @@
 #include "plugin/DataProcessingService.h"
 #include "plugin/JVDDaten.h"
 #include "plugin/JVDErklDaten.h"
+#include "plugin/JvdLoggerAdapter.h"
 #include "plugin/PluginEntry.h"
 #include "plugin/TransferReader.h"
 
@@ -215,6 +216,82 @@ TEST_F(TransferReadTest, ScopeAndStepLines) {
         line.second.rfind("}} Ausstieg >>vemo::tesk", 0) != 0)
       own.push_back(line);
   EXPECT_EQ(own, expected);
+}
+
+// The lines of the one block's payload read, from its entry line to its exit line.
+Lines readXmlLines() {
+  Lines out;
+  bool inside = false;
+  for (const auto& line : ::tesk::host::pluginLog().lines()) {
+    if (line.second == "{{ Einstieg >>vemo::jvd2::readXml<<") inside = true;
+    if (inside) out.push_back(line);
+    if (line.second == "}} Ausstieg >>vemo::jvd2::readXml<<") inside = false;
+  }
+  return out;
+}
+
+// The transfer's read takes the payloads from its own parse where that gives what reading the
+// payload's text gives; every payload here must end up as reading the text alone ends up: the
+// same values, control texts, result code and log lines, also with the debug switch on.
+TEST_F(TransferReadTest, PayloadsReadAsTheirTextsAlone) {
+  const std::string wurzel = "<Anmeldungssteuern xmlns=\"urn:n\" art=\"Tesk\" version=\"2024\">";
+  const std::string inhalt =
+      "<Steuerfall><Quivelbogen><Kz09>1&amp;2</Kz09><Kz42>5<![CDATA[<6>]]></Kz42>"
+      "<Kz42>7</Kz42></Quivelbogen></Steuerfall></Anmeldungssteuern>";
+  const std::vector<std::string> payloads = {
+      "\n  " + wurzel + inhalt + "\n",
+      "<!-- vorher -->" + wurzel + inhalt,
+      "<?pi x?>" + wurzel + inhalt,
+      wurzel + inhalt + "&#32;",
+      "&#10;" + wurzel + inhalt,
+      wurzel + inhalt + "<Zweite/>",
+      "<![CDATA[ ]]>" + wurzel + inhalt,
+      "\xEF\xBB\xBF" + wurzel + inhalt,
+      std::string("<Anmeldungssteuern xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" ") +
+          "xsi:schemaLocation=\"a\" version=\"2024\">" + inhalt,
+      "<Anmeldungssteuern version=\"2024\" aus:attr=\"1\">" + inhalt,
+      "<aus:Anmeldungssteuern version=\"2024\"><Kz09>1</Kz09></aus:Anmeldungssteuern>",
+      "<Anmeldungssteuern art=\"Tesk\">" + inhalt,
+      "<Anmeldungssteuern version=\"2024\" fremd=\"x\"><Kz09 alias=\"a\" weiter=\"b\">1</Kz09></Anmeldungssteuern>",
+      "<Anmeldungssteuern version=\"2024\"><Anhaenge version=\"2\"><Anhang><Name>n</Name></Anhang></Anhaenge>"
+      "<Kz09 xmlns=\"\">3</Kz09></Anmeldungssteuern>",
+      "<Anmeldungssteuern version=\"2024\"><" + std::string(1100, 'L') + ">1</" + std::string(1100, 'L') +
+          "></Anmeldungssteuern>",
+      "<Anmeldungssteuern version=\"2024\"><Nutzdaten><Kz09>1</Kz09></Nutzdaten><Kz09>\xF0\x9F\x98\x80</Kz09>"
+      "</Anmeldungssteuern>",
+      "  ",
+  };
+  for (const bool debug : {false, true}) {
+    for (const std::string& payload : payloads) {
+      SCOPED_TRACE(payload + (debug ? " (debug)" : ""));
+      ::tesk::host::resetFacilities();
+      if (debug) ::tesk::host::setSetting(vemo::jvd2::JvdLoggerAdapter::kDebugSchalter, "true");
+      Block block;
+      block.nutzdaten = "<Nutzdaten>" + payload + "</Nutzdaten>";
+      // The outer element declares a prefix that the payload's text alone does not know.
+      std::string doc = transfer({block});
+      doc.replace(doc.find("<Pellor "), 8, "<Pellor xmlns:aus=\"urn:aus\" ");
+      const int32_t code = read(doc);
+      const Lines lines = readXmlLines();
+
+      ::tesk::host::resetFacilities();
+      if (debug) ::tesk::host::setSetting(vemo::jvd2::JvdLoggerAdapter::kDebugSchalter, "true");
+      ::tesk::host::HostKontext host;
+      const std::unique_ptr<pellorrules_49_0::IXMLReader> reader(vemo::jvd2::createZXMLReader());
+      JVDDaten allein("/Pellor[1]/DatenTeil[1]/Nutzdatenblock[1]/Nutzdaten[1]");
+      const int32_t codeAllein =
+          vemo::jvd2::readXml(&host, payload.data(), payload.size(), 1, reader.get(), "", allein, false);
+      EXPECT_EQ(code, codeAllein);
+      EXPECT_EQ(lines, readXmlLines());
+      if (code != 0) continue;
+      ASSERT_NE(liste(), nullptr);
+      JVDDaten& gelesen = liste()->at(0);
+      EXPECT_EQ(gelesen.getWerte(), allein.getWerte());
+      EXPECT_EQ(gelesen.getNutzdatenVersion(), allein.getNutzdatenVersion());
+      EXPECT_EQ(gelesen.getNutzdatenArt(), allein.getNutzdatenArt());
+      EXPECT_EQ(gelesen.getAnhaengeVersion(), allein.getAnhaengeVersion());
+    }
+  }
 }
 
 // A request that claims a document of 5 GiB: it must be refused before anything is read.

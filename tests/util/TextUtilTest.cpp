@@ -194,6 +194,7 @@ TEST(TextTrim, UndecodableBytesAreKept) {
   EXPECT_EQ(trimRightCopy("a " + kEmoji + "  "), "a " + kEmoji);
   EXPECT_EQ(trimCopy("\xFF\t"), "\xFF");
   EXPECT_EQ(trimRightCopy("ab\xFF", "\xFF"), "ab\xFF");  // bad byte in the set matches nothing
+  EXPECT_EQ(trimRightCopy("a\xC3 \r\n", " \r\n"), "a\xC3");  // a cut-off sequence ends before the spaces
 }
 
 // Cases where the runtime's own string functions deliberately answer otherwise; these pin

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -379,6 +380,9 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
     transcoder_.appendChunk(chars, length, buffer_);
   }
 
+  // Bytes of the paths of the values delivered so far.
+  std::size_t pathBytes() const { return pathBytes_; }
+
   void warning(const xc::SAXParseException& e) override {
     if (logger_ != nullptr && logger_->isWarnEnabled()) logger_->warn(transcoder_.toUtf8(e.getMessage()));
   }
@@ -528,6 +532,10 @@ const char* foreignEncodingFamily(const std::string& payload) {
 
 }  // namespace
 
+std::size_t zxmlPathBytesLimit(std::size_t payloadBytes) {
+  return std::max(kPathBytesPerPayloadByte * payloadBytes, kMinPathBytes);
+}
+
 // Parsers of an earlier start of the library can be neither used nor taken down: they stay here,
 // reachable, until the process ends.
 void ZXMLReader::abandon(std::vector<std::unique_ptr<Parser>>& parsers) {
@@ -594,8 +602,7 @@ void ZXMLReader::read(const std::string& payload, const ZXMLReadTargets& targets
     Parser& parser = *lease.parser;
     ZXMLNutzdatenHandler handler(targets,
                                  {datenart_, modellName_, includeRoot_, rootPathName_, withDoviDaten_,
-                                  kMaxPayloadElements + (wrapNutzdaten_ ? 1 : 0),
-                                  std::max(kPathBytesPerPayloadByte * payload.size(), kMinPathBytes)},
+                                  kMaxPayloadElements + (wrapNutzdaten_ ? 1 : 0), zxmlPathBytesLimit(payload.size())},
                                  logger, errors, parser.scratch);
     parser.sax.setHandler(&handler);
 
@@ -636,6 +643,37 @@ void ZXMLReader::read(const std::string& payload, const ZXMLReadTargets& targets
   }
   throw XMLException("", "", "", kParseError + message);
 }
+
+// The handler of the payload at hand, with the room it works in, kept from one payload to the next.
+// The path limit is left to the caller, who knows the payload's length.
+struct ZXMLEventReader::State {
+  explicit State(const ZXMLReader& reader) : reader(reader) {}
+
+  const ZXMLReader& reader;
+  ReadScratch scratch;
+  std::optional<ZXMLNutzdatenHandler> handler;
+};
+
+ZXMLEventReader::ZXMLEventReader(const ZXMLReader& reader) : state_(std::make_unique<State>(reader)) {}
+
+ZXMLEventReader::~ZXMLEventReader() = default;
+
+void ZXMLEventReader::begin(const ZXMLReadTargets& targets, ILogger* logger, ZXMLErrorList& errors) {
+  if (targets.daten == nullptr || targets.steuerungsInformation == nullptr)
+    throw std::invalid_argument("Fehlerhafter Aufruf: zXML-Reader ohne Datenziel oder Steuerungsinformation");
+  state_->handler.reset();
+  state_->scratch.reset();
+  const ZXMLReader& r = state_->reader;
+  state_->handler.emplace(
+      targets,
+      ZXMLNutzdatenHandler::Config{r.datenart_, r.modellName_, r.includeRoot_, r.rootPathName_, r.withDoviDaten_,
+                                   kMaxPayloadElements, std::numeric_limits<std::size_t>::max()},
+      logger, errors, state_->scratch);
+}
+
+xc::DefaultHandler& ZXMLEventReader::handler() { return *state_->handler; }
+
+std::size_t ZXMLEventReader::pathBytes() const { return state_->handler ? state_->handler->pathBytes() : 0; }
 
 IXMLReader* createZXMLReader(const std::string& datenart, const std::string& modellName, bool includeRoot,
                              const std::string& rootPathName, bool wrapNutzdaten, bool withDoviDaten) {

@@ -17,7 +17,13 @@
 #include <string>
 #include <vector>
 
+#include <xercesc/util/XercesDefs.hpp>
+
 #include "engine/iface/IXMLReader.h"
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DefaultHandler;
+XERCES_CPP_NAMESPACE_END
 
 namespace pellorrules_49_0 {
 
@@ -49,6 +55,7 @@ class ZXMLReader : public IXMLReader {
   bool withDoviDaten_;
   std::string systemId_;
 
+  friend class ZXMLEventReader;
   class Parser;
   std::unique_ptr<Parser> takeParser() const;
   void giveBack(std::unique_ptr<Parser> parser) const;
@@ -56,6 +63,36 @@ class ZXMLReader : public IXMLReader {
   mutable std::mutex idleMutex_;
   mutable std::vector<std::unique_ptr<Parser>> idle_;
 };
+
+// Reads payloads from the events of a parse that the caller runs over a larger document that holds
+// their texts, one payload after the other: begin() starts a payload's read into its targets, and
+// the caller hands the handler the events of the payload's elements (its root element first),
+// without namespace declarations among the attributes. The targets receive what the reader's
+// read() gives them for the payload's text alone. Where read() would fail the handler throws; the
+// caller then reads the text with read() to have the failure as read() reports it. The limit of
+// the values' path bytes depends on the payload's length, which the events do not tell: the caller
+// compares pathBytes with zxmlPathBytesLimit of that length.
+class ZXMLEventReader {
+ public:
+  explicit ZXMLEventReader(const ZXMLReader& reader);
+  ~ZXMLEventReader();
+  ZXMLEventReader(const ZXMLEventReader&) = delete;
+  ZXMLEventReader& operator=(const ZXMLEventReader&) = delete;
+
+  // Forgets the payload before; the targets and errors must outlive the payload's read.
+  void begin(const ZXMLReadTargets& targets, ILogger* logger, ZXMLErrorList& errors);
+  // The handler of the payload begun last; begin() must have been called.
+  XERCES_CPP_NAMESPACE::DefaultHandler& handler();
+  // Bytes of the paths of the values read so far.
+  std::size_t pathBytes() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Bytes of value paths, all values together, that read() allows for a payload of that length.
+std::size_t zxmlPathBytesLimit(std::size_t payloadBytes);
 
 // A field occurrence as the reader names it: the element path and one index per level; no usb.
 class ZXMLIdentifierImpl : public IIdentifier {

@@ -73,25 +73,32 @@ class SaxReader::Guard : public xercesc::ContentHandler,
     if (depth >= maxDepth) throw NestingTooDeep(maxDepth);
     ++depth;
     if (target != nullptr) target->startElement(uri, localname, qname, attrs);
+    if (tap != nullptr) tap->startElement(uri, localname, qname, attrs);
   }
   void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override {
     if (depth > 0) --depth;
     if (target != nullptr) target->endElement(uri, localname, qname);
+    if (tap != nullptr) tap->endElement(uri, localname, qname);
   }
   void characters(const XMLCh* const chars, const XMLSize_t length) override {
     if (target != nullptr) target->characters(chars, length);
+    if (tap != nullptr) tap->characters(chars, length);
   }
   void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override {
     if (target != nullptr) target->ignorableWhitespace(chars, length);
+    if (tap != nullptr) tap->ignorableWhitespace(chars, length);
   }
   void processingInstruction(const XMLCh* const name, const XMLCh* const data) override {
     if (target != nullptr) target->processingInstruction(name, data);
+    if (tap != nullptr) tap->processingInstruction(name, data);
   }
   void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override {
     if (target != nullptr) target->startPrefixMapping(prefix, uri);
+    if (tap != nullptr) tap->startPrefixMapping(prefix, uri);
   }
   void endPrefixMapping(const XMLCh* const prefix) override {
     if (target != nullptr) target->endPrefixMapping(prefix);
+    if (tap != nullptr) tap->endPrefixMapping(prefix);
   }
   void skippedEntity(const XMLCh* const name) override {
     if (target != nullptr) target->skippedEntity(name);
@@ -104,18 +111,23 @@ class SaxReader::Guard : public xercesc::ContentHandler,
   void endDTD() override {}
   void comment(const XMLCh* const chars, const XMLSize_t length) override {
     if (target != nullptr) target->comment(chars, length);
+    if (tap != nullptr) tap->comment(chars, length);
   }
   void startCDATA() override {
     if (target != nullptr) target->startCDATA();
+    if (tap != nullptr) tap->startCDATA();
   }
   void endCDATA() override {
     if (target != nullptr) target->endCDATA();
+    if (tap != nullptr) tap->endCDATA();
   }
   void startEntity(const XMLCh* const name) override {
     if (target != nullptr) target->startEntity(name);
+    if (tap != nullptr) tap->startEntity(name);
   }
   void endEntity(const XMLCh* const name) override {
     if (target != nullptr) target->endEntity(name);
+    if (tap != nullptr) tap->endEntity(name);
   }
 
   // --- entities: nothing outside the document is ever read; every external entity is empty ---
@@ -124,12 +136,14 @@ class SaxReader::Guard : public xercesc::ContentHandler,
     return new xercesc::MemBufInputSource(nothing, 0, "", false);
   }
 
+  void setTap(xercesc::DefaultHandler* handler) { tap = handler; }
   const xercesc::Locator* const* locatorSlot() const { return &locator; }
 
  private:
   std::size_t maxDepth;
   std::size_t depth = 0;
   xercesc::DefaultHandler* target = nullptr;
+  xercesc::DefaultHandler* tap = nullptr;
   const xercesc::Locator* locator = nullptr;
 };
 
@@ -162,5 +176,7 @@ void SaxReader::setHandler(xercesc::DefaultHandler* handler) {
   guard_->setTarget(handler);
   parser_->setErrorHandler(handler);
 }
+
+void SaxReader::setTap(xercesc::DefaultHandler* tap) { guard_->setTap(tap); }
 
 }  // namespace vemo::util::xml

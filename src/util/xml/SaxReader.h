@@ -62,6 +62,9 @@ class SaxReader {
   // Installs the handler (not owned; null takes the current one off). A handler may be swapped
   // between the steps of a progressive scan: the nesting count belongs to the document.
   void setHandler(xercesc::DefaultHandler* handler);
+  // Installs a second handler (not owned; null takes it off) that hears every content and lexical
+  // event right after the handler; it hears no errors and must not throw.
+  void setTap(xercesc::DefaultHandler* tap);
   xercesc::SAX2XMLReader& parser() { return *parser_; }
 
  private:

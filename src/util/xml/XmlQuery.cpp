@@ -198,6 +198,20 @@ void compileQuery(const XmlQuery& query, QueryMatcher& matcher, bool& stopWhenSa
   linkParents(matcher);
 }
 
+bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path) {
+  for (const QueryMatcher& c : node.children) {
+    if (c.descendants) return true;
+    // The children's steps begin with the node's own: where these disagree with the path, so do
+    // theirs.
+    const std::size_t n = std::min(c.keys.size(), path.size());
+    bool agree = true;
+    for (std::size_t i = 0; i < n && agree; ++i) agree = stepsAgree(c.keys[i], path[i]);
+    if (!agree) continue;
+    if (c.keys.size() >= path.size() || canMatchAtOrBelow(c, path)) return true;
+  }
+  return false;
+}
+
 bool isSatisfied(const QueryMatcher& node) {
   if (node.parent != nullptr) {
     if (node.column == nullptr) return false;

@@ -8,6 +8,7 @@
 // "name" any occurrence.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -95,6 +96,8 @@ struct QueryMatcher {
   StepKeys keys;             // `steps` numbered by the read's name table (see compileKeys)
   bool descendants = false;  // whether `keys` holds a descendant step
   std::string path;
+  // `path` as the columns of the read's results hold it: made once per read, shared by them.
+  std::shared_ptr<const std::string> columnPath;
   int maxCount = -1;
   std::vector<QueryMatcher> children;
   XmlResultColumn* column = nullptr;  // not owned: the column that receives this node's matches
@@ -111,5 +114,8 @@ void compileKeys(QueryMatcher& matcher, NameTable& names);
 int matchPath(const QueryMatcher& node, const StepKeys& path);
 
 bool isSatisfied(const QueryMatcher& node);
+// Whether a node below `node` (its children and theirs) can match the path or a path below it; a
+// node with a descendant step always can.
+bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path);
 
 }  // namespace vemo::util::xml

@@ -100,7 +100,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
  public:
   XmlReaderHandler(ReaderState& state, xercesc::SAX2XMLReader& reader, const char* source, std::size_t length,
                    const XmlQuery& query, const std::string& stopPath, TransformationRegistry* registry,
-                   std::string* output)
+                   std::string* output, bool wholeScan)
       : state(state), reader(reader), source(source), length(length), registry(registry), output(output) {
     compileQuery(query, rootMatcher, stopWhenSatisfied);
     compileKeys(rootMatcher, state.names);
@@ -111,6 +111,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     if (hasStopPath) stopSteps = compileSteps(parsePath(stopPath), state.names);
     if (registry != nullptr)
       for (const auto& entry : registry->entries()) xpaths.push_back(compileSteps(parsePath(entry.xpath), state.names));
+    passOver = wholeScan && !hasStopPath && output == nullptr;
   }
 
   bool stopped() const { return stop; }
@@ -127,10 +128,20 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
                     const xercesc::Attributes& attributes) override {
     if (stop) return;
+    if (passedOver > 0) {
+      ++passedOver;
+      return;
+    }
     utf8(localName, name);
     const int id = state.names.intern(name);
     const int occurrence = state.siblingCounters.count(id);
     state.currentPath.push_back(StepKey{id, occurrence, PathStep::Element});
+    if (passOver && !canMatchAtOrBelow(rootMatcher, state.currentPath)) {
+      // Nothing in this element can match: it is passed over, counted among its siblings only.
+      state.currentPath.pop_back();
+      passedOver = 1;
+      return;
+    }
     state.siblingCounters.pushRow();
 
     const std::size_t contentStart = clamp(reader.getSrcOffset());
@@ -192,6 +203,10 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   }
 
   void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qName) override {
+    if (passedOver > 0) {
+      --passedOver;
+      return;
+    }
     if (stop || state.openElements.empty()) return;
     const ReaderState::OpenElement record = state.openElements.back();
     const std::size_t contentStart = record.contentStart;
@@ -212,13 +227,13 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   }
 
   void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override {
-    if (stop) return;
+    if (stop || passedOver > 0) return;
     if (state.namespaceMaps.empty()) state.namespaceMaps.emplace_back();
     (*writableTopMap())[utf8(prefix)] = utf8(uri);
   }
 
   void endPrefixMapping(const XMLCh* const prefix) override {
-    if (stop || state.namespaceMaps.empty() || !state.namespaceMaps.back()) return;
+    if (stop || passedOver > 0 || state.namespaceMaps.empty() || !state.namespaceMaps.back()) return;
     writableTopMap()->erase(utf8(prefix));
   }
 
@@ -288,13 +303,14 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
       XmlResultColumn& pc = *p.column;
       const bool known = std::any_of(pc.childPaths.begin(), pc.childPaths.end(),
                                      [&q](const auto& s) { return s && *s == q.path; });
-      if (!known) pc.childPaths.push_back(std::make_shared<const std::string>(q.path));
+      if (!q.columnPath) q.columnPath = std::make_shared<const std::string>(q.path);
+      if (!known) pc.childPaths.push_back(q.columnPath);
       if (k != 0 || pc.subResults.empty()) pc.subResults.push_back(std::make_shared<XmlResultColumns>());
       XmlResultColumns& list = *pc.subResults.back();
       // Lists are sized once; later resizes keep their size, so pointers into them stay valid.
       if (list.size() < p.children.size()) list.resize(p.children.size());
       q.column = &list[indexIn(p, q)];
-      q.column->path = std::make_shared<const std::string>(q.path);
+      q.column->path = q.columnPath;
     }
   }
 
@@ -375,6 +391,10 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   TransformationRegistry* registry;
   std::string* output;
   std::vector<StepKeys> xpaths;
+  // Elements in which nothing can match are passed over, when the scan reads the whole text in one
+  // go and copies nothing: passedOver counts the open elements of the one passed over.
+  bool passOver = false;
+  std::size_t passedOver = 0;
   bool attributesMatter = false;    // some pattern can take an attribute step
   bool descendantPatterns = false;  // some pattern holds a descendant step
   // Room reused from element to element.
@@ -386,12 +406,21 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
 // Installs the handlers for one read and takes them off the reader again, also on failure.
 class HandlerInstallation {
  public:
-  HandlerInstallation(SaxReader& reader, XmlReaderHandler& handler, XmlEncodingHandler& encoding)
-      : reader(reader), encoding(encoding) {
+  HandlerInstallation(SaxReader& reader, XmlReaderHandler& handler, XmlEncodingHandler& encoding, XmlReadTap* tap,
+                      std::size_t length)
+      : reader(reader), encoding(encoding), tap(tap) {
     reader.setHandler(&handler);
     reader.parser().installAdvDocHandler(&encoding);
+    if (tap != nullptr) {
+      tap->attach(&reader.parser(), length);
+      reader.setTap(tap);
+    }
   }
   ~HandlerInstallation() {
+    if (tap != nullptr) {
+      reader.setTap(nullptr);
+      tap->attach(nullptr, 0);
+    }
     reader.parser().removeAdvDocHandler(&encoding);
     reader.setHandler(nullptr);
   }
@@ -401,6 +430,7 @@ class HandlerInstallation {
  private:
   SaxReader& reader;
   XmlEncodingHandler& encoding;
+  XmlReadTap* tap;
 };
 
 std::unique_ptr<SaxReader> createReader() {
@@ -412,7 +442,7 @@ std::unique_ptr<SaxReader> createReader() {
 
 XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& query, const std::string& stopPath,
                           ReaderState* callerState, const std::string& expectedEncoding,
-                          TransformationRegistry* registry, std::string* output) {
+                          TransformationRegistry* registry, std::string* output, XmlReadTap* tap) {
   if (!vemo::util::isXercesInitialised())
     return XmlResultSet(nullptr, 2, "Fehler beim Einlesen der XML-Daten: die XML-Bibliothek ist nicht gestartet", nullptr,
                         false);
@@ -442,10 +472,10 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
       }
       state.input = std::move(input);
     }
-    XmlReaderHandler handler(state, reader, source, length, query, stopPath, registry, output);
+    XmlReaderHandler handler(state, reader, source, length, query, stopPath, registry, output, callerState == nullptr);
     XmlEncodingHandler encodingHandler(expectedEncoding, state.utf8);
     try {
-      HandlerInstallation installation(saxReader, handler, encodingHandler);
+      HandlerInstallation installation(saxReader, handler, encodingHandler, tap, length);
       if (created) {
         state.moreToScan = reader.parseFirst(*state.input, state.token);
         state.detectedEncoding = encodingHandler.getDetectedEncoding();
@@ -611,6 +641,9 @@ std::vector<XmlRange> XmlResultSet::getRawValues(const std::string& path) const 
 std::string XmlResultSet::valueOf(const XmlResultColumn* col, const std::string& path) const {
   if (col == nullptr || col->values.empty()) return std::string();
   const XmlRange& r = col->values.front();
+  // Without markup or references the raw text is the value.
+  if (std::memchr(r.data, '<', r.length) == nullptr && std::memchr(r.data, '&', r.length) == nullptr)
+    return std::string(r.data, r.length);
   try {
     // Comments go first, so that escaped comment text in the content stays text.
     std::string raw(r.data, r.length);
@@ -694,7 +727,12 @@ std::vector<XmlResultSet> XmlResultSet::getSubResults(const std::string& path) c
 
 XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
                               const std::string& stopPath, ReaderState* state, const std::string& expectedEncoding) {
-  return xmlParseText(text, length, query, stopPath, state, expectedEncoding, nullptr, nullptr);
+  return xmlParseText(text, length, query, stopPath, state, expectedEncoding, nullptr, nullptr, nullptr);
+}
+
+XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
+                              const std::string& expectedEncoding, XmlReadTap& tap) {
+  return xmlParseText(text, length, query, std::string(), nullptr, expectedEncoding, nullptr, nullptr, &tap);
 }
 
 XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
@@ -702,7 +740,7 @@ XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQue
                               TransformationRegistry* registry, std::string* output) {
   if (output == nullptr) registry = nullptr;
   if (registry == nullptr) output = nullptr;
-  return xmlParseText(text, length, query, stopPath, state, expectedEncoding, registry, output);
+  return xmlParseText(text, length, query, stopPath, state, expectedEncoding, registry, output, nullptr);
 }
 
 std::string readXmlValue(const std::string& document, const std::string& xpath) {

@@ -12,6 +12,8 @@
 
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/sax/InputSource.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
 #include "util/xml/SaxReader.h"
@@ -169,6 +171,27 @@ struct ReaderState {
   std::vector<std::shared_ptr<NamespaceMap>> namespaceMaps;
 };
 
+// A handler that hears the events of a read beside the result set's own (SaxReader::setTap: it
+// must not throw) and can tell where in the text the event at hand ends.
+class XmlReadTap : public xercesc::DefaultHandler {
+ public:
+  // The offset in the text just past the event at hand, as the result's ranges count: during a
+  // start tag's event, where the element's content starts.
+  std::size_t sourceOffset() const {
+    const XMLFilePos offset = parser_ != nullptr ? parser_->getSrcOffset() : 0;
+    return offset > static_cast<XMLFilePos>(length_) ? length_ : static_cast<std::size_t>(offset);
+  }
+  // Set by the read for its duration.
+  void attach(const xercesc::SAX2XMLReader* parser, std::size_t length) {
+    parser_ = parser;
+    length_ = length;
+  }
+
+ private:
+  const xercesc::SAX2XMLReader* parser_ = nullptr;
+  std::size_t length_ = 0;
+};
+
 // Reads `text` (not copied) and answers the query. A stop path ends the scan at the start of the
 // first element it matches fully; an expected encoding is imposed on the parser and compared with the
 // XML declaration. Status: 0 success, 1 encoding, 2 parser library error, 3 malformed document
@@ -177,6 +200,9 @@ struct ReaderState {
 XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
                               const std::string& stopPath = std::string(), ReaderState* state = nullptr,
                               const std::string& expectedEncoding = std::string());
+// The same, from the start of the text, with a tap that hears every event of the read.
+XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
+                              const std::string& expectedEncoding, XmlReadTap& tap);
 // The same, copying the text to `output` while the registry's transformations replace the content
 // of the elements their XPaths select.
 XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
