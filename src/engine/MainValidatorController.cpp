@@ -28,7 +28,6 @@
 #include "values/Regex.h"
 #include "values/StringUtil.h"
 
-
 namespace pellorrules_49_0 {
 
 const char* const MainValidatorController::EVALUATION_ERROR_PREFIX =
@@ -158,7 +157,8 @@ MainValidatorController::MainValidatorController(IErgebnis& ergebnis, RuntimeDat
                                                  ValidationLogger& logger, const ValidierungsModus& modus,
                                                  IMetaDataValidierung& metadata, CheckCommand& kommando)
     : RuntimeController(&ergebnis, &dataModel, &logger, &modus, &metadata),
-      regelPfad(),
+      regelPfadKopie(),
+      regelPfad(&regelPfadKopie),
       usbNichtAusZustand(false),
       regelArt(0),
       kommando(&kommando) {}
@@ -166,11 +166,18 @@ MainValidatorController::MainValidatorController(IErgebnis& ergebnis, RuntimeDat
 MainValidatorController::~MainValidatorController() = default;
 
 void MainValidatorController::ruleNotEvaluated(const std::string& reason) {
-  logger->ruleNotEvaluated(regelPfad, reason);
+  logger->ruleNotEvaluated(*regelPfad, reason);
 }
 
 void MainValidatorController::setCurrentRule(const std::string& ruleName, const int& kind, bool usbNotFromState) {
-  regelPfad = ruleName;
+  regelPfadKopie = ruleName;
+  regelPfad = &regelPfadKopie;
+  regelArt = kind;
+  usbNichtAusZustand = usbNotFromState;
+}
+
+void MainValidatorController::enterRule(const std::string& rulePath, int kind, bool usbNotFromState) {
+  regelPfad = &rulePath;
   regelArt = kind;
   usbNichtAusZustand = usbNotFromState;
 }
@@ -203,15 +210,15 @@ void MainValidatorController::addFinding(const std::string& messageId, const std
                                          const RtExternalIdentifier& occurrence) {
   if (regelArt == 0) {
     if (logger->isDebugEnabled()) logger->debug("Fuege Fehler ein");
-    ergebnis->addFehler(regelPfad, messageId, occurrence, text);
+    ergebnis->addFehler(*regelPfad, messageId, occurrence, text);
   } else if (regelArt == 1) {
     if (logger->isDebugEnabled()) logger->debug("Fuege Hinweis ein");
-    ergebnis->addHinweis(regelPfad, messageId, occurrence, text);
+    ergebnis->addHinweis(*regelPfad, messageId, occurrence, text);
   } else {
     if (logger->isDebugEnabled()) logger->debug("Fuege Info ein");
-    ergebnis->addInfo(regelPfad, messageId, occurrence, text);
+    ergebnis->addInfo(*regelPfad, messageId, occurrence, text);
   }
-  if (IDaten* daten = dataModel->getDaten()) logger->ruleFires(regelPfad, occurrence, *daten);
+  if (IDaten* daten = dataModel->getDaten()) logger->ruleFires(*regelPfad, occurrence, *daten);
 }
 
 // --- placeholders ------------------------------------------------------------------------------
@@ -365,15 +372,15 @@ void MainValidatorController::initActiveIndexLevels() {
 // --- application conditions --------------------------------------------------------------------
 
 LogicValue MainValidatorController::evaluateApplikationsBedingung(const std::string& name,
-                                                                 const RtInternalIdentifier& occurrence) {
+                                                                  const RtInternalIdentifier& occurrence) {
   const RtExternalIdentifier external = dataModel->externalIdentifier(occurrence);
   IApplikationsBed* bedingung = dataModel->getApplikationsBedingung(name);
   auto raise = [&](const std::string& text) {
     throw ValidatorException(metadata->getAnwendung(), metadata->getAppVersion(), metadata->getDatenart(), text);
   };
-  if (bedingung == nullptr) raise("Applikationsbedingung '" + name + "' für Regel '" + regelPfad + "' fehlt");
+  if (bedingung == nullptr) raise("Applikationsbedingung '" + name + "' für Regel '" + *regelPfad + "' fehlt");
   IDaten* daten = dataModel->getDaten();
-  if (daten == nullptr) raise("Applikationsbedingung '" + name + "' für Regel '" + regelPfad + "' ohne Daten");
+  if (daten == nullptr) raise("Applikationsbedingung '" + name + "' für Regel '" + *regelPfad + "' ohne Daten");
 
   const IdentifierSelection none;
   const IdentifierSelection& auswahl = activeIndexSet.notEmpty() ? dataModel->getSelection() : none;
@@ -384,13 +391,13 @@ LogicValue MainValidatorController::evaluateApplikationsBedingung(const std::str
   try {
     result = bedingung->evaluate(*daten, external, auswahl, ausgelassen, logger->getLogger());
   } catch (const std::exception& e) {
-    const std::string text = "Applikationsbedingung '" + name + "' in Regel '" + regelPfad +
-                             "' wirft Exception: '" + e.what() + "'.";
+    const std::string text =
+        "Applikationsbedingung '" + name + "' in Regel '" + *regelPfad + "' wirft Exception: '" + e.what() + "'.";
     if (logger->isErrorEnabled()) logger->error(text);
     raise(text);
   } catch (...) {
     const std::string text =
-        "Applikationsbedingung '" + name + "' in Regel '" + regelPfad + "' wirft unbekannte Exception";
+        "Applikationsbedingung '" + name + "' in Regel '" + *regelPfad + "' wirft unbekannte Exception";
     if (logger->isErrorEnabled()) logger->error(text);
     raise(text);
   }

@@ -35,13 +35,17 @@ namespace {
 
 void RuntimeController::setCurrentRule(const std::string& ruleName, const int&, bool) { withoutResultSink(ruleName); }
 
+void RuntimeController::enterRule(const std::string& rulePath, int kind, bool usbNotFromState) {
+  setCurrentRule(rulePath, kind, usbNotFromState);
+}
+
 void RuntimeController::reportFinding(const std::string& fieldName, const IterationState&, const std::string&,
                                       const std::string&) {
   withoutResultSink(fieldName);
 }
 
-void RuntimeController::reportEvaluationError(const std::string& fieldName, const IterationState&,
-                                              const std::string&, const std::exception&) {
+void RuntimeController::reportEvaluationError(const std::string& fieldName, const IterationState&, const std::string&,
+                                              const std::exception&) {
   withoutResultSink(fieldName);
 }
 

@@ -89,6 +89,9 @@ class RuntimeController {
   // Every rule calls this first: rule path, kind (0 error, 1 hint, else information) and whether
   // a finding keeps the usb the run data gives it.
   virtual void setCurrentRule(const std::string& ruleName, const int& kind, bool usbNotFromState);
+  // As setCurrentRule, for a rule path that outlives the rule's run (the path of a rule set's
+  // definition): the context may keep a reference to it instead of a copy.
+  virtual void enterRule(const std::string& rulePath, int kind, bool usbNotFromState);
   virtual void reportFinding(const std::string& fieldName, const IterationState& state, const std::string& messageId,
                              const std::string& messageText);
   // The finding of a rule whose evaluation failed.
@@ -96,6 +99,8 @@ class RuntimeController {
                                      const std::string& messageId, const std::exception& error);
 
   // --- timing of the run lists -----------------------------------------------------------------
+  // Whether the run lists time their rules: only a trace log writes the times.
+  bool timingWanted() const { return logger != nullptr && logger->isTraceEnabled(); }
   ValidationLogger::TimeStamp startTimer();
   void logElapsedTime(const std::string& ruleName, int count, const ValidationLogger::TimeStamp& start);
 
@@ -249,8 +254,8 @@ class RuntimeController {
   JVDDate timeOfDay(const JVDDate& d);
   JVDDate dateTimeOf(const JVDDate& date, const JVDDate& time);
   JVDDate dateOf(const JVDRationalNumber& day, const JVDRationalNumber& month, const JVDRationalNumber& year);
-  JVDDate dateOfCentury(const JVDRationalNumber& day, const JVDRationalNumber& month,
-                        const JVDRationalNumber& century, const JVDRationalNumber& yearOfCentury);
+  JVDDate dateOfCentury(const JVDRationalNumber& day, const JVDRationalNumber& month, const JVDRationalNumber& century,
+                        const JVDRationalNumber& yearOfCentury);
   JVDDate timeOf(const JVDRationalNumber& hour, const JVDRationalNumber& minute, const JVDRationalNumber& second);
   JVDDate getRangeStart(const RtInternalIdentifier& id);
   JVDDate getRangeEnd(const RtInternalIdentifier& id);
