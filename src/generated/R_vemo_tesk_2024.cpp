@@ -293,6 +293,8 @@ R_vemo_tesk_2024::R_vemo_tesk_2024(Meta_vemo_tesk_2024* m) : meta(m), regelDefin
   hinweisChecker.setOwner(this);
   // Builds and checks the rule definitions once; a faulty table fails the construction.
   regelDefinitionen = &definitionen();
+  // After the definitions, which reserve the slots of their references.
+  if (meta != nullptr) slotFormats = std::make_unique<pellorrules_49_0::SlotFormats>(meta->getMetaDataValidierung());
 }
 
 R_vemo_tesk_2024::~R_vemo_tesk_2024() { meta = nullptr; }
@@ -300,6 +302,7 @@ R_vemo_tesk_2024::~R_vemo_tesk_2024() { meta = nullptr; }
 void R_vemo_tesk_2024::prepare(RuntimeController&) {}
 
 void R_vemo_tesk_2024::runAll(RuntimeController& context, const ValidierungsModus& modus) {
+  context.useSlotFormats(slotFormats.get());
   switch (modus.regelArt) {
     case ValidierungsModus::REGELART_FEHLER:
       runPflichtfeldRegeln(context);
@@ -400,6 +403,7 @@ void R_vemo_tesk_2024::runPartial(RuntimeController& context, const Validierungs
 
   TVCheckPreliminary_vemo_tesk_2024 preliminary;
   preliminary.setRuleSet(this);
+  context.useSlotFormats(slotFormats.get());
 
   const pellorrules_49_0::IMetaDataValidierung* md =
       meta != nullptr ? meta->getMetaDataValidierung() : context.getMetadata();
