@@ -28,7 +28,6 @@
 #include "values/Regex.h"
 #include "values/StringUtil.h"
 
-
 namespace pellorrules_49_0 {
 
 const char* const MainValidatorController::EVALUATION_ERROR_PREFIX =
@@ -138,18 +137,77 @@ namespace {
 // of texts; the bound only keeps unusual callers from growing the table without end.
 constexpr std::size_t kMaxCachedTemplates = 4096;
 
+// A rule's text is a string of the rule set, which stays where it is while the module lives: the
+// table is found by the place of the text's characters (no hashing of the text) and holds the
+// text itself, so that a different text met at the same place is taken apart anew.
+struct CachedTemplate {
+  std::string text;
+  std::shared_ptr<const MainValidatorController::MessageTemplate> parsed;
+};
+
 std::shared_ptr<const MainValidatorController::MessageTemplate> cachedTemplate(const std::string& text) {
   static std::shared_mutex mutex;
-  static std::unordered_map<std::string, std::shared_ptr<const MainValidatorController::MessageTemplate>> cache;
+  static std::unordered_map<const char*, CachedTemplate> cache;
   {
     std::shared_lock<std::shared_mutex> lock(mutex);
-    auto it = cache.find(text);
-    if (it != cache.end()) return it->second;
+    auto it = cache.find(text.data());
+    if (it != cache.end() && it->second.text == text) return it->second.parsed;
   }
   auto made = std::make_shared<const MainValidatorController::MessageTemplate>(text);
   std::unique_lock<std::shared_mutex> lock(mutex);
-  if (cache.size() >= kMaxCachedTemplates) return made;
-  return cache.emplace(text, std::move(made)).first->second;
+  auto it = cache.find(text.data());
+  if (it == cache.end()) {
+    if (cache.size() >= kMaxCachedTemplates) return made;
+    it = cache.emplace(text.data(), CachedTemplate{text, made}).first;
+  } else if (it->second.text != text) {
+    it->second = CachedTemplate{text, made};
+  }
+  return it->second.parsed;
+}
+
+// The identifiers of the findings' occurrences, by reported field and state, each worked out
+// once per process. The rule set reports at field names and states of its own, which stay where
+// they are while the module lives: the table is found by their places and holds what the
+// identifier was made from, so that other contents met at the same places are worked out anew.
+struct CachedOccurrence {
+  std::string field;
+  std::vector<int> indices;
+  std::string stateName;
+  RtInternalIdentifier internal;
+
+  bool madeFrom(const std::string& f, const IterationState& state) const {
+    return field == f && indices == state.getIndices() && stateName == state.getName();
+  }
+};
+
+using OccurrenceKey = std::pair<const std::string*, const IterationState*>;
+
+struct OccurrenceKeyHash {
+  std::size_t operator()(const OccurrenceKey& key) const {
+    return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+  }
+};
+
+std::shared_ptr<const CachedOccurrence> cachedOccurrence(const std::string& field, const IterationState& state) {
+  static std::shared_mutex mutex;
+  static std::unordered_map<OccurrenceKey, std::shared_ptr<const CachedOccurrence>, OccurrenceKeyHash> cache;
+  const OccurrenceKey key(&field, &state);
+  {
+    std::shared_lock<std::shared_mutex> lock(mutex);
+    auto it = cache.find(key);
+    if (it != cache.end() && it->second->madeFrom(field, state)) return it->second;
+  }
+  auto made = std::make_shared<const CachedOccurrence>(
+      CachedOccurrence{field, state.getIndices(), state.getName(), makeIdentifierFromStateSimple(field, state)});
+  std::unique_lock<std::shared_mutex> lock(mutex);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    if (cache.size() >= kMaxCachedTemplates) return made;
+    it = cache.emplace(key, made).first;
+  } else if (!it->second->madeFrom(field, state)) {
+    it->second = made;
+  }
+  return it->second;
 }
 
 }  // namespace
@@ -158,7 +216,8 @@ MainValidatorController::MainValidatorController(IErgebnis& ergebnis, RuntimeDat
                                                  ValidationLogger& logger, const ValidierungsModus& modus,
                                                  IMetaDataValidierung& metadata, CheckCommand& kommando)
     : RuntimeController(&ergebnis, &dataModel, &logger, &modus, &metadata),
-      regelPfad(),
+      regelPfadKopie(),
+      regelPfad(&regelPfadKopie),
       usbNichtAusZustand(false),
       regelArt(0),
       kommando(&kommando) {}
@@ -166,19 +225,26 @@ MainValidatorController::MainValidatorController(IErgebnis& ergebnis, RuntimeDat
 MainValidatorController::~MainValidatorController() = default;
 
 void MainValidatorController::ruleNotEvaluated(const std::string& reason) {
-  logger->ruleNotEvaluated(regelPfad, reason);
+  logger->ruleNotEvaluated(*regelPfad, reason);
 }
 
 void MainValidatorController::setCurrentRule(const std::string& ruleName, const int& kind, bool usbNotFromState) {
-  regelPfad = ruleName;
+  regelPfadKopie = ruleName;
+  regelPfad = &regelPfadKopie;
+  regelArt = kind;
+  usbNichtAusZustand = usbNotFromState;
+}
+
+void MainValidatorController::enterRule(const std::string& rulePath, int kind, bool usbNotFromState) {
+  regelPfad = &rulePath;
   regelArt = kind;
   usbNichtAusZustand = usbNotFromState;
 }
 
 RtExternalIdentifier MainValidatorController::findingOccurrence(const std::string& fieldName,
                                                                 const IterationState& state) const {
-  const RtInternalIdentifier internal = makeIdentifierFromStateSimple(fieldName, state);
-  RtExternalIdentifier external = dataModel->externalIdentifier(internal);
+  const std::shared_ptr<const CachedOccurrence> place = cachedOccurrence(fieldName, state);
+  RtExternalIdentifier external = dataModel->externalIdentifier(place->internal);
   if (!usbNichtAusZustand) external.setUsb(state.getIndex(0));
   return external;
 }
@@ -203,15 +269,15 @@ void MainValidatorController::addFinding(const std::string& messageId, const std
                                          const RtExternalIdentifier& occurrence) {
   if (regelArt == 0) {
     if (logger->isDebugEnabled()) logger->debug("Fuege Fehler ein");
-    ergebnis->addFehler(regelPfad, messageId, occurrence, text);
+    ergebnis->addFehler(*regelPfad, messageId, occurrence, text);
   } else if (regelArt == 1) {
     if (logger->isDebugEnabled()) logger->debug("Fuege Hinweis ein");
-    ergebnis->addHinweis(regelPfad, messageId, occurrence, text);
+    ergebnis->addHinweis(*regelPfad, messageId, occurrence, text);
   } else {
     if (logger->isDebugEnabled()) logger->debug("Fuege Info ein");
-    ergebnis->addInfo(regelPfad, messageId, occurrence, text);
+    ergebnis->addInfo(*regelPfad, messageId, occurrence, text);
   }
-  if (IDaten* daten = dataModel->getDaten()) logger->ruleFires(regelPfad, occurrence, *daten);
+  if (IDaten* daten = dataModel->getDaten()) logger->ruleFires(*regelPfad, occurrence, *daten);
 }
 
 // --- placeholders ------------------------------------------------------------------------------
@@ -365,15 +431,15 @@ void MainValidatorController::initActiveIndexLevels() {
 // --- application conditions --------------------------------------------------------------------
 
 LogicValue MainValidatorController::evaluateApplikationsBedingung(const std::string& name,
-                                                                 const RtInternalIdentifier& occurrence) {
+                                                                  const RtInternalIdentifier& occurrence) {
   const RtExternalIdentifier external = dataModel->externalIdentifier(occurrence);
   IApplikationsBed* bedingung = dataModel->getApplikationsBedingung(name);
   auto raise = [&](const std::string& text) {
     throw ValidatorException(metadata->getAnwendung(), metadata->getAppVersion(), metadata->getDatenart(), text);
   };
-  if (bedingung == nullptr) raise("Applikationsbedingung '" + name + "' für Regel '" + regelPfad + "' fehlt");
+  if (bedingung == nullptr) raise("Applikationsbedingung '" + name + "' für Regel '" + *regelPfad + "' fehlt");
   IDaten* daten = dataModel->getDaten();
-  if (daten == nullptr) raise("Applikationsbedingung '" + name + "' für Regel '" + regelPfad + "' ohne Daten");
+  if (daten == nullptr) raise("Applikationsbedingung '" + name + "' für Regel '" + *regelPfad + "' ohne Daten");
 
   const IdentifierSelection none;
   const IdentifierSelection& auswahl = activeIndexSet.notEmpty() ? dataModel->getSelection() : none;
@@ -384,13 +450,13 @@ LogicValue MainValidatorController::evaluateApplikationsBedingung(const std::str
   try {
     result = bedingung->evaluate(*daten, external, auswahl, ausgelassen, logger->getLogger());
   } catch (const std::exception& e) {
-    const std::string text = "Applikationsbedingung '" + name + "' in Regel '" + regelPfad +
-                             "' wirft Exception: '" + e.what() + "'.";
+    const std::string text =
+        "Applikationsbedingung '" + name + "' in Regel '" + *regelPfad + "' wirft Exception: '" + e.what() + "'.";
     if (logger->isErrorEnabled()) logger->error(text);
     raise(text);
   } catch (...) {
     const std::string text =
-        "Applikationsbedingung '" + name + "' in Regel '" + regelPfad + "' wirft unbekannte Exception";
+        "Applikationsbedingung '" + name + "' in Regel '" + *regelPfad + "' wirft unbekannte Exception";
     if (logger->isErrorEnabled()) logger->error(text);
     raise(text);
   }

@@ -26,13 +26,15 @@ class MainValidatorController : public RuntimeController {
   // Every rule calls this first: rule path, kind (0 error, 1 hint, else information) and whether
   // a finding keeps the usb the run data gives it.
   void setCurrentRule(const std::string& ruleName, const int& kind, bool usbNotFromState) override;
+  // The path is kept by reference: it must outlive the rule's run.
+  void enterRule(const std::string& rulePath, int kind, bool usbNotFromState) override;
 
   void reportFinding(const std::string& fieldName, const IterationState& state, const std::string& messageId,
                      const std::string& messageText) override;
   // The finding of a rule whose evaluation failed: the fixed text followed by the exception's
   // text, in which every "$" is doubled so that nothing of it is read as a placeholder.
-  void reportEvaluationError(const std::string& fieldName, const IterationState& state,
-                             const std::string& messageId, const std::exception& error) override;
+  void reportEvaluationError(const std::string& fieldName, const IterationState& state, const std::string& messageId,
+                             const std::exception& error) override;
   void addFinding(const std::string& messageId, const std::string& text, const RtExternalIdentifier& occurrence);
   // A message text taken apart once (defined with the placeholders).
   struct MessageTemplate;
@@ -44,7 +46,7 @@ class MainValidatorController : public RuntimeController {
   void reportFormalValueError(const std::string& fieldName, const IterationState& state, const std::string& errorKey,
                               int formalErrorNumber);
 
-  const std::string& getRegelPfad() const { return regelPfad; }
+  const std::string& getRegelPfad() const { return *regelPfad; }
   int getRegelArt() const { return regelArt; }
   bool isUsbNichtAusZustand() const { return usbNichtAusZustand; }
 
@@ -64,7 +66,9 @@ class MainValidatorController : public RuntimeController {
   std::string resolveTemplate(const IterationState& state, const MessageTemplate& message);
   RtExternalIdentifier findingOccurrence(const std::string& fieldName, const IterationState& state) const;
 
-  std::string regelPfad;
+  // The current rule's path: the copy setCurrentRule made, or the path given to enterRule.
+  std::string regelPfadKopie;
+  const std::string* regelPfad;
   bool usbNichtAusZustand;
   int regelArt;
   CheckCommand* kommando;

@@ -39,9 +39,7 @@ constexpr R_vemo_tesk_2024::Regelfunktion kFunktionen[] = {
 
 std::size_t nummer(Regel r) { return static_cast<std::size_t>(r); }
 
-[[noreturn]] void codeFault(const std::string& what) {
-  throw std::logic_error("Fehlerhafte Codeerzeugung: " + what);
-}
+[[noreturn]] void codeFault(const std::string& what) { throw std::logic_error("Fehlerhafte Codeerzeugung: " + what); }
 
 // The definition of every rule, by the rule's position, matched by name.
 const std::vector<const RuleDefinition*>& definitionen() {
@@ -221,7 +219,8 @@ Feldtabelle nachFeldnummer(const std::vector<Regel>& regeln) {
   Feldtabelle t(R_vemo_tesk_2024::kHoechsteFeldnummer + 1);
   for (Regel r : regeln) {
     const int nr = feldnummerVon(R_vemo_tesk_2024::definition(r).reportedField);
-    if (nr < 0 || nr > R_vemo_tesk_2024::kHoechsteFeldnummer) codeFault(std::string("Feldnummer der Regel ") + R_vemo_tesk_2024::name(r));
+    if (nr < 0 || nr > R_vemo_tesk_2024::kHoechsteFeldnummer)
+      codeFault(std::string("Feldnummer der Regel ") + R_vemo_tesk_2024::name(r));
     t[static_cast<std::size_t>(nr)].push_back(r);
   }
   return t;
@@ -294,6 +293,8 @@ R_vemo_tesk_2024::R_vemo_tesk_2024(Meta_vemo_tesk_2024* m) : meta(m), regelDefin
   hinweisChecker.setOwner(this);
   // Builds and checks the rule definitions once; a faulty table fails the construction.
   regelDefinitionen = &definitionen();
+  // After the definitions, which reserve the slots of their references.
+  if (meta != nullptr) slotFormats = std::make_unique<pellorrules_49_0::SlotFormats>(meta->getMetaDataValidierung());
 }
 
 R_vemo_tesk_2024::~R_vemo_tesk_2024() { meta = nullptr; }
@@ -301,6 +302,7 @@ R_vemo_tesk_2024::~R_vemo_tesk_2024() { meta = nullptr; }
 void R_vemo_tesk_2024::prepare(RuntimeController&) {}
 
 void R_vemo_tesk_2024::runAll(RuntimeController& context, const ValidierungsModus& modus) {
+  context.useSlotFormats(slotFormats.get());
   switch (modus.regelArt) {
     case ValidierungsModus::REGELART_FEHLER:
       runPflichtfeldRegeln(context);
@@ -352,6 +354,12 @@ void R_vemo_tesk_2024::runFehlerUndHinweisRegeln(RuntimeController& context, con
 
 void R_vemo_tesk_2024::runListe(const std::vector<Regel>& l, RuntimeController& context,
                                 const std::vector<int>& index) {
+  // Only a trace log writes the times: without it the rules run straight from their definitions,
+  // as their rule operations run them.
+  if (!context.timingWanted()) {
+    for (Regel regel : l) runRule(context, *(*regelDefinitionen)[nummer(regel)]);
+    return;
+  }
   for (Regel regel : l) runTimed(regel, context, index);
 }
 
@@ -395,6 +403,7 @@ void R_vemo_tesk_2024::runPartial(RuntimeController& context, const Validierungs
 
   TVCheckPreliminary_vemo_tesk_2024 preliminary;
   preliminary.setRuleSet(this);
+  context.useSlotFormats(slotFormats.get());
 
   const pellorrules_49_0::IMetaDataValidierung* md =
       meta != nullptr ? meta->getMetaDataValidierung() : context.getMetadata();
@@ -410,9 +419,9 @@ void R_vemo_tesk_2024::runPartial(RuntimeController& context, const Validierungs
 
 // --- rule operations -----------------------------------------------------------------------------
 
-#define TESK_DEFINE(name)                                                                 \
-  void R_vemo_tesk_2024::name(RuntimeController& context, const std::vector<int>&) {     \
-    runRule(context, *(*regelDefinitionen)[nummer(Regel::name)]);                              \
+#define TESK_DEFINE(name)                                                            \
+  void R_vemo_tesk_2024::name(RuntimeController& context, const std::vector<int>&) { \
+    runRule(context, *(*regelDefinitionen)[nummer(Regel::name)]);                    \
   }
 TESK_ALLE_REGELN(TESK_DEFINE)
 #undef TESK_DEFINE

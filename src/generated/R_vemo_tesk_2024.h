@@ -7,6 +7,7 @@
 // through the one rule runner. The three lists below are the run lists in their order.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,9 @@ class R_vemo_tesk_2024 : public pellorrules_49_0::IValidatorIntern {
   Meta_vemo_tesk_2024* meta;
   // The definitions by rule position (the table behind definition()), taken once.
   const std::vector<const RuleDefinition*>* regelDefinitionen;
+  // The format facts of the rules' field references under the rule set's metadata, shared by its
+  // runs; null without metadata.
+  std::unique_ptr<pellorrules_49_0::SlotFormats> slotFormats;
 };
 
 }  // namespace vemo_tesk_2024

@@ -256,8 +256,8 @@ void runStates(RuntimeController& context, const RuleDefinition& rule, const std
 }  // namespace
 
 void runRule(RuntimeController& context, const RuleDefinition& rule) {
-  int kind = rule.kind;
-  context.setCurrentRule(rule.path, kind, false);
+  // The definitions live as long as the module: the context keeps the path by reference.
+  context.enterRule(rule.path, rule.kind, false);
 
   // The box is constant: its walk was done when the row was built. A definition made without
   // rule() has it walked here.

@@ -4,6 +4,7 @@
 // emptyPositive (the true value may lie above) and emptyNegative (it may lie below). The
 // comparisons of the rules turn these into LogicValue::TrueEmpty.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "values/JVDString.h"
@@ -26,8 +27,10 @@ class JVDRationalNumber : public JVDValue {
   // The number of a field's text under the field's format: an empty text of a number format
   // without sign may only stand for a value at or above zero.
   JVDRationalNumber(const JVDString& s, const IFormatDefinition* format);
-  JVDRationalNumber(const RationalNumber& v, bool notPresent, bool emptyPositive, bool emptyNegative,
-                    bool noValue);
+  // The same with the format's answer to nurMinusVorzeichen given (asked for an empty or missing
+  // text only).
+  static JVDRationalNumber ofFieldText(const JVDString& s, const std::optional<bool>& nurMinusVorzeichen);
+  JVDRationalNumber(const RationalNumber& v, bool notPresent, bool emptyPositive, bool emptyNegative, bool noValue);
   JVDRationalNumber(int v, bool notPresent, bool emptyPositive, bool emptyNegative, bool noValue);
   JVDRationalNumber(const JVDRationalNumber&) = default;
   JVDRationalNumber& operator=(const JVDRationalNumber&) = default;

@@ -31,9 +31,7 @@ JVDString JVDString::concat(const JVDString& other) const {
   return JVDString(text + other.text, empty && other.empty, notPresent || other.notPresent);
 }
 
-JVDString JVDString::concat(const std::string& s) const {
-  return JVDString(text + s, empty && s.empty(), notPresent);
-}
+JVDString JVDString::concat(const std::string& s) const { return JVDString(text + s, empty && s.empty(), notPresent); }
 
 // ---- JVDDate ----
 
@@ -42,8 +40,7 @@ namespace {
 // Boost compares not-a-date-time false both ways; here it equals itself and orders after every
 // other time.
 bool sameTime(const ptime& a, const ptime& b) {
-  if (a.is_not_a_date_time() || b.is_not_a_date_time())
-    return a.is_not_a_date_time() && b.is_not_a_date_time();
+  if (a.is_not_a_date_time() || b.is_not_a_date_time()) return a.is_not_a_date_time() && b.is_not_a_date_time();
   return a == b;
 }
 
@@ -92,16 +89,15 @@ JVDRationalNumber::JVDRationalNumber(const std::string& text)
 JVDRationalNumber::JVDRationalNumber(const char* text) : JVDRationalNumber(std::string(text ? text : "")) {}
 
 JVDRationalNumber::JVDRationalNumber(const JVDString& s, const IFormatDefinition* format)
-    : value(), notPresent(false), emptyPositive(false), emptyNegative(false), noValue(!s.hasValue()) {
+    : JVDRationalNumber(ofFieldText(s, s.isNotPresent() || s.isEmpty() ? nurMinusVorzeichen(format) : std::nullopt)) {}
+
+JVDRationalNumber JVDRationalNumber::ofFieldText(const JVDString& s, const std::optional<bool>& nurMinus) {
   if (s.isNotPresent() || s.isEmpty()) {
-    value = RationalNumber(0);
-    notPresent = s.isNotPresent();
-    emptyPositive = s.isEmpty();
-    emptyNegative = s.isEmpty();
-    if (const std::optional<bool> nurMinus = nurMinusVorzeichen(format)) emptyNegative = s.isEmpty() && *nurMinus;
-    return;
+    // Empty: the value may lie above and, where the format admits a minus sign, below zero.
+    const bool emptyNegative = nurMinus ? s.isEmpty() && *nurMinus : s.isEmpty();
+    return JVDRationalNumber(RationalNumber(0), s.isNotPresent(), s.isEmpty(), emptyNegative, !s.hasValue());
   }
-  value = RationalNumber(s.getText());
+  return JVDRationalNumber(RationalNumber(s.getText()), false, false, false, !s.hasValue());
 }
 
 JVDRationalNumber::JVDRationalNumber(const RationalNumber& v, bool np, bool ep, bool en, bool nv)
@@ -159,8 +155,8 @@ JVDRationalNumber JVDRationalNumber::divide(const JVDRationalNumber& b) const {
   const Flags fr{b.emptyNegative || (neg(b.value) && b.emptyPositive),
                  b.emptyPositive || (pos(b.value) && b.emptyNegative)};
   const Flags fa{emptyPositive, emptyNegative};
-  return JVDRationalNumber(value / b.value, notPresent || b.notPresent, up(value, fa, r, fr),
-                           down(value, fa, r, fr), noValue && b.noValue);
+  return JVDRationalNumber(value / b.value, notPresent || b.notPresent, up(value, fa, r, fr), down(value, fa, r, fr),
+                           noValue && b.noValue);
 }
 
 JVDRationalNumber JVDRationalNumber::abs() const {

@@ -102,22 +102,6 @@ RationalNumber::RationalNumber(std::string_view text) : RationalNumber() {
   reduce(false);
 }
 
-RationalNumber::RationalNumber(const RationalNumber& other)
-    : Zaehler(other.Zaehler), Nenner(other.Nenner), Gekuerzt(other.Gekuerzt),
-      WertUngueltig(other.WertUngueltig) {
-  reduce(false);
-}
-
-RationalNumber& RationalNumber::operator=(const RationalNumber& other) {
-  if (this == &other) return *this;
-  Zaehler = other.Zaehler;
-  Nenner = other.Nenner;
-  Gekuerzt = other.Gekuerzt;
-  WertUngueltig = other.WertUngueltig;
-  reduce(false);
-  return *this;
-}
-
 void RationalNumber::set(std::int64_t zaehler, std::int64_t nenner, bool gekuerzt, bool ungueltig) {
   Zaehler = zaehler;
   Nenner = nenner;
@@ -129,6 +113,7 @@ std::int64_t RationalNumber::gcd(std::int64_t a, std::int64_t b) {
   if (a == 0 || b == 0) return 0;
   std::uint64_t u = magnitude(a);
   std::uint64_t v = magnitude(b);
+  if (u == 1 || v == 1) return 1;
   int shift = 0;
   while (((u | v) & 1) == 0) {
     u >>= 1;
@@ -170,9 +155,9 @@ void RationalNumber::reduce(bool force) {
 
 std::int64_t RationalNumber::toInt64() const {
   if (!valid()) {
-    throw DivisionByZero("In Class RationalNumber. [Zaehler=" + decimal(Zaehler) +
-                         ", Nenner=" + decimal(Nenner) + ", Gekuerzt=" + (Gekuerzt ? "1" : "0") +
-                         ", WertUngueltig=" + (WertUngueltig ? "1" : "0") + "]");
+    throw DivisionByZero("In Class RationalNumber. [Zaehler=" + decimal(Zaehler) + ", Nenner=" + decimal(Nenner) +
+                         ", Gekuerzt=" + (Gekuerzt ? "1" : "0") + ", WertUngueltig=" + (WertUngueltig ? "1" : "0") +
+                         "]");
   }
   return Zaehler / Nenner;
 }
@@ -282,8 +267,7 @@ RationalNumber& RationalNumber::operator-=(const RationalNumber& b) { return add
 namespace {
 
 // p/q times r/s with cross-cancelling; the result is written to zOut/nOut in 128 bits.
-void crossMultiply(std::int64_t p, std::int64_t q, std::int64_t r, std::int64_t s, Int128& zOut,
-                   Int128& nOut) {
+void crossMultiply(std::int64_t p, std::int64_t q, std::int64_t r, std::int64_t s, Int128& zOut, Int128& nOut) {
   if (s != 1) {
     const std::int64_t g = RationalNumber::gcd(p, s);
     if (g >= 2) {
@@ -358,34 +342,6 @@ RationalNumber RationalNumber::reciprocal() const {
   }
   r.set(z, n, Gekuerzt, WertUngueltig);
   return r;
-}
-
-bool RationalNumber::operator<(const RationalNumber& b) const {
-  if (!valid() || !b.valid() || this == &b) return false;
-  // The same positive denominator (whole numbers, amounts in cents): the numerators decide.
-  if (Nenner == b.Nenner && Nenner > 0) return Zaehler < b.Zaehler;
-  const std::int64_t g = gcd(Nenner, b.Nenner);
-  const Int128 left = Int128(Zaehler) * (b.Nenner / g);
-  const Int128 right = Int128(b.Zaehler) * (Nenner / g);
-  return left < right;
-}
-
-bool RationalNumber::operator==(const RationalNumber& b) const {
-  return valid() && b.valid() && !(*this < b) && !(b < *this);
-}
-
-bool RationalNumber::operator!=(const RationalNumber& b) const {
-  return valid() && b.valid() && !(*this == b);
-}
-
-bool RationalNumber::operator>(const RationalNumber& b) const { return b < *this; }
-
-bool RationalNumber::operator<=(const RationalNumber& b) const {
-  return valid() && b.valid() && !(b < *this);
-}
-
-bool RationalNumber::operator>=(const RationalNumber& b) const {
-  return valid() && b.valid() && !(*this < b);
 }
 
 }  // namespace pellorrules_49_0

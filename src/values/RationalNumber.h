@@ -37,8 +37,20 @@ class RationalNumber {
   explicit RationalNumber(const char* text) : RationalNumber(std::string_view(text ? text : "")) {}
   explicit RationalNumber(const std::string& text) : RationalNumber(std::string_view(text)) {}
 
-  RationalNumber(const RationalNumber& other);
-  RationalNumber& operator=(const RationalNumber& other);
+  // A copy is in lowest terms.
+  RationalNumber(const RationalNumber& other)
+      : Zaehler(other.Zaehler), Nenner(other.Nenner), Gekuerzt(other.Gekuerzt), WertUngueltig(other.WertUngueltig) {
+    if (!Gekuerzt) reduce(false);
+  }
+  RationalNumber& operator=(const RationalNumber& other) {
+    if (this == &other) return *this;
+    Zaehler = other.Zaehler;
+    Nenner = other.Nenner;
+    Gekuerzt = other.Gekuerzt;
+    WertUngueltig = other.WertUngueltig;
+    if (!Gekuerzt) reduce(false);
+    return *this;
+  }
 
   bool isInvalid() const { return WertUngueltig; }
   void setInvalid() { WertUngueltig = true; }
@@ -64,10 +76,26 @@ class RationalNumber {
   RationalNumber& operator*=(std::int32_t b) { return *this *= RationalNumber(b); }
   RationalNumber& operator/=(std::int32_t b) { return *this /= RationalNumber(b); }
 
-  RationalNumber operator+(const RationalNumber& b) const { RationalNumber r(*this); r += b; return r; }
-  RationalNumber operator-(const RationalNumber& b) const { RationalNumber r(*this); r -= b; return r; }
-  RationalNumber operator*(const RationalNumber& b) const { RationalNumber r(*this); r *= b; return r; }
-  RationalNumber operator/(const RationalNumber& b) const { RationalNumber r(*this); r /= b; return r; }
+  RationalNumber operator+(const RationalNumber& b) const {
+    RationalNumber r(*this);
+    r += b;
+    return r;
+  }
+  RationalNumber operator-(const RationalNumber& b) const {
+    RationalNumber r(*this);
+    r -= b;
+    return r;
+  }
+  RationalNumber operator*(const RationalNumber& b) const {
+    RationalNumber r(*this);
+    r *= b;
+    return r;
+  }
+  RationalNumber operator/(const RationalNumber& b) const {
+    RationalNumber r(*this);
+    r /= b;
+    return r;
+  }
   RationalNumber operator+(std::int32_t b) const { return *this + RationalNumber(b); }
   RationalNumber operator-(std::int32_t b) const { return *this - RationalNumber(b); }
   RationalNumber operator*(std::int32_t b) const { return *this * RationalNumber(b); }
@@ -77,12 +105,12 @@ class RationalNumber {
   RationalNumber abs() const;
   RationalNumber reciprocal() const;
 
-  bool operator<(const RationalNumber& b) const;
-  bool operator==(const RationalNumber& b) const;
-  bool operator!=(const RationalNumber& b) const;
-  bool operator>(const RationalNumber& b) const;
-  bool operator<=(const RationalNumber& b) const;
-  bool operator>=(const RationalNumber& b) const;
+  bool operator<(const RationalNumber& b) const { return valid() && b.valid() && this != &b && less(b); }
+  bool operator==(const RationalNumber& b) const { return valid() && b.valid() && !less(b) && !b.less(*this); }
+  bool operator!=(const RationalNumber& b) const { return valid() && b.valid() && (less(b) || b.less(*this)); }
+  bool operator>(const RationalNumber& b) const { return b < *this; }
+  bool operator<=(const RationalNumber& b) const { return valid() && b.valid() && !b.less(*this); }
+  bool operator>=(const RationalNumber& b) const { return valid() && b.valid() && !less(b); }
   bool operator<(std::int32_t b) const { return *this < RationalNumber(b); }
   bool operator==(std::int32_t b) const { return *this == RationalNumber(b); }
   bool operator!=(std::int32_t b) const { return *this != RationalNumber(b); }
@@ -105,6 +133,14 @@ class RationalNumber {
   // Stores zaehler/nenner reduced, or marks the value invalid when the result did not fit.
   RationalNumber& storeResult(bool fits, std::int64_t zaehler, std::int64_t nenner);
   bool valid() const { return !WertUngueltig && Nenner != 0; }
+  // The order of two valid values: the cross products of numerators and denominators, which
+  // always fit 128 bits.
+  bool less(const RationalNumber& b) const {
+    // The same positive denominator (whole numbers, amounts in cents): the numerators decide.
+    if (Nenner == b.Nenner && Nenner > 0) return Zaehler < b.Zaehler;
+    __extension__ typedef __int128 Wide;
+    return Wide(Zaehler) * b.Nenner < Wide(b.Zaehler) * Nenner;
+  }
 
   std::int64_t Zaehler;
   std::int64_t Nenner;

@@ -6,6 +6,7 @@
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RuntimeDataModel.h"
 #include "engine/iface/ValidierungsModus.h"
+#include "formats/IFormatDefinition.h"
 
 namespace pellorrules_49_0 {
 
@@ -35,13 +36,17 @@ namespace {
 
 void RuntimeController::setCurrentRule(const std::string& ruleName, const int&, bool) { withoutResultSink(ruleName); }
 
+void RuntimeController::enterRule(const std::string& rulePath, int kind, bool usbNotFromState) {
+  setCurrentRule(rulePath, kind, usbNotFromState);
+}
+
 void RuntimeController::reportFinding(const std::string& fieldName, const IterationState&, const std::string&,
                                       const std::string&) {
   withoutResultSink(fieldName);
 }
 
-void RuntimeController::reportEvaluationError(const std::string& fieldName, const IterationState&,
-                                              const std::string&, const std::exception&) {
+void RuntimeController::reportEvaluationError(const std::string& fieldName, const IterationState&, const std::string&,
+                                              const std::exception&) {
   withoutResultSink(fieldName);
 }
 
@@ -139,11 +144,54 @@ const JVDString& RuntimeController::boundText(BoundOccurrence& entry, const Fiel
 const IFormatDefinition* RuntimeController::formatOf(const FieldReference& reference) {
   BoundOccurrence* entry = boundOccurrence(reference);
   if (entry == nullptr) return formatOf(reference.getName());
-  if (!entry->formatKnown) {
-    entry->format = formatOf(reference.getName());
-    entry->formatKnown = true;
-  }
+  if (!entry->formatKnown) learnFormat(*entry, reference);
   return entry->format;
+}
+
+void RuntimeController::learnFormat(BoundOccurrence& entry, const FieldReference& reference) {
+  SlotFormats::Facts facts;
+  if (slotFormats == nullptr || !slotFormats->find(reference, facts)) {
+    facts.format = formatOf(reference.getName());
+    facts.nurMinusVorzeichen = nurMinusVorzeichen(facts.format);
+  }
+  entry.format = facts.format;
+  entry.nurMinusVorzeichen = facts.nurMinusVorzeichen ? (*facts.nurMinusVorzeichen ? 1 : 0) : -1;
+  entry.formatKnown = true;
+}
+
+std::optional<bool> RuntimeController::boundNurMinusVorzeichen(BoundOccurrence& entry,
+                                                               const FieldReference& reference) {
+  if (!entry.formatKnown) learnFormat(entry, reference);
+  if (entry.nurMinusVorzeichen < 0) return std::nullopt;
+  return entry.nurMinusVorzeichen != 0;
+}
+
+void RuntimeController::useSlotFormats(const SlotFormats* table) {
+  slotFormats = table != nullptr && table->getMetadata() == metadata ? table : nullptr;
+}
+
+// --- format facts shared by runs ---------------------------------------------------------------
+
+SlotFormats::SlotFormats(const IMetaDataValidierung* metadata)
+    : metadata(metadata), entries(static_cast<std::size_t>(std::max(fixedSlotCount(), 0))) {}
+
+bool SlotFormats::find(const FieldReference& reference, Facts& facts) const {
+  const int slot = reference.getFixedSlot();
+  if (slot < 0 || static_cast<std::size_t>(slot) >= entries.size()) return false;
+  Entry& entry = entries[static_cast<std::size_t>(slot)];
+  if (!entry.known.load(std::memory_order_acquire)) {
+    // As RuntimeController::formatOf of the field's name. All references of a slot name one field.
+    const IFormatDefinition* format =
+        metadata != nullptr ? metadata->getFormatDefinition(reference.getName()) : nullptr;
+    const std::optional<bool> minus = nurMinusVorzeichen(format);
+    entry.format.store(format, std::memory_order_relaxed);
+    entry.nurMinusVorzeichen.store(minus ? (*minus ? 1 : 0) : -1, std::memory_order_relaxed);
+    entry.known.store(true, std::memory_order_release);
+  }
+  facts.format = entry.format.load(std::memory_order_relaxed);
+  const signed char minus = entry.nurMinusVorzeichen.load(std::memory_order_relaxed);
+  facts.nurMinusVorzeichen = minus < 0 ? std::optional<bool>() : std::optional<bool>(minus != 0);
+  return true;
 }
 
 // --- group tests -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 //   RuntimeControllerGetters.cpp     typed value getters and small value functions
 //   RuntimeControllerCompare.cpp     comparisons, pattern test and presence tests
 //   the files named in the block "Aggregates, dates, lists and structure" below.
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -67,6 +68,36 @@ JVDRationalNumber getDatePart(const JVDDate& date, int unit);
 JVDDate addToDate(const JVDDate& date, const JVDRationalNumber& amount, int unit);
 JVDRationalNumber dateDifference(const JVDDate& a, const JVDDate& b, int unit);
 
+// The format facts of the bound references' fields under one metadata object, by slot: each
+// entry is looked up by the first run that needs it and kept for the runs after it, so that a
+// run asks the metadata only for references without slot. Runs on several threads may share one
+// table: racing runs write the same answer into an entry's atomics.
+class SlotFormats {
+ public:
+  // Sized to the slots reserved so far; a reference with a later slot has no entry.
+  explicit SlotFormats(const IMetaDataValidierung* metadata);
+  SlotFormats(const SlotFormats&) = delete;
+  SlotFormats& operator=(const SlotFormats&) = delete;
+
+  const IMetaDataValidierung* getMetadata() const { return metadata; }
+
+  struct Facts {
+    const IFormatDefinition* format = nullptr;  // null when the metadata have none
+    std::optional<bool> nurMinusVorzeichen;     // of a number format
+  };
+  // The facts of the field of a bound reference; false when the reference has no entry.
+  bool find(const FieldReference& reference, Facts& facts) const;
+
+ private:
+  struct Entry {
+    std::atomic<bool> known{false};
+    std::atomic<const IFormatDefinition*> format{nullptr};
+    std::atomic<signed char> nurMinusVorzeichen{-1};  // -1 nothing, else 0 or 1
+  };
+  const IMetaDataValidierung* metadata;
+  mutable std::vector<Entry> entries;
+};
+
 class RuntimeController {
  public:
   // Field states of fieldState.
@@ -89,6 +120,9 @@ class RuntimeController {
   // Every rule calls this first: rule path, kind (0 error, 1 hint, else information) and whether
   // a finding keeps the usb the run data gives it.
   virtual void setCurrentRule(const std::string& ruleName, const int& kind, bool usbNotFromState);
+  // As setCurrentRule, for a rule path that outlives the rule's run (the path of a rule set's
+  // definition): the context may keep a reference to it instead of a copy.
+  virtual void enterRule(const std::string& rulePath, int kind, bool usbNotFromState);
   virtual void reportFinding(const std::string& fieldName, const IterationState& state, const std::string& messageId,
                              const std::string& messageText);
   // The finding of a rule whose evaluation failed.
@@ -96,6 +130,8 @@ class RuntimeController {
                                      const std::string& messageId, const std::exception& error);
 
   // --- timing of the run lists -----------------------------------------------------------------
+  // Whether the run lists time their rules: only a trace log writes the times.
+  bool timingWanted() const { return logger != nullptr && logger->isTraceEnabled(); }
   ValidationLogger::TimeStamp startTimer();
   void logElapsedTime(const std::string& ruleName, int count, const ValidationLogger::TimeStamp& start);
 
@@ -125,6 +161,9 @@ class RuntimeController {
   }
   // The format definition of the reference's field from the metadata; null when there is none.
   const IFormatDefinition* formatOf(const FieldReference& reference);
+  // Lets the run take the format facts of bound references from a table shared with other runs;
+  // a table made for other metadata than the run's is not used.
+  void useSlotFormats(const SlotFormats* table);
 
   // --- group tests ----------------------------------------------------------------------------
   LogicValue allGiven(const IterationState& state, const FieldGroup& group);
@@ -249,8 +288,8 @@ class RuntimeController {
   JVDDate timeOfDay(const JVDDate& d);
   JVDDate dateTimeOf(const JVDDate& date, const JVDDate& time);
   JVDDate dateOf(const JVDRationalNumber& day, const JVDRationalNumber& month, const JVDRationalNumber& year);
-  JVDDate dateOfCentury(const JVDRationalNumber& day, const JVDRationalNumber& month,
-                        const JVDRationalNumber& century, const JVDRationalNumber& yearOfCentury);
+  JVDDate dateOfCentury(const JVDRationalNumber& day, const JVDRationalNumber& month, const JVDRationalNumber& century,
+                        const JVDRationalNumber& yearOfCentury);
   JVDDate timeOf(const JVDRationalNumber& hour, const JVDRationalNumber& minute, const JVDRationalNumber& second);
   JVDDate getRangeStart(const RtInternalIdentifier& id);
   JVDDate getRangeEnd(const RtInternalIdentifier& id);
@@ -326,6 +365,8 @@ class RuntimeController {
     bool formatKnown = false;
     int values = -1;  // position of the values read, in boundValueList; -1 none read yet
     const IFormatDefinition* format = nullptr;
+    // nurMinusVorzeichen of the format: -2 not asked, -1 nothing, else 0 or 1.
+    signed char nurMinusVorzeichen = -2;
   };
   // The entry of a bound reference; null for a reference without slot.
   BoundOccurrence* boundOccurrence(const FieldReference& reference) {
@@ -347,6 +388,9 @@ class RuntimeController {
   }
   bool askHasValue(BoundOccurrence& entry, const FieldReference& reference);
   const JVDString& boundText(BoundOccurrence& entry, const FieldReference& reference);
+  // Works out the format facts of a bound reference (formatKnown and nurMinusVorzeichen).
+  void learnFormat(BoundOccurrence& entry, const FieldReference& reference);
+  std::optional<bool> boundNurMinusVorzeichen(BoundOccurrence& entry, const FieldReference& reference);
   void forgetBoundOccurrences() {
     bound.clear();
     boundValueList.clear();
@@ -365,6 +409,7 @@ class RuntimeController {
   RuntimeDataModel* dataModel;
   ActiveIndexSet activeIndexSet;
   boost::posix_time::ptime referenceTime;
+  const SlotFormats* slotFormats = nullptr;
   // By slot number of the bound references; sized on first use.
   std::vector<BoundOccurrence> bound;
   std::vector<BoundValues> boundValueList;

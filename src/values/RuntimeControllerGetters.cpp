@@ -100,7 +100,11 @@ JVDRationalNumber RuntimeController::getRationalNumber(const IterationState& sta
   if (entry == nullptr) return getRationalNumberById(occurrenceIdentifier(state, reference));
   // As getRationalNumberById: the text read as a number of the field's format.
   BoundValues& v = boundValues(*entry);
-  if (!v.number) v.number = JVDRationalNumber(boundText(*entry, reference), formatOf(reference));
+  if (!v.number) {
+    const JVDString& text = boundText(*entry, reference);
+    v.number = JVDRationalNumber::ofFieldText(
+        text, text.isNotPresent() || text.isEmpty() ? boundNurMinusVorzeichen(*entry, reference) : std::nullopt);
+  }
   return *v.number;
 }
 
@@ -136,7 +140,9 @@ JVDRationalNumber lengthOf(const JVDString& s) {
 
 }  // namespace
 
-JVDRationalNumber RuntimeController::getLengthById(const RtInternalIdentifier& id) { return lengthOf(getStringById(id)); }
+JVDRationalNumber RuntimeController::getLengthById(const RtInternalIdentifier& id) {
+  return lengthOf(getStringById(id));
+}
 
 JVDRationalNumber RuntimeController::getLength(const IterationState& state, const FieldReference& reference) {
   if (BoundOccurrence* entry = boundOccurrence(reference)) return lengthOf(boundText(*entry, reference));

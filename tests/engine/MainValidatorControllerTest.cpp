@@ -14,7 +14,6 @@ using namespace ctl_test;
 
 namespace {
 
-
 struct Condition : IApplikationsBed {
   std::function<bool()> body;
   bool evaluate(IDaten&, const IIdentifier&, const IdentifierSelection&, const IdentifierSelection&,
@@ -72,7 +71,8 @@ TEST_F(ContextTest, TextsTakenApartOnceStillFollowDataAndState) {
   w.model->setValue(RtInternalIdentifier("Kz42", {1, 1, 1, 1}, -2), "12,50", "12.5");
   EXPECT_EQ(resolve(text), "12,50/12,50");
   EXPECT_EQ(resolve(text, IterationState({-2, 1, 1, 1, 2}, "")), "12,50/" + leer);
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(thrown([&] { resolve("vor $Kz42$ nach"); }).rfind("Fehlerhafte Feldreferenz", 0), 0u);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(thrown([&] { resolve("vor $Kz42$ nach"); }).rfind("Fehlerhafte Feldreferenz", 0), 0u);
 }
 
 TEST_F(ContextTest, IndexPlaceholders) {
@@ -133,7 +133,8 @@ TEST_F(ContextTest, FindingUsbComesFromTheState) {
   EXPECT_EQ(w.sink.findings.at(0).usb, 5);
   ctx.setCurrentRule("/R", 0, true);
   ctx.reportFinding("Kz42", IterationState({5, 1, 1, 1, 1}, ""), "1", "t");
-  EXPECT_EQ(w.sink.findings.at(1).usb, w.model->externalIdentifier(RtInternalIdentifier("Kz42", {1, 1, 1, 1}, 5)).getUsb());
+  EXPECT_EQ(w.sink.findings.at(1).usb,
+            w.model->externalIdentifier(RtInternalIdentifier("Kz42", {1, 1, 1, 1}, 5)).getUsb());
 }
 
 TEST_F(ContextTest, EvaluationErrorText) {
@@ -234,4 +235,30 @@ TEST_F(ContextTest, BoundReferencesForgetWhatTheyReadWhenAValueIsLeftOut) {
   ctx.reportFormalValueError("Kz42", s, "wertZuLang", 75);
   EXPECT_EQ(ctx.fieldState(kz42, s, false), RuntimeController::FIELD_CANNOT_EXIST);
   EXPECT_TRUE(ctx.getString(s, kz42).isNotPresent());
+}
+
+// The texts, field names and states of findings are kept by where they are stored: the same
+// string and state objects holding other contents later give the findings of those contents.
+TEST_F(ContextTest, FindingsFollowTheContentsOfReusedStringsAndStates) {
+  std::string field = "Kz42";
+  std::string text = "Text $Kz42@-2@1@1@1@1$";
+  IterationState state({-2, 1, 1, 1, 1}, "");
+  for (int round = 0; round < 2; ++round) {
+    w.sink.findings.clear();
+    field = "Kz42";
+    text = "Text $Kz42@-2@1@1@1@1$";
+    state = IterationState({-2, 1, 1, 1, 1}, "");
+    ctx.reportFinding(field, state, "1", text);
+    field = "Kz43";
+    text = "Anders $Kz43@-2@1@1@1@2$";
+    state = IterationState({-2, 1, 1, 1, 2}, "");
+    ctx.reportFinding(field, state, "2", text);
+    ASSERT_EQ(w.sink.findings.size(), 2u);
+    EXPECT_EQ(w.sink.findings[0].name, "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz42");
+    EXPECT_EQ(w.sink.findings[0].indices, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(w.sink.findings[0].text, "Text $/Anmeldungssteuern[1]/Steuerfall[1]/Quivelbogen[1]/Kz42[1]$");
+    EXPECT_EQ(w.sink.findings[1].name, "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz43");
+    EXPECT_EQ(w.sink.findings[1].indices, (std::vector<int>{1, 1, 1, 2}));
+    EXPECT_EQ(w.sink.findings[1].text, "Anders $/Anmeldungssteuern[1]/Steuerfall[1]/Quivelbogen[1]/Kz43[2]$");
+  }
 }

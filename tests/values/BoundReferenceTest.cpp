@@ -27,7 +27,8 @@ std::string show(const JVDString& s) {
 }
 
 std::string show(const JVDRationalNumber& n) {
-  return n.getRationalNumber().toString() + (n.isEmpty() ? "|empty" : "") + (n.isNotPresent() ? "|absent" : "") +
+  return n.getRationalNumber().toString() + (n.isEmptyPositive() ? "|may be more" : "") +
+         (n.isEmptyNegative() ? "|may be less" : "") + (n.isNotPresent() ? "|absent" : "") +
          (n.hasValue() ? "" : "|novalue");
 }
 
@@ -68,20 +69,34 @@ TEST(BoundReference, AnswersAsTheUnboundReference) {
       {"not in the data", nullptr, false},
       {"excluded", "1234", true},
   };
+  // Unbound; bound; bound with the format facts from a table the runs share (the second run
+  // reads what the first one put there); bound with a table made for other metadata.
+  enum Variant { kUnbound, kBound, kSharedTable, kOtherTable };
   for (const Case& c : cases) {
-    std::vector<std::vector<std::string>> got;
-    for (bool bind : {false, true}) {
-      World w;
-      Controller ctl{&w.sink, w.model.get(), &w.logger, &w.modus, &w.meta};
-      const RtInternalIdentifier id("Kz42", {1, 1, 1, 1}, -2);
-      if (c.value != nullptr) w.model->setValue(id, c.value, c.value);
-      if (c.excluded) w.model->excludeInternal(id);
-      w.set("Kz43", {1, 1, 1, 1}, "5");
-      const FieldReference kz42 = bind ? bound("Kz42", 4) : fieldRef("Kz42", 4);
-      const FieldReference kz43 = bind ? bound("Kz43", 4) : fieldRef("Kz43", 4);
-      got.push_back(answers(ctl, kz42, kz43));
+    for (const char* field : {"Kz42", "Kz43"}) {  // without and with a sign
+      const char* other = std::string(field) == "Kz42" ? "Kz43" : "Kz42";
+      std::vector<std::vector<std::string>> got;
+      for (Variant variant : {kUnbound, kBound, kSharedTable, kOtherTable}) {
+        const bool bind = variant != kUnbound;
+        const FieldReference tested = bind ? bound(field, 4) : fieldRef(field, 4);
+        const FieldReference given = bind ? bound(other, 4) : fieldRef(other, 4);
+        World w;
+        World elsewhere;
+        const SlotFormats table(variant == kOtherTable ? &elsewhere.meta : &w.meta);
+        for (int run = 0; run < (variant == kSharedTable ? 2 : 1); ++run) {
+          World fresh;
+          World& world = run == 0 ? w : fresh;
+          Controller ctl{&world.sink, world.model.get(), &world.logger, &world.modus, &w.meta};
+          if (variant == kSharedTable || variant == kOtherTable) ctl.useSlotFormats(&table);
+          const RtInternalIdentifier id(field, {1, 1, 1, 1}, -2);
+          if (c.value != nullptr) world.model->setValue(id, c.value, c.value);
+          if (c.excluded) world.model->excludeInternal(id);
+          world.set(other, {1, 1, 1, 1}, "5");
+          got.push_back(answers(ctl, tested, given));
+        }
+      }
+      for (std::size_t i = 1; i < got.size(); ++i) EXPECT_EQ(got[i], got[0]) << c.what << ", " << field << ", " << i;
     }
-    EXPECT_EQ(got[1], got[0]) << c.what;
   }
 }
 
@@ -98,9 +113,9 @@ TEST(BoundReference, OnlyStateIndependentReferencesBind) {
 
   const std::vector<FieldReference> dependent = {
       FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndex(1).addIndex(-1).build(),  // from the state
-      FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndex(-6).build(),               // named level
-      FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndex(-4).build(),               // any index
-      FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndexRange(1, 3).build(),        // a range
+      FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndex(-6).build(),              // named level
+      FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndex(-4).build(),              // any index
+      FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndexRange(1, 3).build(),       // a range
       FieldReferenceBuilder().setName("Kz42").setKind(1).setUsb(-2).addIndex(1).setSemanticIndexTemplate("x").build(),
       FieldReference(),
   };
