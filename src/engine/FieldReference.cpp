@@ -86,11 +86,12 @@ void FieldReference::bindFixedOccurrence(int slot) {
     throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + getName() + " haengt vom Zustand ab");
   RtInternalIdentifier fixed = makeRtInternalIdentifier(*this, IterationState());
   fixed.precomputeHash();  // every run looks the occurrence up
-  // Copies made before keep the Data they share; this reference gets its own.
-  auto d = std::make_shared<Data>(*data_);
-  d->fixed.reset(new RtInternalIdentifier(std::move(fixed)));
-  d->fixedSlot = slot;
-  data_ = std::move(d);
+  // Copies made before keep the Data they share; this reference gets its own unless it is the
+  // only owner (every Data but the shared empty one is made non-const).
+  if (data_.use_count() != 1) data_ = std::make_shared<Data>(*data_);
+  Data& own = const_cast<Data&>(*data_);
+  own.fixed.reset(new RtInternalIdentifier(std::move(fixed)));
+  own.fixedSlot = slot;
 }
 
 int reserveFixedSlots(int count) {

@@ -452,13 +452,12 @@ RuleDefinition rule(std::string name, std::string context, int kind, std::string
   const std::size_t steps = templateFor(reportedField).getIndexSpecs().size();
   r.path.reserve(context.size() + 1 + name.size());
   r.path.append(context).append("/").append(name);
+  r.nameStart = context.size() + 1;
   r.logName.reserve(4 + name.size());
   r.logName.append("mvk_").append(name);
   r.box.assign(steps + 1, 1);
   r.box[0] = -2;
   r.walk = &boxWalk(steps);
-  r.name = std::move(name);
-  r.context = std::move(context);
   r.kind = kind;
   r.reportedField = std::move(reportedField);
   r.messageId = std::move(messageId);

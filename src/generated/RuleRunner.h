@@ -34,6 +34,7 @@
 // set collects them through allRuleDefinitions().
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,7 +81,7 @@ struct Operand {
   };
 
   Kind kind = Kind::Literal;
-  JVDRationalNumber literal{"0"};  // Literal
+  JVDRationalNumber literal{0, false, false, false, false};  // Literal
   FieldReference field;       // Number, SubstringAsNumber, Length, Date, Text
   FieldGroup group;           // Sum
   int from = 0;               // SubstringAsNumber
@@ -143,20 +144,25 @@ struct BoxWalk {
 };
 
 struct RuleDefinition {
-  std::string name;
-  std::string context;
   int kind = kFehler;
   std::string reportedField;
   std::string messageId;
   std::string text;
   Condition condition;
   // Derived when the row is built:
-  std::string path;        // context + "/" + name
-  std::string logName;     // "mvk_" + name
-  std::vector<int> box;    // (-2, 1, ..., 1): usb and one 1 per step of the reported field's path
+  std::string path;          // context + "/" + name
+  std::size_t nameStart = 0;  // where the name begins in path
+  std::string logName;       // "mvk_" + name
+  std::vector<int> box;      // (-2, 1, ..., 1): usb and one 1 per step of the reported field's path
   // The walk of the box, done once per box length and shared by the rules; null for a
   // definition made without rule(), whose box is walked when it runs.
   const BoxWalk* walk = nullptr;
+
+  // The rule's name and context path, the two parts of its path.
+  std::string_view name() const { return std::string_view(path).substr(nameStart); }
+  std::string_view context() const {
+    return std::string_view(path).substr(0, nameStart == 0 ? 0 : nameStart - 1);
+  }
 };
 
 // Evaluates a condition at a state with the rules of the template (pass unless False; lazy and
