@@ -23,8 +23,7 @@ FieldReference::Data::Data(const Data& other)
       iterationOption(other.iterationOption),
       mode(other.mode),
       usesOuterState(other.usesOuterState),
-      fixed(other.fixed ? new RtInternalIdentifier(*other.fixed) : nullptr),
-      fixedSlot(other.fixedSlot) {}
+      fixed(other.fixed ? new RtInternalIdentifier(*other.fixed) : nullptr) {}
 
 FieldReference::Data::~Data() = default;
 
@@ -53,7 +52,8 @@ FieldReference::FieldReference(std::string name, LayerSpec usbSpec, std::vector<
 
 // A moved-from reference keeps the shared Data, so that it stays a valid reference.
 FieldReference::FieldReference(const FieldReference& other) = default;
-FieldReference::FieldReference(FieldReference&& other) noexcept : data_(other.data_) {}
+FieldReference::FieldReference(FieldReference&& other) noexcept
+    : data_(other.data_), fixed_(other.fixed_), fixedSlot_(other.fixedSlot_) {}
 
 FieldReference& FieldReference::operator=(FieldReference other) noexcept {
   swap(other);
@@ -62,7 +62,11 @@ FieldReference& FieldReference::operator=(FieldReference other) noexcept {
 
 FieldReference::~FieldReference() = default;
 
-void FieldReference::swap(FieldReference& other) noexcept { data_.swap(other.data_); }
+void FieldReference::swap(FieldReference& other) noexcept {
+  data_.swap(other.data_);
+  std::swap(fixed_, other.fixed_);
+  std::swap(fixedSlot_, other.fixedSlot_);
+}
 
 namespace {
 
@@ -91,7 +95,8 @@ void FieldReference::bindFixedOccurrence(int slot) {
   if (data_.use_count() != 1) data_ = std::make_shared<Data>(*data_);
   Data& own = const_cast<Data&>(*data_);
   own.fixed.reset(new RtInternalIdentifier(std::move(fixed)));
-  own.fixedSlot = slot;
+  fixed_ = own.fixed.get();
+  fixedSlot_ = slot;
 }
 
 int reserveFixedSlots(int count) {

@@ -82,10 +82,10 @@ class FieldReference {
   bool isStateIndependent() const;
   // The occurrence of a reference bound with bindFixedOccurrence; null otherwise. Equal to
   // makeRtInternalIdentifier(*this, state) for every state.
-  const RtInternalIdentifier* getFixedIdentifier() const { return data_->fixed.get(); }
+  const RtInternalIdentifier* getFixedIdentifier() const { return fixed_; }
   // The number under which one run keeps what it learnt about the bound occurrence (see
   // RuntimeController); -1 when the reference is not bound.
-  int getFixedSlot() const { return data_->fixedSlot; }
+  int getFixedSlot() const { return fixedSlot_; }
   // Builds the occurrence of a state-independent reference once and gives it `slot` (from
   // reserveFixedSlots). References with equal occurrences and second texts may share a slot,
   // references that differ must not. Throws std::logic_error for a reference that depends on
@@ -108,12 +108,15 @@ class FieldReference {
     const IOccurrenceCondition* iterationOption = nullptr;
     int mode = ModeEmpty;
     bool usesOuterState = false;
-    std::unique_ptr<const RtInternalIdentifier> fixed;
-    int fixedSlot = -1;
+    std::unique_ptr<const RtInternalIdentifier> fixed;  // set by bindFixedOccurrence
   };
 
   // Never null: a default-made reference shares one empty Data.
   std::shared_ptr<const Data> data_;
+  // The bound occurrence (owned by data_) and its slot, kept beside the pointer since a run asks
+  // them at every use of the reference.
+  const RtInternalIdentifier* fixed_ = nullptr;
+  int fixedSlot_ = -1;
 };
 
 // Reserves `count` consecutive slot numbers for bound references and answers the first. Slot

@@ -76,7 +76,7 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
     return maxUsb != nullptr ? static_cast<int>(*maxUsb) : -2;
   };
   for (const GruppenEintrag* row = groups; row != nullptr && row->pfad != nullptr; ++row) {
-    maxUsbNachGruppe_[row->pfad] = maxUsbDerTopGruppe(row->pfad);
+    nachName_[row->pfad].maxUsb = maxUsbDerTopGruppe(row->pfad);
   }
 
   // 5. Fields (the lookup maps sized for all rows at once).
@@ -84,7 +84,8 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
   for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
     for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) ++zeilen;
   }
-  for (auto* map : {&felderNachPfad_, &felderNachUniqueName_}) map->reserve(zeilen);
+  felderNachPfad_.reserve(zeilen);
+  nachName_.reserve(nachName_.size() + zeilen);
   felderNachNummer_.reserve(zeilen);
   for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
     for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) {
@@ -101,7 +102,7 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
       if (!eingefuegt) throw std::runtime_error("Inkonsistente Metadatentabellen: Feldpfad '" + xpath + "' doppelt");
       neu.release();
       felderNachNummer_[row->interneNr] = feld;
-      felderNachUniqueName_[uniqueName] = feld;
+      nachName_[uniqueName] = NamensEintrag{feld, feld->getFormatDefinition(), maxUsb, row->maxZeile};
       eltern->addFeld(feld);
     }
   }
@@ -261,23 +262,18 @@ IMetaDataValidierung* MetaDatenartVZApp::getMetaDataValidierung() const { return
 void MetaDatenartVZApp::setErlaubteZeichen(ErlaubteZeichen zeichen) { queries_->uebernehmeErlaubteZeichen(std::move(zeichen)); }
 
 IFormatDefinition* MetaDatenartVZApp::formatNachName(std::string_view name) const {
-  auto it = felderNachUniqueName_.find(name);
-  return it == felderNachUniqueName_.end() ? nullptr : it->second->getFormatDefinition();
+  auto it = nachName_.find(name);
+  return it == nachName_.end() ? nullptr : it->second.format;
 }
 
 int MetaDatenartVZApp::maxUsbNachName(std::string_view name) const {
-  // Group paths begin with "/", unique names never do.
-  if (!name.empty() && name.front() == '/') {
-    auto it = maxUsbNachGruppe_.find(name);
-    return it == maxUsbNachGruppe_.end() ? -2 : it->second;
-  }
-  auto it = felderNachUniqueName_.find(name);
-  return it == felderNachUniqueName_.end() ? -2 : it->second->getMaxUsb();
+  auto it = nachName_.find(name);
+  return it == nachName_.end() ? -2 : it->second.maxUsb;
 }
 
 int MetaDatenartVZApp::maxZeileNachName(std::string_view name) const {
-  auto it = felderNachUniqueName_.find(name);
-  return it == felderNachUniqueName_.end() ? 0 : it->second->getMaxZeile();
+  auto it = nachName_.find(name);
+  return it == nachName_.end() ? 0 : it->second.maxZeile;
 }
 
 const IMetaContainer* MetaDatenartVZApp::findeContainer(const std::string& pfad) const {
@@ -290,8 +286,8 @@ const IMetaFeld* MetaDatenartVZApp::findeFeldNachUniqueName(const std::string& n
 }
 
 const MetaFeld* MetaDatenartVZApp::findeMetaFeldNachUniqueName(const std::string& name) const {
-  auto it = felderNachUniqueName_.find(name);
-  return it == felderNachUniqueName_.end() ? nullptr : it->second;
+  auto it = nachName_.find(name);
+  return it == nachName_.end() ? nullptr : it->second.feld;
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeldNachNummer(int nummer) const {

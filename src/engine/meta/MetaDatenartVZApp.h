@@ -124,11 +124,17 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   std::unordered_map<int, MetaFeld*> felderNachNummer_;
   // Looked up on every field access of a check; only found, never walked in order.
   TextMap<MetaFeld*> felderNachPfad_;
-  TextMap<MetaFeld*> felderNachUniqueName_;
+  // What a check asks by name, in one lookup: by a field's unique name (the field of its last
+  // row) and by a group path (feld and format null, maxZeile 0).
+  struct NamensEintrag {
+    MetaFeld* feld = nullptr;
+    IFormatDefinition* format = nullptr;
+    int maxUsb = -2;
+    int maxZeile = 0;
+  };
+  TextMap<NamensEintrag> nachName_;
   MetaDataValidierungIntern* queries_ = nullptr;
   boost::posix_time::ptime zeitraumBeginn_;
-  // MaxUSB of every group path (a field's is kept by the field).
-  TextMap<int> maxUsbNachGruppe_;
   ITableCache* tableCache_;
   std::map<std::string, std::map<std::string, std::string>> annotationRegistry_;
   std::shared_ptr<const IXMLReader> xmlReader_;
