@@ -445,9 +445,9 @@ Operand today() {
 
 Operand text(const std::string& field) { return fieldOperand(Operand::Kind::Text, field); }
 
-RuleDefinition rule(std::string name, std::string context, int kind, std::string reportedField,
+RuleDefinition rule(std::string_view name, std::string_view context, int kind, std::string reportedField,
                     std::string messageId, std::string text, Condition condition) {
-  if (kind != kFehler && kind != kHinweis) codeFault("Regelart " + std::to_string(kind) + " bei " + name);
+  if (kind != kFehler && kind != kHinweis) codeFault("Regelart " + std::to_string(kind) + " bei " + std::string(name));
   RuleDefinition r;
   const std::size_t steps = templateFor(reportedField).getIndexSpecs().size();
   r.path.reserve(context.size() + 1 + name.size());
@@ -466,11 +466,10 @@ RuleDefinition rule(std::string name, std::string context, int kind, std::string
   return r;
 }
 
-RuleDefinition pflichtfeld(std::string name, std::string context, std::string field, std::string messageId,
+RuleDefinition pflichtfeld(std::string_view name, std::string_view context, std::string field, std::string messageId,
                            std::string text) {
-  Condition test = noneGiven(group(std::vector<std::string>{field}));
-  return rule(std::move(name), std::move(context), kFehler, std::move(field), std::move(messageId), std::move(text),
-              std::move(test));
+  Condition test = noneGiven(FieldGroup{templateFor(field)});
+  return rule(name, context, kFehler, std::move(field), std::move(messageId), std::move(text), std::move(test));
 }
 
 }  // namespace regel

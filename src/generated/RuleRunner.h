@@ -268,13 +268,13 @@ Operand today();
 Operand text(const std::string& field);
 
 // A complete row; derives path, log name, box (from the reported field's path) and the box's walk.
-RuleDefinition rule(std::string name, std::string context, int kind, std::string reportedField,
+RuleDefinition rule(std::string_view name, std::string_view context, int kind, std::string reportedField,
                     std::string messageId, std::string text, Condition condition);
 
 // --- shapes shared by many rules ---------------------------------------------------------------
 
 // "_Pflichtfeld": noneGiven([field]), reported on the field (kind 0).
-RuleDefinition pflichtfeld(std::string name, std::string context, std::string field, std::string messageId,
+RuleDefinition pflichtfeld(std::string_view name, std::string_view context, std::string field, std::string messageId,
                            std::string text);
 
 // The breakdown rules of a Kennzahl K (fields K, K_Vorjahr, K_lfdJahr, K_Folgejahr; context
@@ -290,7 +290,7 @@ RuleDefinition nullwertHinweis(const std::string& k, std::string messageId, std:
 extern const char* const kKz61EinzelwertOhneSummeText;
 extern const char* const kKz61SummeOhneEinzelwertText;
 extern const char* const kSummenwertText;
-std::string aufteilungsText(const std::string& kz61Text, const std::string& k);
+std::string aufteilungsText(std::string_view kz61Text, std::string_view k);
 
 }  // namespace regel
 
