@@ -85,7 +85,7 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
     for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) ++zeilen;
   }
   felderNachPfad_.reserve(zeilen);
-  nachName_.reserve(nachName_.size() + zeilen);
+  nachName_.reserve(4 * (nachName_.size() + zeilen));
   felderNachNummer_.reserve(zeilen);
   for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
     for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) {
