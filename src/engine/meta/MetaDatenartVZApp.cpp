@@ -261,20 +261,7 @@ IMetaDataValidierung* MetaDatenartVZApp::getMetaDataValidierung() const { return
 
 void MetaDatenartVZApp::setErlaubteZeichen(ErlaubteZeichen zeichen) { queries_->uebernehmeErlaubteZeichen(std::move(zeichen)); }
 
-IFormatDefinition* MetaDatenartVZApp::formatNachName(std::string_view name) const {
-  auto it = nachName_.find(name);
-  return it == nachName_.end() ? nullptr : it->second.format;
-}
 
-int MetaDatenartVZApp::maxUsbNachName(std::string_view name) const {
-  auto it = nachName_.find(name);
-  return it == nachName_.end() ? -2 : it->second.maxUsb;
-}
-
-int MetaDatenartVZApp::maxZeileNachName(std::string_view name) const {
-  auto it = nachName_.find(name);
-  return it == nachName_.end() ? 0 : it->second.maxZeile;
-}
 
 const IMetaContainer* MetaDatenartVZApp::findeContainer(const std::string& pfad) const {
   auto it = container_.find(pfad);
@@ -286,8 +273,7 @@ const IMetaFeld* MetaDatenartVZApp::findeFeldNachUniqueName(const std::string& n
 }
 
 const MetaFeld* MetaDatenartVZApp::findeMetaFeldNachUniqueName(const std::string& name) const {
-  auto it = nachName_.find(name);
-  return it == nachName_.end() ? nullptr : it->second.feld;
+  return eintragNachName(name).feld;
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeldNachNummer(int nummer) const {

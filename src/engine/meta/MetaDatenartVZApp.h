@@ -83,9 +83,9 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   // By a field's unique name (the field of its last row) or, for MaxUSB, a group path: the
   // format definition (null when unknown), the MaxUSB of the top group (-2 when it has none or
   // the name is unknown) and the MaxZeile (0 when unknown).
-  IFormatDefinition* formatNachName(std::string_view name) const;
-  int maxUsbNachName(std::string_view name) const;
-  int maxZeileNachName(std::string_view name) const;
+  IFormatDefinition* formatNachName(std::string_view name) const { return eintragNachName(name).format; }
+  int maxUsbNachName(std::string_view name) const { return eintragNachName(name).maxUsb; }
+  int maxZeileNachName(std::string_view name) const { return eintragNachName(name).maxZeile; }
   // Takes the permitted characters over into the queries object.
   void setErlaubteZeichen(ErlaubteZeichen zeichen);
   const std::vector<std::string>& getUsbIndexFeldNamen() const { return usbIndexFeldNamen_; }
@@ -133,6 +133,12 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
     int maxZeile = 0;
   };
   TextMap<NamensEintrag> nachName_;
+  // The entry of a name; an empty one (no field, -2, 0) when the name is unknown.
+  const NamensEintrag& eintragNachName(std::string_view name) const {
+    static constexpr NamensEintrag kUnbekannt{};
+    auto it = nachName_.find(name);
+    return it == nachName_.end() ? kUnbekannt : it->second;
+  }
   MetaDataValidierungIntern* queries_ = nullptr;
   boost::posix_time::ptime zeitraumBeginn_;
   ITableCache* tableCache_;
