@@ -26,7 +26,7 @@ SchluesselListe::SchluesselListe(const char* const* keys) {
 }
 
 const std::set<std::string>& SchluesselListe::getDefiniert() const {
-  std::call_once(definiertFlag_, [this] {
+  boost::call_once(definiertFlag_, [this] {
     for (const auto& gleichLang : nachLaenge_) {
       for (const Eintrag& e : gleichLang) definiert_.emplace(e.key);
     }

@@ -3,13 +3,14 @@
 // far. A defined key that was never set answers an empty value.
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include <boost/thread/once.hpp>
 
 #include "engine/iface/IMetaEntity.h"
 #include "engine/meta/MetaKeys.h"
@@ -59,7 +60,7 @@ class SchluesselListe {
     int position;
   };
 
-  mutable std::once_flag definiertFlag_;
+  mutable boost::once_flag definiertFlag_ = BOOST_ONCE_INIT;
   mutable std::set<std::string> definiert_;
   std::size_t anzahl_ = 0;
   // The keys by their length, each with its position: a lookup compares only keys of the same
