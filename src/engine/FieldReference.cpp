@@ -39,7 +39,9 @@ FieldReference::FieldReference(std::string name, LayerSpec usbSpec, std::vector<
   d->name = std::move(name);
   d->usbSpec = usbSpec;
   d->indexSpecs = std::move(indexSpecs);
-  if (semanticIndexTemplate != nullptr) d->semanticIndexTemplate.reset(new SemanticIndexTemplate(*semanticIndexTemplate));
+  if (semanticIndexTemplate != nullptr) {
+    d->semanticIndexTemplate.reset(new SemanticIndexTemplate(*semanticIndexTemplate));
+  }
   d->secondText = std::move(secondText);
   d->iterationOption = iterationOption;
   d->mode = mode;
@@ -78,8 +80,9 @@ std::atomic<int> nextFixedSlot{0};
 }  // namespace
 
 bool FieldReference::isStateIndependent() const {
-  if (data_->mode == ModeEmpty || data_->semanticIndexTemplate != nullptr || !isFixedLevel(data_->usbSpec)) return false;
-  for (const auto& s : data_->indexSpecs)
+  const Data& d = *data_;
+  if (d.mode == ModeEmpty || d.semanticIndexTemplate != nullptr || !isFixedLevel(d.usbSpec)) return false;
+  for (const auto& s : d.indexSpecs)
     if (!isFixedLevel(s)) return false;
   return true;
 }

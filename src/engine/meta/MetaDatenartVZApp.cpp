@@ -85,6 +85,7 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
     for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) ++zeilen;
   }
   felderNachPfad_.reserve(zeilen);
+  // Sparse, so that the names a check asks meet few neighbours in their buckets.
   nachName_.reserve(4 * (nachName_.size() + zeilen));
   felderNachNummer_.reserve(zeilen);
   for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
@@ -96,7 +97,8 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
       if (row->annotationen != nullptr) registriereAnnotationen(annotationen, xpath);
 
       MetaContainer* eltern = containerOderFehler(metapfad::parentPath(xpath), xpath);
-      std::unique_ptr<MetaFeld> neu(new MetaFeld(this, row, *eltern, formatFuer(*row), std::move(annotationen), maxUsb));
+      std::unique_ptr<MetaFeld> neu(
+          new MetaFeld(this, row, *eltern, formatFuer(*row), std::move(annotationen), maxUsb));
       MetaFeld* feld = neu.get();
       auto [pos, eingefuegt] = felderNachPfad_.emplace(row->xpath, feld);
       if (!eingefuegt) throw std::runtime_error("Inkonsistente Metadatentabellen: Feldpfad '" + xpath + "' doppelt");
@@ -259,7 +261,9 @@ ITableCache* MetaDatenartVZApp::getTableCache() const {
 
 IMetaDataValidierung* MetaDatenartVZApp::getMetaDataValidierung() const { return queries_; }
 
-void MetaDatenartVZApp::setErlaubteZeichen(ErlaubteZeichen zeichen) { queries_->uebernehmeErlaubteZeichen(std::move(zeichen)); }
+void MetaDatenartVZApp::setErlaubteZeichen(ErlaubteZeichen zeichen) {
+  queries_->uebernehmeErlaubteZeichen(std::move(zeichen));
+}
 
 
 

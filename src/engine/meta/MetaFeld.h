@@ -48,7 +48,6 @@ class MetaFeld : public IMetaFeld {
 
   IFormatDefinition* getFormatDefinition() const { return format_; }
   int getMaxUsb() const { return maxUsb_; }
-  int getMaxZeile() const { return row_->maxZeile; }
   // The field's facts for storing and checking its values (built on first use, thread-safe).
   const FeldFakten& getFakten() const;
   // The facts of the field the unique name of this one stands for (the last row of that name).
