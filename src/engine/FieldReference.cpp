@@ -1,5 +1,6 @@
 #include "engine/FieldReference.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -9,47 +10,52 @@ namespace pellorrules_49_0 {
 
 // --- FieldReference ----------------------------------------------------------------------------
 
-FieldReference::FieldReference() = default;
+FieldReference::Data::Data() = default;
+
+FieldReference::Data::Data(const Data& other)
+    : name(other.name),
+      usbSpec(other.usbSpec),
+      indexSpecs(other.indexSpecs),
+      semanticIndexTemplate(other.semanticIndexTemplate ? new SemanticIndexTemplate(*other.semanticIndexTemplate)
+                                                        : nullptr),
+      secondText(other.secondText),
+      repeatable(other.repeatable),
+      iterationOption(other.iterationOption),
+      mode(other.mode),
+      usesOuterState(other.usesOuterState),
+      fixed(other.fixed ? new RtInternalIdentifier(*other.fixed) : nullptr) {}
+
+FieldReference::Data::~Data() = default;
+
+FieldReference::FieldReference() {
+  static const std::shared_ptr<const Data> empty = std::make_shared<const Data>();
+  data_ = empty;
+}
 
 FieldReference::FieldReference(std::string name, LayerSpec usbSpec, std::vector<LayerSpec> indexSpecs,
                                const SemanticIndexTemplate* semanticIndexTemplate, std::string secondText,
-                               const IOccurrenceCondition* iterationOption, int mode, bool usesOuterState)
-    : name_(std::move(name)),
-      usbSpec_(usbSpec),
-      indexSpecs_(std::move(indexSpecs)),
-      template_(semanticIndexTemplate ? new SemanticIndexTemplate(*semanticIndexTemplate) : nullptr),
-      secondText_(std::move(secondText)),
-      iterationOption_(iterationOption),
-      mode_(mode),
-      usesOuterState_(usesOuterState) {
-  repeatable_ = hasOpenIndexRange() || usbSpec_.start != usbSpec_.end;
+                               const IOccurrenceCondition* iterationOption, int mode, bool usesOuterState) {
+  auto d = std::make_shared<Data>();
+  d->name = std::move(name);
+  d->usbSpec = usbSpec;
+  d->indexSpecs = std::move(indexSpecs);
+  if (semanticIndexTemplate != nullptr) {
+    d->semanticIndexTemplate.reset(new SemanticIndexTemplate(*semanticIndexTemplate));
+  }
+  d->secondText = std::move(secondText);
+  d->iterationOption = iterationOption;
+  d->mode = mode;
+  d->usesOuterState = usesOuterState;
+  d->repeatable = usbSpec.start != usbSpec.end ||
+                  std::any_of(d->indexSpecs.begin(), d->indexSpecs.end(),
+                              [](const LayerSpec& s) { return s.start != s.end; });
+  data_ = std::move(d);
 }
 
-FieldReference::FieldReference(const FieldReference& other)
-    : name_(other.name_),
-      usbSpec_(other.usbSpec_),
-      indexSpecs_(other.indexSpecs_),
-      template_(other.template_ ? new SemanticIndexTemplate(*other.template_) : nullptr),
-      secondText_(other.secondText_),
-      repeatable_(other.repeatable_),
-      iterationOption_(other.iterationOption_),
-      mode_(other.mode_),
-      usesOuterState_(other.usesOuterState_),
-      fixed_(other.fixed_),
-      fixedSlot_(other.fixedSlot_) {}
-
+// A moved-from reference keeps the shared Data, so that it stays a valid reference.
+FieldReference::FieldReference(const FieldReference& other) = default;
 FieldReference::FieldReference(FieldReference&& other) noexcept
-    : name_(std::move(other.name_)),
-      usbSpec_(other.usbSpec_),
-      indexSpecs_(std::move(other.indexSpecs_)),
-      template_(std::move(other.template_)),
-      secondText_(std::move(other.secondText_)),
-      repeatable_(other.repeatable_),
-      iterationOption_(other.iterationOption_),
-      mode_(other.mode_),
-      usesOuterState_(other.usesOuterState_),
-      fixed_(std::move(other.fixed_)),
-      fixedSlot_(other.fixedSlot_) {}
+    : data_(other.data_), fixed_(other.fixed_), fixedSlot_(other.fixedSlot_) {}
 
 FieldReference& FieldReference::operator=(FieldReference other) noexcept {
   swap(other);
@@ -59,16 +65,8 @@ FieldReference& FieldReference::operator=(FieldReference other) noexcept {
 FieldReference::~FieldReference() = default;
 
 void FieldReference::swap(FieldReference& other) noexcept {
-  name_.swap(other.name_);
-  std::swap(usbSpec_, other.usbSpec_);
-  indexSpecs_.swap(other.indexSpecs_);
-  template_.swap(other.template_);
-  secondText_.swap(other.secondText_);
-  std::swap(repeatable_, other.repeatable_);
-  std::swap(iterationOption_, other.iterationOption_);
-  std::swap(mode_, other.mode_);
-  std::swap(usesOuterState_, other.usesOuterState_);
-  fixed_.swap(other.fixed_);
+  data_.swap(other.data_);
+  std::swap(fixed_, other.fixed_);
   std::swap(fixedSlot_, other.fixedSlot_);
 }
 
@@ -82,19 +80,25 @@ std::atomic<int> nextFixedSlot{0};
 }  // namespace
 
 bool FieldReference::isStateIndependent() const {
-  if (mode_ == ModeEmpty || template_ != nullptr || !isFixedLevel(usbSpec_)) return false;
-  for (const auto& s : indexSpecs_)
+  const Data& d = *data_;
+  if (d.mode == ModeEmpty || d.semanticIndexTemplate != nullptr || !isFixedLevel(d.usbSpec)) return false;
+  for (const auto& s : d.indexSpecs)
     if (!isFixedLevel(s)) return false;
   return true;
 }
 
 void FieldReference::bindFixedOccurrence(int slot) {
-  if (slot < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Nummer fuer die Referenz auf " + name_);
+  if (slot < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Nummer fuer die Referenz auf " + getName());
   if (!isStateIndependent())
-    throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + name_ + " haengt vom Zustand ab");
+    throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + getName() + " haengt vom Zustand ab");
   RtInternalIdentifier fixed = makeRtInternalIdentifier(*this, IterationState());
   fixed.precomputeHash();  // every run looks the occurrence up
-  fixed_ = std::make_shared<const RtInternalIdentifier>(std::move(fixed));
+  // Copies made before keep the Data they share; this reference gets its own unless it is the
+  // only owner (every Data but the shared empty one is made non-const).
+  if (data_.use_count() != 1) data_ = std::make_shared<Data>(*data_);
+  Data& own = const_cast<Data&>(*data_);
+  own.fixed.reset(new RtInternalIdentifier(std::move(fixed)));
+  fixed_ = own.fixed.get();
   fixedSlot_ = slot;
 }
 
@@ -107,31 +111,33 @@ int fixedSlotCount() { return nextFixedSlot.load(); }
 
 std::vector<LayerSpec> FieldReference::getLayerSpecs() const {
   std::vector<LayerSpec> specs;
-  specs.reserve(indexSpecs_.size() + 1);
-  specs.push_back(usbSpec_);
-  specs.insert(specs.end(), indexSpecs_.begin(), indexSpecs_.end());
+  specs.reserve(data_->indexSpecs.size() + 1);
+  specs.push_back(data_->usbSpec);
+  specs.insert(specs.end(), data_->indexSpecs.begin(), data_->indexSpecs.end());
   return specs;
 }
 
 bool FieldReference::hasOpenIndexRange() const {
-  for (const auto& s : indexSpecs_)
+  for (const auto& s : data_->indexSpecs)
     if (s.start != s.end) return true;
   return false;
 }
 
-bool FieldReference::operator<(const FieldReference& o) const {
-  if (int c = name_.compare(o.name_); c != 0) return c < 0;
-  if (usbSpec_ != o.usbSpec_) return usbSpec_ < o.usbSpec_;
-  if (indexSpecs_ != o.indexSpecs_) return indexSpecs_ < o.indexSpecs_;
-  if (template_ && o.template_) {
-    if (*template_ < *o.template_) return true;
-    if (*o.template_ < *template_) return false;
-  } else if (template_ || o.template_) {
-    return !template_;
+bool FieldReference::operator<(const FieldReference& other) const {
+  const Data& a = *data_;
+  const Data& b = *other.data_;
+  if (int c = a.name.compare(b.name); c != 0) return c < 0;
+  if (a.usbSpec != b.usbSpec) return a.usbSpec < b.usbSpec;
+  if (a.indexSpecs != b.indexSpecs) return a.indexSpecs < b.indexSpecs;
+  if (a.semanticIndexTemplate && b.semanticIndexTemplate) {
+    if (*a.semanticIndexTemplate < *b.semanticIndexTemplate) return true;
+    if (*b.semanticIndexTemplate < *a.semanticIndexTemplate) return false;
+  } else if (a.semanticIndexTemplate || b.semanticIndexTemplate) {
+    return !a.semanticIndexTemplate;
   }
-  if (secondText_ != o.secondText_) return secondText_ < o.secondText_;
-  if (mode_ != o.mode_) return mode_ < o.mode_;
-  return usesOuterState_ < o.usesOuterState_;
+  if (a.secondText != b.secondText) return a.secondText < b.secondText;
+  if (a.mode != b.mode) return a.mode < b.mode;
+  return a.usesOuterState < b.usesOuterState;
 }
 
 // --- SemanticIndexTemplate ---------------------------------------------------------------------

@@ -58,20 +58,20 @@ class FieldReference {
 
   void swap(FieldReference& other) noexcept;
 
-  const std::string& getName() const { return name_; }
-  const LayerSpec& getUsbSpec() const { return usbSpec_; }
-  const std::vector<LayerSpec>& getIndexSpecs() const { return indexSpecs_; }
-  const LayerSpec& getIndexSpec(std::size_t i) const { return indexSpecs_.at(i); }
-  const std::string& getSecondText() const { return secondText_; }
-  const SemanticIndexTemplate* getSemanticIndexTemplate() const { return template_.get(); }
-  const IOccurrenceCondition* getIterationOption() const { return iterationOption_; }
-  bool isRepeatable() const { return repeatable_; }
-  bool usesOuterIterationState() const { return usesOuterState_; }
-  int getMode() const { return mode_; }
+  const std::string& getName() const { return data_->name; }
+  const LayerSpec& getUsbSpec() const { return data_->usbSpec; }
+  const std::vector<LayerSpec>& getIndexSpecs() const { return data_->indexSpecs; }
+  const LayerSpec& getIndexSpec(std::size_t i) const { return data_->indexSpecs.at(i); }
+  const std::string& getSecondText() const { return data_->secondText; }
+  const SemanticIndexTemplate* getSemanticIndexTemplate() const { return data_->semanticIndexTemplate.get(); }
+  const IOccurrenceCondition* getIterationOption() const { return data_->iterationOption; }
+  bool isRepeatable() const { return data_->repeatable; }
+  bool usesOuterIterationState() const { return data_->usesOuterState; }
+  int getMode() const { return data_->mode; }
   // The usb spec followed by the index specs.
   std::vector<LayerSpec> getLayerSpecs() const;
-  bool isEmpty() const { return mode_ == ModeEmpty; }
-  bool isField() const { return mode_ == ModeField; }
+  bool isEmpty() const { return data_->mode == ModeEmpty; }
+  bool isField() const { return data_->mode == ModeField; }
   bool hasOpenIndexRange() const;
 
   bool operator<(const FieldReference& other) const;
@@ -82,7 +82,7 @@ class FieldReference {
   bool isStateIndependent() const;
   // The occurrence of a reference bound with bindFixedOccurrence; null otherwise. Equal to
   // makeRtInternalIdentifier(*this, state) for every state.
-  const RtInternalIdentifier* getFixedIdentifier() const { return fixed_.get(); }
+  const RtInternalIdentifier* getFixedIdentifier() const { return fixed_; }
   // The number under which one run keeps what it learnt about the bound occurrence (see
   // RuntimeController); -1 when the reference is not bound.
   int getFixedSlot() const { return fixedSlot_; }
@@ -93,16 +93,29 @@ class FieldReference {
   void bindFixedOccurrence(int slot);
 
  private:
-  std::string name_;
-  LayerSpec usbSpec_;
-  std::vector<LayerSpec> indexSpecs_;
-  std::unique_ptr<SemanticIndexTemplate> template_;
-  std::string secondText_;
-  bool repeatable_ = false;
-  const IOccurrenceCondition* iterationOption_ = nullptr;
-  int mode_ = ModeEmpty;
-  bool usesOuterState_ = false;
-  std::shared_ptr<const RtInternalIdentifier> fixed_;
+  // What a reference says, never changed once shared: copies of a reference share it, so that
+  // copying one (as the rule tables do for every use of a field) costs no allocation.
+  struct Data {
+    Data();
+    Data(const Data& other);  // a deep copy (the semantic index template is owned)
+    ~Data();
+    std::string name;
+    LayerSpec usbSpec;
+    std::vector<LayerSpec> indexSpecs;
+    std::unique_ptr<SemanticIndexTemplate> semanticIndexTemplate;
+    std::string secondText;
+    bool repeatable = false;
+    const IOccurrenceCondition* iterationOption = nullptr;
+    int mode = ModeEmpty;
+    bool usesOuterState = false;
+    std::unique_ptr<const RtInternalIdentifier> fixed;  // set by bindFixedOccurrence
+  };
+
+  // Never null: a default-made reference shares one empty Data.
+  std::shared_ptr<const Data> data_;
+  // The bound occurrence (owned by data_) and its slot, kept beside the pointer since a run asks
+  // them at every use of the reference.
+  const RtInternalIdentifier* fixed_ = nullptr;
   int fixedSlot_ = -1;
 };
 

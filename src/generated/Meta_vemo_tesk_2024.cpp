@@ -47,7 +47,7 @@ Meta_vemo_tesk_2024::Meta_vemo_tesk_2024() : app_(&kDeskriptor, kFeldMetaTabelle
   app_.setXMLWriter(new pellorrules_49_0::ZXMLWriter(&app_));
   app_.setXMLReader(
       new pellorrules_49_0::ZXMLReader("Tesk", "Anmeldungssteuern", true, "Anmeldungssteuern", false, false));
-  app_.getMetaDataValidierung()->setErlaubteZeichen(erlaubteZeichen());
+  app_.setErlaubteZeichen(erlaubteZeichen());
 }
 
 Meta_vemo_tesk_2024::~Meta_vemo_tesk_2024() = default;

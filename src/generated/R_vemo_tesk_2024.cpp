@@ -47,7 +47,7 @@ const std::vector<const RuleDefinition*>& definitionen() {
     const auto& alle = allRuleDefinitions();
     std::unordered_map<std::string_view, const RuleDefinition*> byName;
     for (const auto& d : alle) {
-      if (!byName.emplace(d.name, &d).second) codeFault("Regel " + d.name + " ist mehrfach definiert");
+      if (!byName.emplace(d.name(), &d).second) codeFault("Regel " + std::string(d.name()) + " ist mehrfach definiert");
     }
     std::vector<const RuleDefinition*> t(R_vemo_tesk_2024::kAnzahlRegeln, nullptr);
     for (std::size_t i = 0; i < t.size(); ++i) {

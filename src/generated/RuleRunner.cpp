@@ -445,20 +445,19 @@ Operand today() {
 
 Operand text(const std::string& field) { return fieldOperand(Operand::Kind::Text, field); }
 
-RuleDefinition rule(std::string name, std::string context, int kind, std::string reportedField,
+RuleDefinition rule(std::string_view name, std::string_view context, int kind, std::string reportedField,
                     std::string messageId, std::string text, Condition condition) {
-  if (kind != kFehler && kind != kHinweis) codeFault("Regelart " + std::to_string(kind) + " bei " + name);
+  if (kind != kFehler && kind != kHinweis) codeFault("Regelart " + std::to_string(kind) + " bei " + std::string(name));
   RuleDefinition r;
   const std::size_t steps = templateFor(reportedField).getIndexSpecs().size();
   r.path.reserve(context.size() + 1 + name.size());
   r.path.append(context).append("/").append(name);
+  r.nameStart = context.size() + 1;
   r.logName.reserve(4 + name.size());
   r.logName.append("mvk_").append(name);
   r.box.assign(steps + 1, 1);
   r.box[0] = -2;
   r.walk = &boxWalk(steps);
-  r.name = std::move(name);
-  r.context = std::move(context);
   r.kind = kind;
   r.reportedField = std::move(reportedField);
   r.messageId = std::move(messageId);
@@ -467,11 +466,10 @@ RuleDefinition rule(std::string name, std::string context, int kind, std::string
   return r;
 }
 
-RuleDefinition pflichtfeld(std::string name, std::string context, std::string field, std::string messageId,
+RuleDefinition pflichtfeld(std::string_view name, std::string_view context, std::string field, std::string messageId,
                            std::string text) {
-  Condition test = noneGiven(group(std::vector<std::string>{field}));
-  return rule(std::move(name), std::move(context), kFehler, std::move(field), std::move(messageId), std::move(text),
-              std::move(test));
+  Condition test = noneGiven(FieldGroup{templateFor(field)});
+  return rule(name, context, kFehler, std::move(field), std::move(messageId), std::move(text), std::move(test));
 }
 
 }  // namespace regel

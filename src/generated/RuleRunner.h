@@ -34,6 +34,7 @@
 // set collects them through allRuleDefinitions().
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,7 +81,7 @@ struct Operand {
   };
 
   Kind kind = Kind::Literal;
-  JVDRationalNumber literal{"0"};  // Literal
+  JVDRationalNumber literal{0, false, false, false, false};  // Literal
   FieldReference field;       // Number, SubstringAsNumber, Length, Date, Text
   FieldGroup group;           // Sum
   int from = 0;               // SubstringAsNumber
@@ -143,20 +144,25 @@ struct BoxWalk {
 };
 
 struct RuleDefinition {
-  std::string name;
-  std::string context;
   int kind = kFehler;
   std::string reportedField;
   std::string messageId;
   std::string text;
   Condition condition;
   // Derived when the row is built:
-  std::string path;        // context + "/" + name
-  std::string logName;     // "mvk_" + name
-  std::vector<int> box;    // (-2, 1, ..., 1): usb and one 1 per step of the reported field's path
+  std::string path;          // context + "/" + name
+  std::size_t nameStart = 0;  // where the name begins in path
+  std::string logName;       // "mvk_" + name
+  std::vector<int> box;      // (-2, 1, ..., 1): usb and one 1 per step of the reported field's path
   // The walk of the box, done once per box length and shared by the rules; null for a
   // definition made without rule(), whose box is walked when it runs.
   const BoxWalk* walk = nullptr;
+
+  // The rule's name and context path, the two parts of its path.
+  std::string_view name() const { return std::string_view(path).substr(nameStart); }
+  std::string_view context() const {
+    return std::string_view(path).substr(0, nameStart == 0 ? 0 : nameStart - 1);
+  }
 };
 
 // Evaluates a condition at a state with the rules of the template (pass unless False; lazy and
@@ -262,13 +268,13 @@ Operand today();
 Operand text(const std::string& field);
 
 // A complete row; derives path, log name, box (from the reported field's path) and the box's walk.
-RuleDefinition rule(std::string name, std::string context, int kind, std::string reportedField,
+RuleDefinition rule(std::string_view name, std::string_view context, int kind, std::string reportedField,
                     std::string messageId, std::string text, Condition condition);
 
 // --- shapes shared by many rules ---------------------------------------------------------------
 
 // "_Pflichtfeld": noneGiven([field]), reported on the field (kind 0).
-RuleDefinition pflichtfeld(std::string name, std::string context, std::string field, std::string messageId,
+RuleDefinition pflichtfeld(std::string_view name, std::string_view context, std::string field, std::string messageId,
                            std::string text);
 
 // The breakdown rules of a Kennzahl K (fields K, K_Vorjahr, K_lfdJahr, K_Folgejahr; context
@@ -284,7 +290,7 @@ RuleDefinition nullwertHinweis(const std::string& k, std::string messageId, std:
 extern const char* const kKz61EinzelwertOhneSummeText;
 extern const char* const kKz61SummeOhneEinzelwertText;
 extern const char* const kSummenwertText;
-std::string aufteilungsText(const std::string& kz61Text, const std::string& k);
+std::string aufteilungsText(std::string_view kz61Text, std::string_view k);
 
 }  // namespace regel
 

@@ -2,7 +2,8 @@
 // current year, following year) must go together and add up; a zero total in a return that is
 // not marked as corrected earns a hint. Every Kennzahl's rules are rows of the same shapes; their
 // texts are made from the texts of Kz61.
-#include <boost/algorithm/string/replace.hpp>
+#include <string>
+#include <string_view>
 
 #include "generated/RuleRunner.h"
 
@@ -21,8 +22,16 @@ const char* const kSummenwertText =
     "Die sich rechnerisch ergebende Summe aus den erklärten Beträgen stimmt nicht mit dem erklärten Gesamtbetrag "
     "überein.";
 
-std::string aufteilungsText(const std::string& kz61Text, const std::string& k) {
-  return boost::algorithm::replace_all_copy(kz61Text, "Kz61", k);
+std::string aufteilungsText(std::string_view kz61Text, std::string_view k) {
+  static constexpr std::string_view kKz61 = "Kz61";
+  std::string text;
+  text.reserve(kz61Text.size());  // the Kennzahlen all have four characters
+  std::size_t from = 0;
+  for (std::size_t at = kz61Text.find(kKz61); at != std::string_view::npos; at = kz61Text.find(kKz61, from)) {
+    text.append(kz61Text.substr(from, at - from)).append(k);
+    from = at + kKz61.size();
+  }
+  return text.append(kz61Text.substr(from));
 }
 
 namespace {

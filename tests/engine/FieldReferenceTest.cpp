@@ -88,10 +88,11 @@ TEST(FieldReference, ResolveLayerSpecs) {
   EXPECT_EQ(b.ends, (std::vector<int>{3, 4}));
 }
 
-TEST(FieldReference, CopiesAreDeepAndOrderIgnoresRepeatable) {
+TEST(FieldReference, CopiesAreIndependentAndOrderIgnoresRepeatable) {
   FieldReference a = FieldReferenceBuilder().setName("A").setUsb(-2).addIndex(1).setSemanticIndexTemplate("n").build();
   FieldReference b = a;
-  ASSERT_NE(a.getSemanticIndexTemplate(), b.getSemanticIndexTemplate());
+  ASSERT_NE(b.getSemanticIndexTemplate(), nullptr);
+  EXPECT_EQ(b.getSemanticIndexTemplate()->getSpec(), a.getSemanticIndexTemplate()->getSpec());
   EXPECT_FALSE(a < b);
   EXPECT_FALSE(b < a);
   FieldReference c = FieldReferenceBuilder().setName("A").setUsb(-2).addIndex(1).build();
@@ -101,6 +102,18 @@ TEST(FieldReference, CopiesAreDeepAndOrderIgnoresRepeatable) {
   FieldReferenceBuilder copy;
   copy.initFrom(parseFieldReference("A@-2@e@2")).resolveStateIndexes(9);
   EXPECT_EQ(copy.build().getIndexSpecs(), (std::vector<LayerSpec>{LayerSpec(9, 9), LayerSpec(2, 2)}));
+
+  // Binding a reference leaves its earlier copies unbound; moving it keeps the binding.
+  FieldReference fixed = parseFieldReference("K@-2@1");
+  const FieldReference unbound = fixed;
+  fixed.bindFixedOccurrence(4);
+  EXPECT_EQ(fixed.getFixedSlot(), 4);
+  ASSERT_NE(fixed.getFixedIdentifier(), nullptr);
+  EXPECT_EQ(unbound.getFixedSlot(), -1);
+  EXPECT_EQ(unbound.getFixedIdentifier(), nullptr);
+  FieldReference moved = std::move(fixed);
+  EXPECT_EQ(moved.getFixedSlot(), 4);
+  EXPECT_EQ(moved.getName(), "K");
 }
 
 TEST(FieldReference, IntervalsFromReferencesAndIdentifiers) {

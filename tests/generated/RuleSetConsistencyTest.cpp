@@ -75,16 +75,16 @@ TEST(RuleSetConsistency, EveryRuleOnceInItsCheckerUnderItsReportedField) {
     const Regel r = static_cast<Regel>(i);
     const RuleDefinition& d = R_vemo_tesk_2024::definition(r);
     const int nr = feldnummer(d.reportedField);
-    ASSERT_GE(nr, 0) << d.name;
-    EXPECT_EQ(md->getInterneFeldnummer(d.reportedField), nr) << d.name;
+    ASSERT_GE(nr, 0) << d.name();
+    EXPECT_EQ(md->getInterneFeldnummer(d.reportedField), nr) << d.name();
     const auto fehler = feldnummernMitRegel(&R_vemo_tesk_2024::fehlerRegelnFuer, r);
     const auto hinweis = feldnummernMitRegel(&R_vemo_tesk_2024::hinweisRegelnFuer, r);
     if (d.kind == 0) {
-      EXPECT_EQ(fehler, std::vector<int>{nr}) << d.name;
-      EXPECT_TRUE(hinweis.empty()) << d.name;
+      EXPECT_EQ(fehler, std::vector<int>{nr}) << d.name();
+      EXPECT_TRUE(hinweis.empty()) << d.name();
     } else {
-      EXPECT_EQ(hinweis, std::vector<int>{nr}) << d.name;
-      EXPECT_TRUE(fehler.empty()) << d.name;
+      EXPECT_EQ(hinweis, std::vector<int>{nr}) << d.name();
+      EXPECT_TRUE(fehler.empty()) << d.name();
     }
   }
   // Field 125 and numbers out of range have no rules; a field that is only read runs nothing.
@@ -98,33 +98,34 @@ TEST(RuleSetConsistency, PathsBoxesAndMessageIds) {
   std::map<std::string, std::vector<std::string>> byId;
   for (int i = 0; i < R_vemo_tesk_2024::kAnzahlRegeln; ++i) {
     const RuleDefinition& d = R_vemo_tesk_2024::definition(static_cast<Regel>(i));
-    EXPECT_EQ(d.name, R_vemo_tesk_2024::name(static_cast<Regel>(i)));
-    EXPECT_EQ(d.path, d.context + "/" + d.name);
-    EXPECT_EQ(d.logName, "mvk_" + d.name);
-    ASSERT_EQ(d.messageId.size(), 9u) << d.name;
-    EXPECT_EQ(d.messageId.find_first_not_of("0123456789"), std::string::npos) << d.name;
-    byId[d.messageId].push_back(d.name);
+    const std::string name(d.name());
+    EXPECT_EQ(name, R_vemo_tesk_2024::name(static_cast<Regel>(i)));
+    EXPECT_EQ(d.path, std::string(d.context()) + "/" + name);
+    EXPECT_EQ(d.logName, "mvk_" + name);
+    ASSERT_EQ(d.messageId.size(), 9u) << name;
+    EXPECT_EQ(d.messageId.find_first_not_of("0123456789"), std::string::npos) << name;
+    byId[d.messageId].push_back(name);
 
     std::string context = vemo_tesk_2024::kQuivelbogen;
     std::size_t boxSize = 5;
-    if (d.name == "Erstellungsdatum_Pflichtfeld") {
+    if (name == "Erstellungsdatum_Pflichtfeld") {
       context = vemo_tesk_2024::kAnmeldungssteuern;
       boxSize = 3;
-    } else if (d.name == "Name_Pflichtfeld" || d.name == "Strasse_Pflichtfeld" || d.name == "PLZ_Pflichtfeld" ||
-               d.name == "Ort_Pflichtfeld") {
+    } else if (name == "Name_Pflichtfeld" || name == "Strasse_Pflichtfeld" || name == "PLZ_Pflichtfeld" ||
+               name == "Ort_Pflichtfeld") {
       context = vemo_tesk_2024::kDatenLieferant;
       boxSize = 4;
-    } else if (d.name == "Tesk_Laenge_Kz09") {
+    } else if (name == "Tesk_Laenge_Kz09") {
       context = vemo_tesk_2024::kSteuerfall;
-    } else if (beginsWith(d.name, "Berater_")) {
+    } else if (beginsWith(name, "Berater_")) {
       context = vemo_tesk_2024::kBerater;
-    } else if (beginsWith(d.name, "Unternehmer_")) {
+    } else if (beginsWith(name, "Unternehmer_")) {
       context = vemo_tesk_2024::kUnternehmer;
     }
-    EXPECT_EQ(d.context, context) << d.name;
+    EXPECT_EQ(std::string(d.context()), context) << name;
     std::vector<int> box(boxSize, 1);
     box[0] = -2;
-    EXPECT_EQ(d.box, box) << d.name;
+    EXPECT_EQ(d.box, box) << name;
   }
   for (const auto& [id, names] : byId) {
     if (id == "150085065") {

@@ -144,9 +144,9 @@ TEST(KirchensteuerRegeln, TextsPerState) {
   ASSERT_EQ(texte.size(), loKiRegeln().size());
   for (const auto& [regel, text] : texte) {
     const auto& d = R_vemo_tesk_2024::definition(regel);
-    EXPECT_EQ(d.text, text) << d.name;
-    EXPECT_EQ(d.messageId, "150085065") << d.name;
-    EXPECT_EQ(d.path, "/Anmeldungssteuern/Steuerfall/Quivelbogen/" + d.name);
+    EXPECT_EQ(d.text, text) << d.name();
+    EXPECT_EQ(d.messageId, "150085065") << d.name();
+    EXPECT_EQ(d.path, "/Anmeldungssteuern/Steuerfall/Quivelbogen/" + std::string(d.name()));
     EXPECT_EQ(d.kind, vemo_tesk_2024::kFehler);
     EXPECT_EQ(d.box, (std::vector<int>{-2, 1, 1, 1, 1}));
   }

@@ -12,16 +12,12 @@ namespace pellorrules_49_0 {
 
 MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* app, char dezimaltrenner,
                                                      const std::vector<std::string>* usbIndexFeldNamen, int vzJahr,
-                                                     const boost::posix_time::ptime* zeitraumBeginn,
-                                                     const std::unordered_map<std::string_view, int>* maxUsbNachName,
-                                                     const std::unordered_map<std::string_view, int>* maxZeileNachName)
+                                                     const boost::posix_time::ptime* zeitraumBeginn)
     : app_(app),
       dezimaltrenner_(dezimaltrenner),
       usbIndexFeldNamen_(usbIndexFeldNamen),
       vzJahr_(vzJahr),
-      zeitraumBeginn_(zeitraumBeginn),
-      maxUsbNachName_(maxUsbNachName),
-      maxZeileNachName_(maxZeileNachName) {}
+      zeitraumBeginn_(zeitraumBeginn) {}
 
 MetaDataValidierungIntern::~MetaDataValidierungIntern() = default;
 
@@ -149,21 +145,13 @@ std::set<std::string> MetaDataValidierungIntern::getElementNamen(const std::stri
   return result;
 }
 
-int MetaDataValidierungIntern::getMaxUSB(const std::string& name) const {
-  auto it = maxUsbNachName_->find(name);
-  return it == maxUsbNachName_->end() ? -2 : it->second;
-}
+int MetaDataValidierungIntern::getMaxUSB(const std::string& name) const { return app_->maxUsbNachName(name); }
 
 IFormatDefinition* MetaDataValidierungIntern::getFormatDefinition(const std::string& name) const {
-  const auto& formate = app_->getFormate();
-  auto it = formate.find(name);
-  return it == formate.end() ? nullptr : it->second;
+  return app_->formatNachName(name);
 }
 
-int MetaDataValidierungIntern::getMaxZeile(const std::string& name) const {
-  auto it = maxZeileNachName_->find(name);
-  return it == maxZeileNachName_->end() ? 0 : it->second;
-}
+int MetaDataValidierungIntern::getMaxZeile(const std::string& name) const { return app_->maxZeileNachName(name); }
 
 FeldFakten MetaDataValidierungIntern::getFeldFakten(const std::string& name) const {
   if (const MetaFeld* feld = app_->findeMetaFeldNachUniqueName(name)) return feld->getFakten();

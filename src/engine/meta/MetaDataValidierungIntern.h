@@ -16,12 +16,11 @@ class MetaDataValidierungIntern : public IMetaDataValidierung {
  public:
   MetaDataValidierungIntern(const MetaDatenartVZApp* app, char dezimaltrenner,
                             const std::vector<std::string>* usbIndexFeldNamen, int vzJahr,
-                            const boost::posix_time::ptime* zeitraumBeginn,
-                            const std::unordered_map<std::string_view, int>* maxUsbNachName,
-                            const std::unordered_map<std::string_view, int>* maxZeileNachName);
+                            const boost::posix_time::ptime* zeitraumBeginn);
   ~MetaDataValidierungIntern() override;
 
   void setErlaubteZeichen(const ErlaubteZeichen& zeichen) override;
+  void uebernehmeErlaubteZeichen(ErlaubteZeichen&& zeichen) { erlaubteZeichen_ = std::move(zeichen); }
   const ErlaubteZeichen& getErlaubteZeichen() const override { return erlaubteZeichen_; }
   const std::vector<std::string>& getUsbIndexFeldNamen() const override { return *usbIndexFeldNamen_; }
   const boost::posix_time::ptime& getVeranlagungszeitraum() const override { return *zeitraumBeginn_; }
@@ -74,8 +73,6 @@ class MetaDataValidierungIntern : public IMetaDataValidierung {
   int vzJahr_;
   const boost::posix_time::ptime* zeitraumBeginn_;
   // The app's maps (hashed, asked for every value of a check).
-  const std::unordered_map<std::string_view, int>* maxUsbNachName_;
-  const std::unordered_map<std::string_view, int>* maxZeileNachName_;
 };
 
 }  // namespace pellorrules_49_0

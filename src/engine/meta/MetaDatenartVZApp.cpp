@@ -76,7 +76,7 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
     return maxUsb != nullptr ? static_cast<int>(*maxUsb) : -2;
   };
   for (const GruppenEintrag* row = groups; row != nullptr && row->pfad != nullptr; ++row) {
-    maxUsbNachName_[row->pfad] = maxUsbDerTopGruppe(row->pfad);
+    nachName_[row->pfad].maxUsb = maxUsbDerTopGruppe(row->pfad);
   }
 
   // 5. Fields (the lookup maps sized for all rows at once).
@@ -84,11 +84,10 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
   for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
     for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) ++zeilen;
   }
-  for (auto* map : {&felderNachPfad_, &felderNachUniqueName_}) map->reserve(zeilen);
+  felderNachPfad_.reserve(zeilen);
+  // Sparse, so that the names a check asks meet few neighbours in their buckets.
+  nachName_.reserve(4 * (nachName_.size() + zeilen));
   felderNachNummer_.reserve(zeilen);
-  formate_.reserve(zeilen);
-  maxUsbNachName_.reserve(maxUsbNachName_.size() + zeilen);
-  maxZeileNachName_.reserve(zeilen);
   for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
     for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) {
       const std::string xpath = row->xpath;
@@ -98,17 +97,15 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
       if (row->annotationen != nullptr) registriereAnnotationen(annotationen, xpath);
 
       MetaContainer* eltern = containerOderFehler(metapfad::parentPath(xpath), xpath);
-      std::unique_ptr<MetaFeld> neu(new MetaFeld(this, row, *eltern, formatFuer(*row), annotationen));
+      std::unique_ptr<MetaFeld> neu(
+          new MetaFeld(this, row, *eltern, formatFuer(*row), std::move(annotationen), maxUsb));
       MetaFeld* feld = neu.get();
       auto [pos, eingefuegt] = felderNachPfad_.emplace(row->xpath, feld);
       if (!eingefuegt) throw std::runtime_error("Inkonsistente Metadatentabellen: Feldpfad '" + xpath + "' doppelt");
       neu.release();
       felderNachNummer_[row->interneNr] = feld;
-      felderNachUniqueName_[uniqueName] = feld;
-      formate_[uniqueName] = feld->getFormatDefinition();
+      nachName_[uniqueName] = NamensEintrag{feld, feld->getFormatDefinition(), maxUsb, row->maxZeile};
       eltern->addFeld(feld);
-      maxUsbNachName_[uniqueName] = maxUsb;
-      maxZeileNachName_[uniqueName] = row->maxZeile;
     }
   }
 
@@ -162,8 +159,7 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
 
   // 9. The queries object.
   queries_ = new MetaDataValidierungIntern(this, deskriptor->dezimaltrenner, &usbIndexFeldNamen_,
-                                           deskriptor->vzJahr, &zeitraumBeginn_, &maxUsbNachName_,
-                                           &maxZeileNachName_);
+                                           deskriptor->vzJahr, &zeitraumBeginn_);
 }
 
 MetaDatenartVZApp::~MetaDatenartVZApp() { freigeben(); }
@@ -265,6 +261,12 @@ ITableCache* MetaDatenartVZApp::getTableCache() const {
 
 IMetaDataValidierung* MetaDatenartVZApp::getMetaDataValidierung() const { return queries_; }
 
+void MetaDatenartVZApp::setErlaubteZeichen(ErlaubteZeichen zeichen) {
+  queries_->uebernehmeErlaubteZeichen(std::move(zeichen));
+}
+
+
+
 const IMetaContainer* MetaDatenartVZApp::findeContainer(const std::string& pfad) const {
   auto it = container_.find(pfad);
   return it == container_.end() ? nullptr : it->second;
@@ -275,8 +277,7 @@ const IMetaFeld* MetaDatenartVZApp::findeFeldNachUniqueName(const std::string& n
 }
 
 const MetaFeld* MetaDatenartVZApp::findeMetaFeldNachUniqueName(const std::string& name) const {
-  auto it = felderNachUniqueName_.find(name);
-  return it == felderNachUniqueName_.end() ? nullptr : it->second;
+  return eintragNachName(name).feld;
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeldNachNummer(int nummer) const {

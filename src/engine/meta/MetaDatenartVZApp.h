@@ -12,6 +12,7 @@
 
 #include <boost/date_time/posix_time/ptime.hpp>
 
+#include "engine/iface/IMetaDataValidierung.h"
 #include "engine/iface/IMetaDatenartVZApp.h"
 #include "engine/meta/MetaEntity.h"
 #include "engine/meta/MetaTabellen.h"
@@ -79,11 +80,14 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   // By unique name (the same as findeFeldNachUniqueName; kept as the name the queries use).
   const IMetaFeld* findeFeldEindeutig(const std::string& name) const;
 
-  // The format definition of every field by unique name.
-  const TextMap<IFormatDefinition*>& getFormate() const { return formate_; }
-  // MaxUSB of every group path and field unique name: that of its top group, -2 when it has none.
-  const TextMap<int>& getMaxUsbNachName() const { return maxUsbNachName_; }
-  const TextMap<int>& getMaxZeileNachName() const { return maxZeileNachName_; }
+  // By a field's unique name (the field of its last row) or, for MaxUSB, a group path: the
+  // format definition (null when unknown), the MaxUSB of the top group (-2 when it has none or
+  // the name is unknown) and the MaxZeile (0 when unknown).
+  IFormatDefinition* formatNachName(std::string_view name) const { return eintragNachName(name).format; }
+  int maxUsbNachName(std::string_view name) const { return eintragNachName(name).maxUsb; }
+  int maxZeileNachName(std::string_view name) const { return eintragNachName(name).maxZeile; }
+  // Takes the permitted characters over into the queries object.
+  void setErlaubteZeichen(ErlaubteZeichen zeichen);
   const std::vector<std::string>& getUsbIndexFeldNamen() const { return usbIndexFeldNamen_; }
   const boost::posix_time::ptime& getZeitraumBeginn() const { return zeitraumBeginn_; }
   const std::vector<IMetaContainer*>& getTopContainer() const { return topContainer_; }
@@ -110,7 +114,6 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   const boost::any* a12dvWert_ = nullptr;
   const boost::any* dezimaltrennerWert_ = nullptr;
   const boost::any* indexFieldsWert_ = nullptr;
-  TextMap<IFormatDefinition*> formate_;
   // Owns the format definitions, by type code and parameter block.
   std::map<std::pair<int32_t, const FormatParameter*>, std::unique_ptr<IFormatDefinition>> formatDefinitionen_;
   std::map<std::string, IMetaContainer*> container_;
@@ -121,11 +124,23 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   std::unordered_map<int, MetaFeld*> felderNachNummer_;
   // Looked up on every field access of a check; only found, never walked in order.
   TextMap<MetaFeld*> felderNachPfad_;
-  TextMap<MetaFeld*> felderNachUniqueName_;
+  // What a check asks by name, in one lookup: by a field's unique name (the field of its last
+  // row) and by a group path (feld and format null, maxZeile 0).
+  struct NamensEintrag {
+    MetaFeld* feld = nullptr;
+    IFormatDefinition* format = nullptr;
+    int maxUsb = -2;
+    int maxZeile = 0;
+  };
+  TextMap<NamensEintrag> nachName_;
+  // The entry of a name; an empty one (no field, -2, 0) when the name is unknown.
+  const NamensEintrag& eintragNachName(std::string_view name) const {
+    static constexpr NamensEintrag kUnbekannt{};
+    auto it = nachName_.find(name);
+    return it == nachName_.end() ? kUnbekannt : it->second;
+  }
   MetaDataValidierungIntern* queries_ = nullptr;
   boost::posix_time::ptime zeitraumBeginn_;
-  TextMap<int> maxUsbNachName_;
-  TextMap<int> maxZeileNachName_;
   ITableCache* tableCache_;
   std::map<std::string, std::map<std::string, std::string>> annotationRegistry_;
   std::shared_ptr<const IXMLReader> xmlReader_;

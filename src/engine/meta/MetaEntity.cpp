@@ -13,13 +13,25 @@ SchluesselNichtDefiniertException::~SchluesselNichtDefiniertException() = defaul
 SchluesselListe::SchluesselListe(const char* const* keys) {
   if (keys == nullptr) return;
   for (const char* const* k = keys; *k != nullptr; ++k) {
-    const std::string key = *k;
+    const std::string_view key = *k;
     // A text listed twice keeps its first position.
-    if (!definiert_.insert(key).second) continue;
     if (nachLaenge_.size() <= key.size()) nachLaenge_.resize(key.size() + 1);
-    nachLaenge_[key.size()].push_back(Eintrag{key, static_cast<int>(anzahl_)});
+    std::vector<Eintrag>& gleichLang = nachLaenge_[key.size()];
+    bool doppelt = false;
+    for (const Eintrag& e : gleichLang) doppelt = doppelt || e.key == key;
+    if (doppelt) continue;
+    gleichLang.push_back(Eintrag{key, static_cast<int>(anzahl_)});
     ++anzahl_;
   }
+}
+
+const std::set<std::string>& SchluesselListe::getDefiniert() const {
+  boost::call_once(definiertFlag_, [this] {
+    for (const auto& gleichLang : nachLaenge_) {
+      for (const Eintrag& e : gleichLang) definiert_.emplace(e.key);
+    }
+  });
+  return definiert_;
 }
 
 int SchluesselListe::position(const std::string& key) const {
@@ -48,7 +60,8 @@ const SchluesselListe& SchluesselListe::feld() {
 MetaEntity::MetaEntity(const char* const* keys)
     : eigeneKeys_(std::make_unique<const SchluesselListe>(keys)), keys_(eigeneKeys_.get()), werte_(keys_->size()) {}
 
-MetaEntity::MetaEntity(const SchluesselListe& keys) : keys_(&keys), werte_(keys.size()) {}
+// The values are made when the first is set: most field stores stay unfilled.
+MetaEntity::MetaEntity(const SchluesselListe& keys) : keys_(&keys) {}
 
 const std::string& MetaEntity::getName() const {
   static const std::string name("MetaEntity");
@@ -69,12 +82,16 @@ std::size_t MetaEntity::positionOderFehler(const std::string& key) const {
 void MetaEntity::pruefeSchluessel(const std::string& key) const { positionOderFehler(key); }
 
 const boost::any& MetaEntity::getWert(const std::string& key) const {
-  const boost::any& wert = werte_[positionOderFehler(key)];
+  const std::size_t position = positionOderFehler(key);
+  if (werte_.empty()) return leererWert();
+  const boost::any& wert = werte_[position];
   return wert.empty() ? leererWert() : wert;
 }
 
 void MetaEntity::setWert(const std::string& key, boost::any value) {
-  werte_[positionOderFehler(key)] = std::move(value);
+  const std::size_t position = positionOderFehler(key);
+  if (werte_.empty()) werte_.resize(keys_->size());
+  werte_[position] = std::move(value);
 }
 
 boost::any MetaEntity::findeAnnotation(const std::string& key, const std::vector<boost::any>& params) const {

@@ -6,8 +6,11 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include <boost/thread/once.hpp>
 
 #include "engine/iface/IMetaEntity.h"
 #include "engine/meta/MetaKeys.h"
@@ -38,7 +41,8 @@ class SchluesselListe {
   SchluesselListe(const SchluesselListe&) = delete;
   SchluesselListe& operator=(const SchluesselListe&) = delete;
 
-  const std::set<std::string>& getDefiniert() const { return definiert_; }
+  // The defined keys as a set, made on first call (thread-safe).
+  const std::set<std::string>& getDefiniert() const;
   // The key's position in the array; -1 when the key is not defined.
   int position(const std::string& key) const;
   std::size_t size() const { return anzahl_; }
@@ -50,12 +54,14 @@ class SchluesselListe {
   static const SchluesselListe& feld();
 
  private:
+  // The key texts are those of the array, which outlives the list (the vocabulary's constants).
   struct Eintrag {
-    std::string key;
+    std::string_view key;
     int position;
   };
 
-  std::set<std::string> definiert_;
+  mutable boost::once_flag definiertFlag_ = BOOST_ONCE_INIT;
+  mutable std::set<std::string> definiert_;
   std::size_t anzahl_ = 0;
   // The keys by their length, each with its position: a lookup compares only keys of the same
   // length (a handful), which is cheaper than hashing the text.
@@ -64,7 +70,8 @@ class SchluesselListe {
 
 class MetaEntity : public IMetaEntity {
  public:
-  // keys: an array of key texts ended by a null pointer; the entity keeps its own key list.
+  // keys: an array of key texts ended by a null pointer, which outlives the entity; the entity
+  // keeps its own key list.
   explicit MetaEntity(const char* const* keys);
   // keys: a shared key list that outlives the entity.
   explicit MetaEntity(const SchluesselListe& keys);

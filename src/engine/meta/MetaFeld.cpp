@@ -56,12 +56,13 @@ struct StillePruefung {
 }  // namespace
 
 MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const MetaContainer& gruppe,
-                   IFormatDefinition* format, const std::map<std::string, std::string>& annotationen)
+                   IFormatDefinition* format, std::map<std::string, std::string> annotationen, int maxUsb)
     : app_(app),
       format_(format),
       row_(row),
-      annotationen_(annotationen),
+      annotationen_(std::move(annotationen)),
       gruppe_(&gruppe),
+      maxUsb_(maxUsb),
       store_(SchluesselListe::feld()) {
   if (!format_)
     throw std::runtime_error("Inkonsistente Metadatentabellen: kein Format fuer das Feld '" + text(row->xpath) + "'");
@@ -150,10 +151,9 @@ const FeldFakten& MetaFeld::getFakten() const {
     const bool* indexFeld = metaWertOderNull(*this, FeldKey::IndexField);
     fakten_.indexFeld = indexFeld != nullptr && *indexFeld;
     fakten_.format = format_;
-    const auto& maxUsb = app_->getMaxUsbNachName();
-    auto it = maxUsb.find(metaWert(*this, FeldKey::UniqueName));
-    fakten_.maxUsb = it == maxUsb.end() ? -2 : it->second;
     nachUniqueName_ = app_->findeMetaFeldNachUniqueName(*fakten_.uniqueName);
+    // The MaxUSB of the unique name: that of the field the name stands for.
+    fakten_.maxUsb = nachUniqueName_ != nullptr ? nachUniqueName_->getMaxUsb() : -2;
   });
   return fakten_;
 }

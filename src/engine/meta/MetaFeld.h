@@ -30,8 +30,9 @@ class MetaFeld : public IMetaFeld {
   // group down, then the field's MaxZeile. format: the field's format definition, owned by the
   // app (fields with the same format parameters share one). The row and the group outlive the
   // field.
+  // maxUsb: the MaxUSB of the field's top group, -2 when it has none.
   MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const MetaContainer& gruppe, IFormatDefinition* format,
-           const std::map<std::string, std::string>& annotationen);
+           std::map<std::string, std::string> annotationen, int maxUsb);
   ~MetaFeld() override;
   MetaFeld(const MetaFeld&) = delete;
   MetaFeld& operator=(const MetaFeld&) = delete;
@@ -46,6 +47,7 @@ class MetaFeld : public IMetaFeld {
                       IDefdatenSteuernummer* defdaten) const override;
 
   IFormatDefinition* getFormatDefinition() const { return format_; }
+  int getMaxUsb() const { return maxUsb_; }
   // The field's facts for storing and checking its values (built on first use, thread-safe).
   const FeldFakten& getFakten() const;
   // The facts of the field the unique name of this one stands for (the last row of that name).
@@ -111,6 +113,7 @@ class MetaFeld : public IMetaFeld {
   const FeldMetaEintrag* row_;
   std::map<std::string, std::string> annotationen_;
   const MetaContainer* gruppe_;
+  int maxUsb_;
   mutable boost::once_flag storeFlag_ = BOOST_ONCE_INIT;
   // Written only by fuelleStore(), under storeFlag_.
   mutable MetaEntity store_;
