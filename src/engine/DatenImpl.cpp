@@ -1,8 +1,7 @@
 #include "engine/DatenImpl.h"
 
-#include <string_view>
-
-#include "util/Conversion.h"
+#include <algorithm>
+#include <charconv>
 
 namespace pellorrules_49_0 {
 
@@ -12,9 +11,10 @@ RtExternalIdentifier schluessel(const IIdentifier& id) {
   return RtExternalIdentifier(id.getName(), id.getIndices(), id.getUsb());
 }
 
-void schreibeIndex(std::string& out, const std::vector<int>& indices, std::size_t pos) {
-  if (pos < indices.size()) out += vemo::util::toString(static_cast<long long>(indices[pos]));
-}
+// The most characters of an int in decimal ("-2147483648").
+constexpr std::size_t kZahlZeichen = 11;
+
+char* schreibeZahl(char* ziel, int value) { return std::to_chars(ziel, ziel + kZahlZeichen, value).ptr; }
 
 }  // namespace
 
@@ -34,44 +34,40 @@ std::string DatenImpl::getPfad(const IIdentifier& id) {
   const std::string& name = id.getName();
   const std::vector<int>& indices = id.getIndices();
 
-  // The name's pieces between the slashes (an empty piece where two slashes meet).
-  std::vector<std::string_view> teile;
-  const std::string_view rest(name);
-  std::string::size_type start = 0;
-  for (;;) {
-    const std::string::size_type pos = rest.find('/', start);
-    if (pos == std::string::npos) {
-      teile.push_back(rest.substr(start));
-      break;
-    }
-    teile.push_back(rest.substr(start, pos - start));
-    start = pos + 1;
-  }
+  // The name's pieces lie between its slashes (an empty piece where two slashes meet). Only the
+  // first and the last piece always get their index; the ones between only when every piece has
+  // one of its own.
+  std::size_t teile = 1;
+  for (std::size_t pos = name.find('/'); pos != std::string::npos; pos = name.find('/', pos + 1)) ++teile;
+  const bool passend = teile == indices.size();
 
-  std::string out;
-  out.reserve(name.size() + 8 * teile.size() + 8);
-  out += "/[";
-  if (id.getUsb() != -2) out += vemo::util::toString(static_cast<long long>(id.getUsb()));
-  out += "]/";
-  // An occurrence without indexes gets empty brackets instead of reading past its index list.
-  out += teile.front();
-  out += '[';
-  schreibeIndex(out, indices, 0);
-  out += ']';
-  if (teile.size() >= 2) {
-    out += '/';
-    const bool passend = teile.size() == indices.size();
-    for (std::size_t i = 1; i + 1 < teile.size(); ++i) {
-      out += teile[i];
-      out += '[';
-      if (passend) schreibeIndex(out, indices, i);
-      out += "]/";
+  // Written in place: each piece grows by at most "[", a number and "]/"; the head is "/[usb]/".
+  std::string out(name.size() + teile * (3 + kZahlZeichen) + 4 + kZahlZeichen, '\0');
+  char* p = out.data();
+  *p++ = '/';
+  *p++ = '[';
+  if (id.getUsb() != -2) p = schreibeZahl(p, id.getUsb());
+  *p++ = ']';
+  *p++ = '/';
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < teile; ++i) {
+    const bool letztes = i + 1 == teile;
+    const std::size_t ende = letztes ? name.size() : name.find('/', start);
+    p = std::copy(name.data() + start, name.data() + ende, p);
+    *p++ = '[';
+    // An occurrence without indexes gets empty brackets instead of reading past its index list.
+    if (i == 0) {
+      if (!indices.empty()) p = schreibeZahl(p, indices.front());
+    } else if (letztes) {
+      if (!indices.empty()) p = schreibeZahl(p, indices.back());
+    } else if (passend) {
+      p = schreibeZahl(p, indices[i]);
     }
-    out += teile.back();
-    out += '[';
-    if (!indices.empty()) schreibeIndex(out, indices, indices.size() - 1);
-    out += ']';
+    *p++ = ']';
+    if (!letztes) *p++ = '/';
+    start = ende + 1;
   }
+  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 

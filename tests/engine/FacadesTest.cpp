@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 using namespace pellorrules_49_0;
@@ -26,6 +27,11 @@ TEST(DatenImpl, DisplayPath) {
       // No indexes at all: empty brackets, never a read past the list.
       {"Kz09", {}, -2, "/[]/Kz09[]"},
       {"A/B", {}, -2, "/[]/A[]/B[]"},
+      {"", {7}, 0, "/[0]/[7]"},
+      // The widest numbers in every place, an empty piece between two slashes.
+      {"A//B", {INT_MIN, -1, INT_MAX}, INT_MIN, "/[-2147483648]/A[-2147483648]/[-1]/B[2147483647]"},
+      {"/a/b/c/d", {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN}, INT_MIN,
+       "/[-2147483648]/[-2147483648]/a[-2147483648]/b[-2147483648]/c[-2147483648]/d[-2147483648]"},
   };
   for (const auto& f : faelle) {
     RtExternalIdentifier id(f.name, f.indices, f.usb);
