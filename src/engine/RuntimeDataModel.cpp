@@ -627,8 +627,13 @@ std::vector<std::string> RuntimeDataModel::collectOccurrenceKeys(const std::vect
 }
 
 RtExternalIdentifier RuntimeDataModel::externalIdentifier(const RtInternalIdentifier& identifier) const {
+  // Without a semantic index the identifier is its own resolution: no copy of it is made.
+  if (identifier.getSemanticIndexSpec().isNone())
+    return RtExternalIdentifier(pfadNameRef(identifier.getName()), identifier.getIndices(),
+                                usbMapping_.originalUsb(identifier));
   const RtInternalIdentifier resolved = resolveIdentifier(identifier);
-  return RtExternalIdentifier(pfadName(identifier.getName()), resolved.getIndices(), usbMapping_.originalUsb(resolved));
+  return RtExternalIdentifier(pfadNameRef(identifier.getName()), resolved.getIndices(),
+                              usbMapping_.originalUsb(resolved));
 }
 
 void RuntimeDataModel::forEachExcluded(const std::function<void(const RtExternalIdentifier&)>& callback) const {
