@@ -150,6 +150,8 @@ TEST_F(ModelFixture, LookupByPathOfUnknownValueIsMinusFive) {
   // a by-name spec over a -4 place resolves to -5 when no occurrence holds the value
   const RtInternalIdentifier semantic("Kz09", {1, -4, 1}, -2, SemanticIndexSpec(std::string("7")), "");
   EXPECT_EQ(model.resolveIdentifier(semantic).getIndices(), (std::vector<int>{1, -5, 1}));
+  // The external identifier carries the resolved indexes under the field's path.
+  EXPECT_EQ(model.externalIdentifier(semantic), RtExternalIdentifier("/A/B/Kz09", {1, -5, 1}, -2));
   EXPECT_FALSE(model.hasValue(semantic));
   EXPECT_TRUE(canOccurrenceExist(semantic, model, false));
 }
