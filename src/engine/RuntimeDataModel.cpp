@@ -539,27 +539,33 @@ std::string RuntimeDataModel::getSemanticName(const SemanticIndexSpec& spec) con
   return std::string();
 }
 
-std::string RuntimeDataModel::getWert(const RtInternalIdentifier& identifier) const {
+const RuntimeDataModel::ValueRecord* RuntimeDataModel::findValue(const RtInternalIdentifier& identifier) const {
   // Without a semantic index the identifier resolves to itself: no copy needed.
   auto it = identifier.getSemanticIndexSpec().isNone() ? values_.find(identifier)
                                                        : values_.find(resolveIdentifier(identifier));
-  if (it == values_.end()) return sharedEmptyText();
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+std::string RuntimeDataModel::wertOf(const RtInternalIdentifier& identifier, const ValueRecord* record) const {
+  if (record == nullptr) return sharedEmptyText();
   // A reference with a second text asks for a display variant of the value (a column of the
   // field's display table).
   if (!identifier.getSecondText().empty() && metadata_ != nullptr)
-    return displayValue(*metadata_, identifier.getName(), it->second.internerWert, identifier.getSecondText());
-  return it->second.internerWert;
+    return displayValue(*metadata_, identifier.getName(), record->internerWert, identifier.getSecondText());
+  return record->internerWert;
+}
+
+std::string RuntimeDataModel::getWert(const RtInternalIdentifier& identifier) const {
+  return wertOf(identifier, findValue(identifier));
 }
 
 const std::string& RuntimeDataModel::getOriginalWert(const RtInternalIdentifier& identifier) const {
-  auto it = identifier.getSemanticIndexSpec().isNone() ? values_.find(identifier)
-                                                       : values_.find(resolveIdentifier(identifier));
-  return it == values_.end() ? sharedEmptyText() : it->second.wert;
+  const ValueRecord* record = findValue(identifier);
+  return record == nullptr ? sharedEmptyText() : record->wert;
 }
 
 bool RuntimeDataModel::hasValue(const RtInternalIdentifier& identifier) const {
-  if (identifier.getSemanticIndexSpec().isNone()) return values_.count(identifier) != 0;
-  return values_.count(resolveIdentifier(identifier)) != 0;
+  return findValue(identifier) != nullptr;
 }
 
 int RuntimeDataModel::lookupByPath(const std::string& path, const std::string& value) const {

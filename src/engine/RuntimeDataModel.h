@@ -158,6 +158,11 @@ class RuntimeDataModel {
   IDaten* getDaten() const { return daten_; }
   IApplikationsBed* getApplikationsBedingung(const std::string& name) const;
   const IdentifierSelection& getSelection() const { return selection_; }
+  // The value record of the occurrence (semantic index resolved), or null when it has no value.
+  // Records stay where they are until values are stored again.
+  const ValueRecord* findValue(const RtInternalIdentifier& identifier) const;
+  // The value getWert answers for the occurrence whose record findValue gave (null: no value).
+  std::string wertOf(const RtInternalIdentifier& identifier, const ValueRecord* record) const;
   std::string getWert(const RtInternalIdentifier& identifier) const;
   const std::string& getOriginalWert(const RtInternalIdentifier& identifier) const;
   bool hasValue(const RtInternalIdentifier& identifier) const;

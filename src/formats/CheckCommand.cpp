@@ -9,6 +9,7 @@
 
 #include <boost/any.hpp>
 
+#include "engine/meta/MetaDataValidierungIntern.h"
 #include "engine/RtExternalIdentifier.h"
 #include "formats/FehlerLookup.h"
 #include "formats/FeldWertKontext.h"
@@ -90,9 +91,12 @@ struct GemeldetesVorkommenOrdnung {
 LegalCharTester::~LegalCharTester() = default;
 
 LegalCharTester::LegalCharTester(const ErlaubteZeichen* zeichen) : zeichen(zeichen) {
-  if (zeichen == nullptr) return;
-  for (const std::uint16_t c : *zeichen)
-    if (c < 128) ascii[c / 64] |= std::uint64_t{1} << (c % 64);
+  if (zeichen != nullptr) ascii = MetaDataValidierungIntern::asciiZeichenVon(*zeichen);
+}
+
+LegalCharTester::LegalCharTester(const IMetaDataValidierung& metaDaten) : zeichen(&metaDaten.getErlaubteZeichen()) {
+  const auto* intern = dynamic_cast<const MetaDataValidierungIntern*>(&metaDaten);
+  ascii = intern != nullptr ? intern->getErlaubteAsciiZeichen() : MetaDataValidierungIntern::asciiZeichenVon(*zeichen);
 }
 
 bool LegalCharTester::test(const std::string& text) const {
@@ -167,7 +171,7 @@ CheckCommand::CheckCommand(IValidatorIntern* regelwerk, const ValidierungsModus&
       regelwerk(regelwerk),
       metaDaten(metaDaten),
       daten(metaDaten, &this->modus, &darstellung),
-      zeichenTester(&metaDaten->getErlaubteZeichen()),
+      zeichenTester(*metaDaten),
       meldeFormaleFehler(this->modus.regelArt == ValidierungsModus::REGELART_FEHLER ||
                          this->modus.regelArt == ValidierungsModus::REGELART_ALLE),
       defdatenSteuernummer(this->modus.defdatenSteuernummer) {}

@@ -8,6 +8,7 @@
 //
 // A CheckCommand owns everything a check needs: the logger wrapper, its own copy of the check
 // mode, the display settings, the run data and the permitted-character tester.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -32,6 +33,8 @@ class LegalCharTester {
  public:
   // The set is not owned and must outlive the tester.
   explicit LegalCharTester(const ErlaubteZeichen* zeichen);
+  // The same with the metadata's table of the one-byte characters of the set, when it has one.
+  explicit LegalCharTester(const IMetaDataValidierung& metaDaten);
   virtual ~LegalCharTester();
 
   // True when every code unit of the text is permitted; an empty text passes. A malformed or
@@ -40,8 +43,8 @@ class LegalCharTester {
 
  private:
   const ErlaubteZeichen* zeichen;
-  // Which of the 128 one-byte characters the set permits, taken from it once.
-  std::uint64_t ascii[2] = {0, 0};
+  // Which of the 128 one-byte characters the set permits (bit c % 64 of word c / 64).
+  std::array<std::uint64_t, 2> ascii{};
 };
 
 // Owns an iterator over the payload data and writes trace lines while the check walks it.

@@ -149,9 +149,12 @@ RegexPattern buildDatePatternRegex(const std::string& pattern) {
   return RegexPattern(datePatternExpression(pattern), 0);
 }
 
-std::vector<char> datePartLetters(const std::string& pattern) {
-  // The letters found (at most the six below) in the order of their places; of equal places the
-  // one added first comes first.
+namespace {
+
+// The part letters of a pattern in pattern order, at most six; answers their number.
+std::size_t findDatePartLetters(const std::string& pattern, char (&letters)[6]) {
+  // The letters found in the order of their places; of equal places the one added first comes
+  // first.
   std::pair<std::size_t, char> found[6];
   std::size_t count = 0;
   auto add = [&](const char* piece, const char* fallback, char letter) {
@@ -168,10 +171,58 @@ std::vector<char> datePartLetters(const std::string& pattern) {
   add("HH", nullptr, 'H');
   add("mm", nullptr, 'm');
   add("ss", nullptr, 's');
-  std::vector<char> letters;
-  letters.reserve(count);
-  for (std::size_t k = 0; k < count; ++k) letters.push_back(found[k].second);
-  return letters;
+  for (std::size_t k = 0; k < count; ++k) letters[k] = found[k].second;
+  return count;
+}
+
+// The values of the parts of one date text, by letter; a letter not set counts as not given.
+class PartValues {
+ public:
+  void set(char letter, std::uint16_t value) {
+    const int i = slot(letter);
+    if (i < 0) return;
+    given_[i] = true;
+    values_[i] = value;
+    any_ = true;
+  }
+  bool has(char letter) const {
+    const int i = slot(letter);
+    return i >= 0 && given_[i];
+  }
+  // The value of the letter, or `fallback` when it is not given.
+  unsigned get(char letter, unsigned fallback) const { return has(letter) ? values_[slot(letter)] : fallback; }
+  bool empty() const { return !any_; }
+
+ private:
+  static int slot(char letter) {
+    switch (letter) {
+      case 'y': return 0;
+      case 'M': return 1;
+      case 'd': return 2;
+      case 'H': return 3;
+      case 'm': return 4;
+      case 's': return 5;
+      default: return -1;
+    }
+  }
+
+  bool given_[6] = {false, false, false, false, false, false};
+  std::uint16_t values_[6] = {0, 0, 0, 0, 0, 0};
+  bool any_ = false;
+};
+
+PartValues partValuesOf(const DatePartMap& parts) {
+  PartValues values;
+  for (const auto& part : parts) values.set(part.first, part.second);
+  return values;
+}
+
+}  // namespace
+
+std::vector<char> datePartLetters(const std::string& pattern) {
+  char letters[6];
+  const std::size_t count = findDatePartLetters(pattern, letters);
+  return std::vector<char>(letters, letters + count);
 }
 
 std::vector<std::uint16_t> extractDateNumbers(const std::string& text, const std::string& pattern) {
@@ -196,62 +247,81 @@ std::vector<std::uint16_t> extractDateNumbers(const std::string& text, const std
   return numbers;
 }
 
-DatePartMap readDateParts(const DatumMitMuster& pair) {
-  DatePartMap parts;
-  const std::vector<char> letters = datePartLetters(pair.pattern);
-  if (letters.empty()) return parts;
+namespace {
+
+// The parts of a date text; none when the text does not fit its pattern.
+PartValues readPartValues(const DatumMitMuster& pair, char (&letters)[6], std::size_t& count) {
+  PartValues values;
+  count = findDatePartLetters(pair.pattern, letters);
+  if (count == 0) return values;
   const std::vector<std::uint16_t> numbers = extractDateNumbers(pair.text, pair.pattern);
-  if (numbers.empty() || numbers.size() != letters.size()) return parts;
-  for (std::size_t i = 0; i < letters.size(); ++i) parts[letters[i]] = numbers[i];
-  return parts;
+  if (numbers.empty() || numbers.size() != count) {
+    count = 0;
+    return values;
+  }
+  for (std::size_t i = 0; i < count; ++i) values.set(letters[i], numbers[i]);
+  return values;
 }
 
-bool hasDateParts(const DatumMitMuster& pair) { return !readDateParts(pair).empty(); }
-
-bool areDatePartsValid(const DatePartMap& parts) {
-  const auto month = parts.find('M');
-  const auto day = parts.find('d');
-  const auto year = parts.find('y');
-  if (month != parts.end() && (month->second < 1 || month->second > 12)) return false;
-  if (day != parts.end()) {
-    const unsigned y = year != parts.end() ? year->second : 65535u;
-    const unsigned limit =
-        monthLength(month != parts.end() ? month->second : 0, month != parts.end(), y);
-    if (day->second < 1 || day->second > limit) return false;
+bool arePartValuesValid(const PartValues& parts) {
+  const bool monthGiven = parts.has('M');
+  const unsigned month = parts.get('M', 0);
+  if (monthGiven && (month < 1 || month > 12)) return false;
+  if (parts.has('d')) {
+    const unsigned limit = monthLength(month, monthGiven, parts.get('y', 65535u));
+    const unsigned day = parts.get('d', 0);
+    if (day < 1 || day > limit) return false;
   }
-  if (year != parts.end() && (year->second < 1400 || year->second > 9999)) return false;
-  const auto hour = parts.find('H');
-  const auto minute = parts.find('m');
-  const auto second = parts.find('s');
-  if (hour != parts.end() && hour->second >= 24) return false;
-  if (minute != parts.end() && minute->second >= 60) return false;
-  if (second != parts.end() && second->second >= 60) return false;
+  if (parts.has('y') && (parts.get('y', 0) < 1400 || parts.get('y', 0) > 9999)) return false;
+  if (parts.get('H', 0) >= 24) return false;
+  if (parts.get('m', 0) >= 60) return false;
+  if (parts.get('s', 0) >= 60) return false;
   return true;
 }
 
-ptime datePartsToTime(const DatePartMap& parts) {
-  auto get = [&](char letter, int fallback) {
-    const auto it = parts.find(letter);
-    return it != parts.end() ? static_cast<int>(it->second) : fallback;
-  };
+ptime partValuesToTime(const PartValues& parts) {
+  auto get = [&](char letter, unsigned fallback) { return static_cast<int>(parts.get(letter, fallback)); };
   const ptime day = makeDate(get('y', 1970), get('M', 1), get('d', 1));
   if (day.is_special()) return day;
   return day + boost::posix_time::hours(get('H', 0)) + boost::posix_time::minutes(get('m', 0)) +
          boost::posix_time::seconds(get('s', 0));
 }
 
+}  // namespace
+
+DatePartMap readDateParts(const DatumMitMuster& pair) {
+  DatePartMap parts;
+  char letters[6];
+  std::size_t count = 0;
+  const PartValues values = readPartValues(pair, letters, count);
+  for (std::size_t i = 0; i < count; ++i) parts[letters[i]] = static_cast<std::uint16_t>(values.get(letters[i], 0));
+  return parts;
+}
+
+bool hasDateParts(const DatumMitMuster& pair) { return !readDateParts(pair).empty(); }
+
+bool areDatePartsValid(const DatePartMap& parts) { return arePartValuesValid(partValuesOf(parts)); }
+
+ptime datePartsToTime(const DatePartMap& parts) { return partValuesToTime(partValuesOf(parts)); }
+
 ptime parseDateText(const DatumMitMuster& pair) {
-  const DatePartMap parts = readDateParts(pair);
+  char letters[6];
+  std::size_t count = 0;
+  const PartValues parts = readPartValues(pair, letters, count);
   if (parts.empty())
     throw std::runtime_error("ParserFehler - es konnte keine \"datumPartsList\" aufgebaut werden.");
-  if (!areDatePartsValid(parts))
+  if (!arePartValuesValid(parts))
     throw std::runtime_error(
         "ParserFehler - Die einzelnen Werte fuer Tag, Monat, Jahr, Stunde, Minute und Sekunde sind "
         "ungueltig.");
-  return datePartsToTime(parts);
+  return partValuesToTime(parts);
 }
 
-ptime parseDateTextUnchecked(const DatumMitMuster& pair) { return datePartsToTime(readDateParts(pair)); }
+ptime parseDateTextUnchecked(const DatumMitMuster& pair) {
+  char letters[6];
+  std::size_t count = 0;
+  return partValuesToTime(readPartValues(pair, letters, count));
+}
 
 std::string formatDate(const ptime& t, const std::string& pattern) {
   if (t.is_special()) return std::string();

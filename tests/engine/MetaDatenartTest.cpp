@@ -13,6 +13,7 @@
 #include "engine/meta/MetaDataValidierungIntern.h"
 #include "engine/meta/MetaFeld.h"
 #include "engine/iface/DarstellungsInformation.h"
+#include "formats/CheckCommand.h"
 #include "formats/FormatParameter.h"
 
 using namespace pellorrules_49_0;
@@ -527,6 +528,17 @@ TEST(MetaDataValidierungIntern, PermittedCharacters) {
   q.setErlaubteZeichen(ErlaubteZeichen{0x20, 0x20AC});
   EXPECT_EQ(q.getErlaubteZeichen().count(0x20AC), 1u);
   EXPECT_EQ(q.getErlaubteZeichen().size(), 2u);
+  // The table of the one-byte characters follows the set given, and a tester made from the
+  // metadata uses it.
+  const auto& ascii = dynamic_cast<const MetaDataValidierungIntern&>(q).getErlaubteAsciiZeichen();
+  EXPECT_EQ(ascii[0], std::uint64_t{1} << 0x20);
+  EXPECT_EQ(ascii[1], 0u);
+  const LegalCharTester tester(q);
+  EXPECT_TRUE(tester.test(" \xE2\x82\xAC "));
+  EXPECT_FALSE(tester.test(" a"));
+  q.setErlaubteZeichen(ErlaubteZeichen{'a'});
+  EXPECT_TRUE(LegalCharTester(q).test("a"));
+  EXPECT_FALSE(LegalCharTester(q).test(" "));
 }
 
 namespace {

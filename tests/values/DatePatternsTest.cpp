@@ -64,6 +64,7 @@ TEST(DatePatterns, ParseTable) {
       {"112024", "dMyyyy", "2024-01-01 00:00:00"},
       {"", "dd.MM.yyyy", nullptr},
       {"20240101", "abc", nullptr},
+      {"20242024", "yyyyyyyy", nullptr},  // a part given twice
   };
   for (const auto& c : cases) {
     DatumMitMuster pair(c.text, c.pattern);

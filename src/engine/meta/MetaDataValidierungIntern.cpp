@@ -21,7 +21,22 @@ MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* ap
 
 MetaDataValidierungIntern::~MetaDataValidierungIntern() = default;
 
-void MetaDataValidierungIntern::setErlaubteZeichen(const ErlaubteZeichen& zeichen) { erlaubteZeichen_ = zeichen; }
+void MetaDataValidierungIntern::setErlaubteZeichen(const ErlaubteZeichen& zeichen) {
+  erlaubteZeichen_ = zeichen;
+  erlaubteAscii_ = asciiZeichenVon(erlaubteZeichen_);
+}
+
+void MetaDataValidierungIntern::uebernehmeErlaubteZeichen(ErlaubteZeichen&& zeichen) {
+  erlaubteZeichen_ = std::move(zeichen);
+  erlaubteAscii_ = asciiZeichenVon(erlaubteZeichen_);
+}
+
+MetaDataValidierungIntern::AsciiZeichen MetaDataValidierungIntern::asciiZeichenVon(const ErlaubteZeichen& zeichen) {
+  AsciiZeichen ascii{};
+  for (const std::uint16_t c : zeichen)
+    if (c < 128) ascii[c / 64] |= std::uint64_t{1} << (c % 64);
+  return ascii;
+}
 
 const std::string& MetaDataValidierungIntern::getAnwendung() const { return metaWert(*app_, AppKey::Anwendung); }
 const std::string& MetaDataValidierungIntern::getDatenart() const { return metaWert(*app_, AppKey::Datenart); }

@@ -1,5 +1,7 @@
 #pragma once
 // The metadata queries of a run over one declaration type.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,8 +22,13 @@ class MetaDataValidierungIntern : public IMetaDataValidierung {
   ~MetaDataValidierungIntern() override;
 
   void setErlaubteZeichen(const ErlaubteZeichen& zeichen) override;
-  void uebernehmeErlaubteZeichen(ErlaubteZeichen&& zeichen) { erlaubteZeichen_ = std::move(zeichen); }
+  void uebernehmeErlaubteZeichen(ErlaubteZeichen&& zeichen);
   const ErlaubteZeichen& getErlaubteZeichen() const override { return erlaubteZeichen_; }
+  // Which of the 128 one-byte characters the permitted set holds: bit c % 64 of word c / 64. Made
+  // whenever the set is given, so that a check need not build it.
+  using AsciiZeichen = std::array<std::uint64_t, 2>;
+  const AsciiZeichen& getErlaubteAsciiZeichen() const { return erlaubteAscii_; }
+  static AsciiZeichen asciiZeichenVon(const ErlaubteZeichen& zeichen);
   const std::vector<std::string>& getUsbIndexFeldNamen() const override { return *usbIndexFeldNamen_; }
   const boost::posix_time::ptime& getVeranlagungszeitraum() const override { return *zeitraumBeginn_; }
   const std::string& getAnwendung() const override;
@@ -69,6 +76,7 @@ class MetaDataValidierungIntern : public IMetaDataValidierung {
   const MetaDatenartVZApp* app_;
   char dezimaltrenner_;
   ErlaubteZeichen erlaubteZeichen_;
+  AsciiZeichen erlaubteAscii_{};
   const std::vector<std::string>* usbIndexFeldNamen_;
   int vzJahr_;
   const boost::posix_time::ptime* zeitraumBeginn_;
