@@ -9,7 +9,6 @@
 
 #include <boost/any.hpp>
 
-#include "engine/meta/MetaDataValidierungIntern.h"
 #include "engine/RtExternalIdentifier.h"
 #include "formats/FehlerLookup.h"
 #include "formats/FeldWertKontext.h"
@@ -91,13 +90,11 @@ struct GemeldetesVorkommenOrdnung {
 LegalCharTester::~LegalCharTester() = default;
 
 LegalCharTester::LegalCharTester(const ErlaubteZeichen* zeichen) : zeichen(zeichen) {
-  if (zeichen != nullptr) ascii = MetaDataValidierungIntern::asciiZeichenVon(*zeichen);
+  if (zeichen != nullptr) ascii = asciiZeichenVon(*zeichen);
 }
 
-LegalCharTester::LegalCharTester(const IMetaDataValidierung& metaDaten) : zeichen(&metaDaten.getErlaubteZeichen()) {
-  const auto* intern = dynamic_cast<const MetaDataValidierungIntern*>(&metaDaten);
-  ascii = intern != nullptr ? intern->getErlaubteAsciiZeichen() : MetaDataValidierungIntern::asciiZeichenVon(*zeichen);
-}
+LegalCharTester::LegalCharTester(const IMetaDataValidierung& metaDaten)
+    : zeichen(&metaDaten.getErlaubteZeichen()), ascii(metaDaten.getErlaubteAsciiZeichen()) {}
 
 bool LegalCharTester::test(const std::string& text) const {
   std::size_t position = 0;

@@ -8,7 +8,6 @@
 //
 // A CheckCommand owns everything a check needs: the logger wrapper, its own copy of the check
 // mode, the display settings, the run data and the permitted-character tester.
-#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -33,7 +32,7 @@ class LegalCharTester {
  public:
   // The set is not owned and must outlive the tester.
   explicit LegalCharTester(const ErlaubteZeichen* zeichen);
-  // The same with the metadata's table of the one-byte characters of the set, when it has one.
+  // The metadata's set, with the metadata's table of its one-byte characters.
   explicit LegalCharTester(const IMetaDataValidierung& metaDaten);
   virtual ~LegalCharTester();
 
@@ -43,8 +42,7 @@ class LegalCharTester {
 
  private:
   const ErlaubteZeichen* zeichen;
-  // Which of the 128 one-byte characters the set permits (bit c % 64 of word c / 64).
-  std::array<std::uint64_t, 2> ascii{};
+  ErlaubteAsciiZeichen ascii{};
 };
 
 // Owns an iterator over the payload data and writes trace lines while the check walks it.

@@ -10,11 +10,6 @@ namespace {
 
 const std::string kNull = "null";
 
-// The value of a key; an empty information, the usual case, answers "null" without a lookup.
-const std::string& wertVon(const DarstellungsInformation& info, const char* key) {
-  return info.empty() ? kNull : info.getWert(key);
-}
-
 // The six accepted orders of the date parts (J year, M month, T day).
 bool istReihenfolge(const std::string& wert) {
   static const char* const orders[] = {"JMT", "JTM", "MTJ", "MJT", "TMJ", "TJM"};
@@ -47,10 +42,10 @@ int ohneHochkomma(const std::string& text) {
 }  // namespace
 
 DatumsDarstellung::DatumsDarstellung(const DarstellungsInformation& info, int jahr_)
-    : datumTrenner(wertVon(info, "DatumTrenner")),
-      datumBereichTrenner(wertVon(info, "DatumBereichTrenner")),
+    : datumTrenner(info.getWert("DatumTrenner")),
+      datumBereichTrenner(info.getWert("DatumBereichTrenner")),
       jahr(jahr_) {
-  const std::string& reihe = wertVon(info, "DatumReihenfolge");
+  const std::string& reihe = info.getWert("DatumReihenfolge");
   if (reihe != kNull) {
     if (!istReihenfolge(reihe)) {
       throw UngueltigeDarstellungsInformationException("Ungueltige Reihenfolge '" + reihe +
@@ -58,7 +53,7 @@ DatumsDarstellung::DatumsDarstellung(const DarstellungsInformation& info, int ja
     }
     for (const char c : reihe) reihenfolge.push_back(buchstabe(c));
   }
-  const std::string& nullenWert = wertVon(info, "DatumNullenOptional");
+  const std::string& nullenWert = info.getWert("DatumNullenOptional");
   nullenOptional = nullenWert == "j";
 
   if (nullenWert != kNull && nullenWert != "j" && nullenWert != "n") {
@@ -147,7 +142,7 @@ DarstellungsEinstellungen::DarstellungsEinstellungen(char intern, const Darstell
       datumsDarstellung(info, jahr),
       internerDezimalTrenner(intern),
       dezimalTrenner(intern) {
-  const std::string& trenner = wertVon(info, "DezimalTrenner");
+  const std::string& trenner = info.getWert("DezimalTrenner");
   if (trenner != kNull) {
     if (trenner != "." && trenner != ",") {
       throw UngueltigeDarstellungsInformationException("Ungueltiger Dezimaltrenner '" + trenner +
@@ -156,10 +151,10 @@ DarstellungsEinstellungen::DarstellungsEinstellungen(char intern, const Darstell
     dezimalTrenner = trenner[0];
     dezimalTrennerGesetzt = true;
   }
-  wertWahr = wertVon(info, "WertWahr");
-  wertFalsch = wertVon(info, "WertFalsch");
-  konvertiereSteuernummer = wertVon(info, "KonvertiereSteuernummer") == "j";
-  konvertiereEnumerationen = wertVon(info, "KonvertiereEnumerationen") == "j";
+  wertWahr = info.getWert("WertWahr");
+  wertFalsch = info.getWert("WertFalsch");
+  konvertiereSteuernummer = info.getWert("KonvertiereSteuernummer") == "j";
+  konvertiereEnumerationen = info.getWert("KonvertiereEnumerationen") == "j";
 }
 
 std::string DarstellungsEinstellungen::getAnzeigeMuster(const std::string& muster) const {

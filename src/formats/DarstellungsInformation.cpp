@@ -27,6 +27,8 @@ void DarstellungsInformation::setWert(const std::string& key, const std::string&
 
 const std::string& DarstellungsInformation::getWert(const std::string& key,
                                                     const std::string& subKey) const {
+  // An empty information, the usual case, answers without making the lookup's key.
+  if (werte_.empty()) return nullText();
   auto it = werte_.find({key, subKey});
   return it == werte_.end() ? nullText() : it->second;
 }

@@ -2,6 +2,7 @@
 // The typed query interface over the metadata of one declaration type, used by the formal check,
 // the rule context, the run data model, the identifier builders and the result writer.
 // Text results are references into the metadata and live as long as it does.
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -21,6 +22,16 @@ class IFormatDefinition;
 // The permitted characters as UTF-16 code units.
 using ErlaubteZeichen = std::unordered_set<std::uint16_t>;
 
+// Which of the 128 one-byte characters a set of permitted characters holds: bit c % 64 of word
+// c / 64.
+using ErlaubteAsciiZeichen = std::array<std::uint64_t, 2>;
+inline ErlaubteAsciiZeichen asciiZeichenVon(const ErlaubteZeichen& zeichen) {
+  ErlaubteAsciiZeichen ascii{};
+  for (const std::uint16_t c : zeichen)
+    if (c < 128) ascii[c / 64] |= std::uint64_t{1} << (c % 64);
+  return ascii;
+}
+
 // What storing and checking a value asks about its field, answered together.
 struct FeldFakten {
   bool eindeutig = false;                 // a field known by this unique name
@@ -39,6 +50,9 @@ class TESK_IFACE IMetaDataValidierung {
   virtual ~IMetaDataValidierung() = default;
   virtual void setErlaubteZeichen(const ErlaubteZeichen& zeichen) = 0;
   virtual const ErlaubteZeichen& getErlaubteZeichen() const = 0;
+  // The one-byte characters of getErlaubteZeichen; the metadata of the system keep them from
+  // when the set is given, so that a check need not build them.
+  virtual ErlaubteAsciiZeichen getErlaubteAsciiZeichen() const { return asciiZeichenVon(getErlaubteZeichen()); }
   virtual const std::vector<std::string>& getUsbIndexFeldNamen() const = 0;
   // 1 January of the assessment year, 00:00.
   virtual const boost::posix_time::ptime& getVeranlagungszeitraum() const = 0;

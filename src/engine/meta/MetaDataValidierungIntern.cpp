@@ -31,13 +31,6 @@ void MetaDataValidierungIntern::uebernehmeErlaubteZeichen(ErlaubteZeichen&& zeic
   erlaubteAscii_ = asciiZeichenVon(erlaubteZeichen_);
 }
 
-MetaDataValidierungIntern::AsciiZeichen MetaDataValidierungIntern::asciiZeichenVon(const ErlaubteZeichen& zeichen) {
-  AsciiZeichen ascii{};
-  for (const std::uint16_t c : zeichen)
-    if (c < 128) ascii[c / 64] |= std::uint64_t{1} << (c % 64);
-  return ascii;
-}
-
 const std::string& MetaDataValidierungIntern::getAnwendung() const { return metaWert(*app_, AppKey::Anwendung); }
 const std::string& MetaDataValidierungIntern::getDatenart() const { return metaWert(*app_, AppKey::Datenart); }
 bool MetaDataValidierungIntern::isVZbasiert() const { return metaWert(*app_, AppKey::VZbasiert); }

@@ -24,11 +24,8 @@ class MetaDataValidierungIntern : public IMetaDataValidierung {
   void setErlaubteZeichen(const ErlaubteZeichen& zeichen) override;
   void uebernehmeErlaubteZeichen(ErlaubteZeichen&& zeichen);
   const ErlaubteZeichen& getErlaubteZeichen() const override { return erlaubteZeichen_; }
-  // Which of the 128 one-byte characters the permitted set holds: bit c % 64 of word c / 64. Made
-  // whenever the set is given, so that a check need not build it.
-  using AsciiZeichen = std::array<std::uint64_t, 2>;
-  const AsciiZeichen& getErlaubteAsciiZeichen() const { return erlaubteAscii_; }
-  static AsciiZeichen asciiZeichenVon(const ErlaubteZeichen& zeichen);
+  // Made whenever the set is given.
+  ErlaubteAsciiZeichen getErlaubteAsciiZeichen() const override { return erlaubteAscii_; }
   const std::vector<std::string>& getUsbIndexFeldNamen() const override { return *usbIndexFeldNamen_; }
   const boost::posix_time::ptime& getVeranlagungszeitraum() const override { return *zeitraumBeginn_; }
   const std::string& getAnwendung() const override;
@@ -76,7 +73,7 @@ class MetaDataValidierungIntern : public IMetaDataValidierung {
   const MetaDatenartVZApp* app_;
   char dezimaltrenner_;
   ErlaubteZeichen erlaubteZeichen_;
-  AsciiZeichen erlaubteAscii_{};
+  ErlaubteAsciiZeichen erlaubteAscii_{};
   const std::vector<std::string>* usbIndexFeldNamen_;
   int vzJahr_;
   const boost::posix_time::ptime* zeitraumBeginn_;
