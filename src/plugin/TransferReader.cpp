@@ -87,24 +87,21 @@ void setzeHeader(JVDDaten& block, const xml::XmlResultSet& header) {
   for (const std::string& info : header.getValues(kZusatzInfo)) block.addZusatzInfo(info);
 }
 
-// Reading the payloads beside the parse holds all their values beside the whole result set, which
-// reading them afterwards never does (each block's sub-result is released as its payload is read):
-// only documents up to this size are read so, which keeps the memory it adds within about their size.
-constexpr std::size_t kVorabLesenBis = 8 * 1024 * 1024;
-
 // A block's payload read from the events of the transfer document's parse, beside it, so that the
 // payload's text need not be parsed a second time. It stands for what the payload reader gives for
 // the text alone only where the payload is plainly one element of its own: nothing but white space
 // around the payload's root element, no prefixed name (a prefix declared outside the payload would
 // be unknown to the text alone), no failure of the reader, no structural error and the debug switch
-// off. Every other payload is read from its text as before.
+// off. Every other payload is read from its text as before. Until the parse ends the values of all
+// payloads are held beside the whole result set, so a payload keeps no more than its values and
+// control texts here.
 struct VorabGelesen {
   const char* anfang = nullptr;  // where the content of the "Nutzdaten" element starts
   bool brauchbar = true;
   std::size_t wurzeln = 0;  // elements directly in "Nutzdaten"
   bool wurzelZu = false;    // the root element has ended
   std::size_t pfadBytes = 0;
-  JVDDaten daten;
+  JVDDaten::Werte werte;
   JvdSteuerungsInformation steuerung;
   pellorrules_49_0::ZXMLErrorList fehler;
 };
@@ -295,7 +292,8 @@ class NutzdatenMitleser : public xml::XmlReadTap {
     logger_.debugAn = false;
     pellorrules_49_0::ZXMLReadTargets ziele;
     ziele.steuerungsInformation = &aktuell_->steuerung;
-    ziele.daten = &aktuell_->daten;
+    ziele.daten = &ziel_;
+    ziel_.takeWerte();
     leser_.begin(ziele, &logger_, aktuell_->fehler);
     lesend_ = true;
   }
@@ -303,6 +301,8 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   void beende() {
     if (lesend_) aktuell_->pfadBytes = leser_.pathBytes();
     if (logger_.debugAn) aktuell_->brauchbar = false;
+    // Only a payload that can stand for its text keeps its values.
+    if (aktuell_->brauchbar) aktuell_->werte = ziel_.takeWerte();
     lesend_ = false;
     aktuell_ = nullptr;
   }
@@ -349,6 +349,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   }
 
   pellorrules_49_0::ZXMLEventReader leser_;
+  JVDDaten ziel_;  // the values of the payload at hand, handed to its VorabGelesen at its end
   VorabLogger logger_;
   const char* text_;
   std::vector<std::unique_ptr<VorabGelesen>> gelesen_;
@@ -383,8 +384,8 @@ int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::siz
                       const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung,
                       VorabGelesen* vorab);
 
-// The blocks' sub-results are released one by one as their blocks are built: the result set and
-// the payload list are never both held in full.
+// The blocks' sub-results are released one by one as their blocks are built, and so is what was
+// read of each payload beside the parse: its values move into the block.
 int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& request, const std::string& weitergabe,
                     const pellorrules_49_0::IXMLReader* reader, bool erklaerung, std::vector<xml::XmlResultSet> bloecke,
                     std::vector<std::unique_ptr<VorabGelesen>> vorab) {
@@ -463,8 +464,7 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
       const auto* zxml = erklaerung ? nullptr : dynamic_cast<const pellorrules_49_0::ZXMLReader*>(reader);
       std::optional<NutzdatenMitleser> mitleser;
       // Without the parser library started the read fails on its own.
-      if (zxml != nullptr && text.size() <= kVorabLesenBis && vemo::util::isXercesInitialised())
-        mitleser.emplace(host, *zxml, text.data());
+      if (zxml != nullptr && vemo::util::isXercesInitialised()) mitleser.emplace(host, *zxml, text.data());
       const xml::XmlResultSet dokument =
           mitleser ? xml::readXmlResultSet(text.data(), text.size(), query, "UTF-8", *mitleser)
                    : xml::readXmlResultSet(text.data(), text.size(), query, std::string(), nullptr, "UTF-8");
@@ -516,7 +516,7 @@ int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::siz
     // The reader asks for its debug switch once more when it is done; with the switch on it lists
     // what it read, so the text is read again.
     if (vorab != nullptr && verwendbar(*vorab, nutzdaten, laenge) && !logger.isDebugEnabled()) {
-      block.replaceWerte(vorab->daten.takeWerte());
+      block.replaceWerte(std::move(vorab->werte));
       steuerung = vorab->steuerung;
     } else {
       pellorrules_49_0::ZXMLReadTargets ziele;

@@ -33,7 +33,8 @@ struct Block {
 };
 
 std::string transfer(const std::vector<Block>& blocks, const std::string& decl = "encoding=\"UTF-8\"") {
-  std::string doc = "<?xml version=\"1.0\" " + decl + "?><Pellor xmlns=\"http://www.pellor.de/pellorxml/schema/v11\">"
+  std::string doc = "<?xml version=\"1.0\" " + decl +
+                    "?><Pellor xmlns=\"http://www.pellor.de/pellorxml/schema/v11\">"
                     "<TransferHeader version=\"11\"><Verfahren>PellorAnmeldung</Verfahren></TransferHeader><DatenTeil>";
   for (const Block& b : blocks)
     doc += "<Nutzdatenblock><NutzdatenHeader version=\"11\"><NutzdatenTicket>" + b.ticket + "</NutzdatenTicket>" +
@@ -102,8 +103,8 @@ TEST_F(TransferReadTest, ThreeGoodBlocks) {
   EXPECT_EQ(const_cast<JVDDaten&>(a).getZusatzInfo(), (std::vector<std::string>{"erste", "zweite", "dritte"}));
   EXPECT_EQ(a.getNutzdatenArt(), "Tesk");
   EXPECT_EQ(a.getNutzdatenVersion(), "2024");
-  EXPECT_EQ(const_cast<JVDDaten&>(a).getWert(vemo::jvd2::JVDIdentifier(
-                "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz09", {1, 1, 1, 1})),
+  EXPECT_EQ(const_cast<JVDDaten&>(a).getWert(
+                vemo::jvd2::JVDIdentifier("/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz09", {1, 1, 1, 1})),
             "12345");
 
   const JVDDaten& b = liste()->at(1);
@@ -136,24 +137,36 @@ TEST_F(TransferReadTest, FailuresAndTheirLogLines) {
   zwei.nutzdaten = Block().nutzdaten + Block().nutzdaten;
   leer.nutzdaten = "<Nutzdaten/>";
   ohneNutzdaten.nutzdaten = "";
-  vorfahr.nutzdaten =
-      "<Nutzdaten xmlns:p=\"urn:p\"><p:Anmeldungssteuern art=\"Tesk\" version=\"2024\"/></Nutzdaten>";
+  vorfahr.nutzdaten = "<Nutzdaten xmlns:p=\"urn:p\"><p:Anmeldungssteuern art=\"Tesk\" version=\"2024\"/></Nutzdaten>";
   zweiWurzeln.nutzdaten =
       "<Nutzdaten><Anmeldungssteuern art=\"Tesk\" version=\"2024\"/><Anmeldungssteuern/></Nutzdaten>";
   const Case cases[] = {
-      {"no data part", "<Pellor><TransferHeader/></Pellor>", 610301252,
+      {"no data part",
+       "<Pellor><TransferHeader/></Pellor>",
+       610301252,
        {{4, "Keinen DatenTeil in den XML-Daten gefunden"}}},
-      {"no block", "<Pellor><DatenTeil>  </DatenTeil></Pellor>", 610301006,
+      {"no block",
+       "<Pellor><DatenTeil>  </DatenTeil></Pellor>",
+       610301006,
        {{4, "Kein Nutzdatenblock in den XML-Daten gefunden"}}},
-      {"two payloads", transfer({zwei}), 610301109,
+      {"two payloads",
+       transfer({zwei}),
+       610301109,
        {{4, "Mehrere Nutzdaten-Elemente innerhalb des 1. Nutzdatenblocks gefunden"}}},
-      {"no payload", transfer({Block(), ohneNutzdaten}), 610301006,
+      {"no payload",
+       transfer({Block(), ohneNutzdaten}),
+       610301006,
        {{4, "Kein Nutzdaten-Element innerhalb des 2. Nutzdatenblock gefunden"}}},
-      {"empty payload", transfer({leer}), 610001001,
+      {"empty payload",
+       transfer({leer}),
+       610001001,
        {{4, "Laufzeitfehler aufgetreten, Nachricht: Die uebergebenen Nutzdaten duerfen nicht leer sein"}}},
-      {"latin-9", transfer({Block()}, "encoding=\"ISO-8859-15\""), 610301006,
-       {{4, "Fehler beim Lesen der XML-Daten: Falsches Encoding der XML-Daten: \"ISO-8859-15\". Erwartetes "
-            "Encoding ist \"UTF-8\""}}},
+      {"latin-9",
+       transfer({Block()}, "encoding=\"ISO-8859-15\""),
+       610301006,
+       {{4,
+         "Fehler beim Lesen der XML-Daten: Falsches Encoding der XML-Daten: \"ISO-8859-15\". Erwartetes "
+         "Encoding ist \"UTF-8\""}}},
       {"malformed document", transfer({Block()}).substr(0, 200), 610301006, {}},
   };
   for (const Case& c : cases) {
@@ -189,8 +202,9 @@ TEST_F(TransferReadTest, FailuresAndTheirLogLines) {
   drei[1].nutzdaten = ohneVersion;
   EXPECT_EQ(read(transfer(drei)), 610301006);
   EXPECT_EQ(errors(), (Lines{{4, "Das Einlesen durch den JVD-Reader hat 1 Fehler geliefert: "},
-                             {4, "Einlesefehler: Code VersionNotSet; Text \"The version information for the model "
-                                 "is not set.\""}}));
+                             {4,
+                              "Einlesefehler: Code VersionNotSet; Text \"The version information for the model "
+                              "is not set.\""}}));
   EXPECT_EQ(progress(), (std::vector<std::vector<int32_t>>{{10, 0, 3}, {10, 1, 3}}));
   EXPECT_EQ(request->getNutzdaten(), nullptr);
 }
@@ -230,15 +244,14 @@ Lines readXmlLines() {
   return out;
 }
 
-// The transfer's read takes the payloads from its own parse where that gives what reading the
-// payload's text gives; every payload here must end up as reading the text alone ends up: the
-// same values, control texts, result code and log lines, also with the debug switch on.
-TEST_F(TransferReadTest, PayloadsReadAsTheirTextsAlone) {
+// Payloads at the edges of what the transfer's own parse can stand for.
+std::vector<std::string> besondereNutzdaten() {
   const std::string wurzel = "<Anmeldungssteuern xmlns=\"urn:n\" art=\"Tesk\" version=\"2024\">";
   const std::string inhalt =
       "<Steuerfall><Quivelbogen><Kz09>1&amp;2</Kz09><Kz42>5<![CDATA[<6>]]></Kz42>"
       "<Kz42>7</Kz42></Quivelbogen></Steuerfall></Anmeldungssteuern>";
-  const std::vector<std::string> payloads = {
+  return {
+      "<Anmeldungssteuern version=\"2024\"><Eigen>9</Eigen></Anmeldungssteuern><!-- nachher -->",
       "\n  " + wurzel + inhalt + "\n",
       "<!-- vorher -->" + wurzel + inhalt,
       "<?pi x?>" + wurzel + inhalt,
@@ -261,6 +274,13 @@ TEST_F(TransferReadTest, PayloadsReadAsTheirTextsAlone) {
       "</Anmeldungssteuern>",
       "  ",
   };
+}
+
+// The transfer's read takes the payloads from its own parse where that gives what reading the
+// payload's text gives; every payload here must end up as reading the text alone ends up: the
+// same values, control texts, result code and log lines, also with the debug switch on.
+TEST_F(TransferReadTest, PayloadsReadAsTheirTextsAlone) {
+  const std::vector<std::string> payloads = besondereNutzdaten();
   for (const bool debug : {false, true}) {
     for (const std::string& payload : payloads) {
       SCOPED_TRACE(payload + (debug ? " (debug)" : ""));
@@ -294,6 +314,30 @@ TEST_F(TransferReadTest, PayloadsReadAsTheirTextsAlone) {
   }
 }
 
+// Payloads taken from the transfer's parse and payloads read from their texts follow one another in
+// one transfer: each block holds what its own text gives, nothing of the payload before it.
+TEST_F(TransferReadTest, BlocksOfOneTransferReadAsTheirTextsAlone) {
+  ::tesk::host::HostKontext host;
+  const std::unique_ptr<pellorrules_49_0::IXMLReader> reader(vemo::jvd2::createZXMLReader());
+  std::vector<Block> blocks;
+  std::vector<JVDDaten::Werte> erwartet;
+  for (const std::string& payload : besondereNutzdaten()) {
+    JVDDaten allein;
+    if (vemo::jvd2::readXml(&host, payload.data(), payload.size(), 1, reader.get(), "", allein, false) != 0) continue;
+    Block block;
+    block.nutzdaten = "<Nutzdaten>" + payload + "</Nutzdaten>";
+    blocks.push_back(block);
+    erwartet.push_back(allein.getWerte());
+  }
+  ASSERT_GT(blocks.size(), 5u);
+  std::string doc = transfer(blocks);
+  doc.replace(doc.find("<Pellor "), 8, "<Pellor xmlns:aus=\"urn:aus\" ");
+  ASSERT_EQ(read(doc), 0);
+  ASSERT_NE(liste(), nullptr);
+  ASSERT_EQ(liste()->size(), erwartet.size());
+  for (std::size_t i = 0; i < erwartet.size(); ++i) EXPECT_EQ(liste()->at(i).getWerte(), erwartet[i]) << i;
+}
+
 // A request that claims a document of 5 GiB: it must be refused before anything is read.
 class GrosseAnfrage : public vemo::plugin2::iface::IProcessingRequest {
  public:
@@ -314,8 +358,9 @@ TEST_F(TransferReadTest, DirectCallsOfTheReader) {
   const std::unique_ptr<pellorrules_49_0::IXMLReader> reader(vemo::jvd2::createZXMLReader());
   EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, gross, "", reader.get(), false), 610301006);
   EXPECT_FALSE(gross.positionGesetzt);
-  EXPECT_EQ(errors(), (Lines{{4, "Fehler beim Lesen der XML-Daten: Das Dokument ist mit 5368709120 Bytes zu gross, "
-                                 "erlaubt sind hoechstens 4294967295 Bytes"}}));
+  EXPECT_EQ(errors(), (Lines{{4,
+                              "Fehler beim Lesen der XML-Daten: Das Dokument ist mit 5368709120 Bytes zu gross, "
+                              "erlaubt sind hoechstens 4294967295 Bytes"}}));
 
   ::tesk::host::resetFacilities();
   ::tesk::host::HostVerarbeitungsanfrage anfrage(transfer({Block(), Block()}));
@@ -335,8 +380,9 @@ TEST_F(TransferReadTest, DirectCallsOfTheReader) {
   xercesc::XMLPlatformUtils::Terminate();
   tesk::host::resetFacilities();
   EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, anfrage, "", reader.get(), false), 610301006);
-  EXPECT_EQ(errors(), (Lines{{4, "Fehler beim Lesen der XML-Daten: Fehler beim Einlesen der XML-Daten: die "
-                                 "XML-Bibliothek ist nicht gestartet"}}));
+  EXPECT_EQ(errors(), (Lines{{4,
+                              "Fehler beim Lesen der XML-Daten: Fehler beim Einlesen der XML-Daten: die "
+                              "XML-Bibliothek ist nicht gestartet"}}));
   xercesc::XMLPlatformUtils::Initialize();
 
   // Without the progress facility the read goes on all the same.

@@ -216,12 +216,15 @@ struct ReadScratch {
   PathTree paths;
   std::string buffer;  // character data of the element at hand
   std::string local;   // local name of the element at hand
+  std::string path;    // path and indices of the value at hand
+  std::vector<int> indices;
 
   void reset() {
     transcoder.reset();
     paths.reset();
     // A huge value is not kept for the next read.
     if (buffer.capacity() > kKeptBufferBytes) std::string().swap(buffer);
+    if (path.capacity() > kKeptBufferBytes) std::string().swap(path);
     buffer.clear();
   }
   static constexpr std::size_t kKeptBufferBytes = 64 * 1024;
@@ -231,6 +234,21 @@ struct ReadScratch {
 enum Known { kVersion, kArt, kDoviId, kVerifikationsId, kAlias, kReferenzId, kKnownCount };
 const char16_t* const kKnownNames[kKnownCount] = {u"version",         u"art",   u"doviId",
                                                   u"verifikationsId", u"alias", u"referenzId"};
+
+// The identifier of the value at hand, over the path and indices in the read's scratch room: the
+// targets copy what they keep, so the reader builds no identifier of its own per value.
+class ScratchIdentifier : public IIdentifier {
+ public:
+  ScratchIdentifier(const std::string& path, const std::vector<int>& indices) : name_(path), indices_(indices) {}
+  const std::string& getName() const override { return name_; }
+  const std::vector<int>& getIndices() const override { return indices_; }
+  int getUsb() const override { return -2; }
+  IIdentifier* clone() const override { return new ZXMLIdentifierImpl(name_, indices_); }
+
+ private:
+  const std::string& name_;
+  const std::vector<int>& indices_;
+};
 
 class ZXMLNutzdatenHandler : public xc::DefaultHandler {
  public:
@@ -256,7 +274,9 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
         transcoder_(scratch.transcoder),
         paths_(scratch.paths),
         buffer_(scratch.buffer),
-        local_(scratch.local) {}
+        local_(scratch.local),
+        path_(scratch.path),
+        indices_(scratch.indices) {}
 
   void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
                     const xc::Attributes& attrs) override {
@@ -339,11 +359,12 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
   }
 
   void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override {
-    transcoder_.assignUtf8(localname, local_);
-    if (local_ == "Nutzdaten") return;
+    if (xc::XMLString::equals(localname, u"Nutzdaten")) return;
     if (leaf_) {
-      std::string path;
-      std::vector<int> indices;
+      std::string& path = path_;
+      std::vector<int>& indices = indices_;
+      path.clear();
+      indices.clear();
       paths_.current(path, indices);
       pathBytes_ += path.size();
       if (pathBytes_ > config_.maxPathBytes)
@@ -360,7 +381,7 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
           for (std::size_t i = 0; i < indices.size(); ++i) list += (i ? "," : "") + std::to_string(indices[i]);
           logger_->debug("Fuege Element '" + path + "' mit Indices [" + list + "] und Wert hinzu.");
         }
-        const ZXMLIdentifierImpl identifier(std::move(path), std::move(indices));
+        const ScratchIdentifier identifier(path, indices);
         daten_->addWert(identifier, buffer_);
         if (aliasDaten_ != nullptr && alias_ && !alias_->empty()) aliasDaten_->addWert(identifier, *alias_);
         if (config_.withDoviDaten && doviDaten_ != nullptr && referenzId_ && !referenzId_->empty())
@@ -414,6 +435,8 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
   PathTree& paths_;
   std::string& buffer_;
   std::string& local_;
+  std::string& path_;
+  std::vector<int>& indices_;
 };
 
 std::string debugListing(IDaten& daten, ISteuerungsInformation& steuerung) {

@@ -215,7 +215,7 @@ bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path) {
 bool isSatisfied(const QueryMatcher& node) {
   if (node.parent != nullptr) {
     if (node.column == nullptr) return false;
-    if (node.column->values.size() < static_cast<std::size_t>(static_cast<unsigned>(node.maxCount))) return false;
+    if (node.column->matches.size() < static_cast<std::size_t>(static_cast<unsigned>(node.maxCount))) return false;
   }
   for (const QueryMatcher& child : node.children)
     if (!isSatisfied(child)) return false;

@@ -179,8 +179,8 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
       if (found == nullptr) continue;
       found->used = true;
       state.currentPath.push_back(StepKey{attributeId, -1, PathStep::Attribute});
-      const bool recorded = recordMatches(rootMatcher, XmlRange{source + found->valueStart, found->valueLength},
-                                          XmlRange{source, 0});
+      const bool recorded =
+          recordMatches(rootMatcher, XmlRange{source + found->valueStart, found->valueLength}, XmlRange{source, 0});
       state.currentPath.pop_back();
       if (recorded && stopWhenSatisfied && isSatisfied(rootMatcher)) {
         stop = true;
@@ -260,7 +260,8 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   }
 
   std::shared_ptr<const NamespaceMap> topMapForResult() const {
-    if (state.namespaceMaps.empty() || !state.namespaceMaps.back() || state.namespaceMaps.back()->empty()) return nullptr;
+    if (state.namespaceMaps.empty() || !state.namespaceMaps.back() || state.namespaceMaps.back()->empty())
+      return nullptr;
     return state.namespaceMaps.back();
   }
 
@@ -301,10 +302,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
       QueryMatcher& p = *chain[k];
       QueryMatcher& q = *chain[k + 1];
       XmlResultColumn& pc = *p.column;
-      const bool known = std::any_of(pc.childPaths.begin(), pc.childPaths.end(),
-                                     [&q](const auto& s) { return s && *s == q.path; });
       if (!q.columnPath) q.columnPath = std::make_shared<const std::string>(q.path);
-      if (!known) pc.childPaths.push_back(q.columnPath);
       if (k != 0 || pc.subResults.empty()) pc.subResults.push_back(std::make_shared<XmlResultColumns>());
       XmlResultColumns& list = *pc.subResults.back();
       // Lists are sized once; later resizes keep their size, so pointers into them stay valid.
@@ -325,11 +323,9 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
         if (c.column == nullptr) createColumn(c);
         if (c.column == nullptr) continue;
         XmlResultColumn& col = *c.column;
-        if (col.values.size() >= limit) continue;
-        col.namespaceDeclarations.push_back(topMapForResult());
-        col.values.push_back(content);
-        col.elementRanges.push_back(element);
-        if (col.subResults.size() < col.values.size() && !c.children.empty())
+        if (col.matches.size() >= limit) continue;
+        col.matches.push_back(XmlResultMatch{content, element, topMapForResult()});
+        if (col.subResults.size() < col.matches.size() && !c.children.empty())
           col.subResults.push_back(std::make_shared<XmlResultColumns>(c.children.size()));
         if (!c.children.empty()) clearColumns(c);
         recorded = true;
@@ -337,7 +333,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
         // Inside an occurrence beyond the selection's limit nothing below it is recorded, so that
         // its children do not land in the sub-result of an earlier occurrence.
         const XmlResultColumn* current = currentColumn(c);
-        if (current != nullptr && current->values.size() >= limit) continue;
+        if (current != nullptr && current->matches.size() >= limit) continue;
         if (recordMatches(c, content, element)) recorded = true;
       }
     }
@@ -444,8 +440,8 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
                           ReaderState* callerState, const std::string& expectedEncoding,
                           TransformationRegistry* registry, std::string* output, XmlReadTap* tap) {
   if (!vemo::util::isXercesInitialised())
-    return XmlResultSet(nullptr, 2, "Fehler beim Einlesen der XML-Daten: die XML-Bibliothek ist nicht gestartet", nullptr,
-                        false);
+    return XmlResultSet(nullptr, 2, "Fehler beim Einlesen der XML-Daten: die XML-Bibliothek ist nicht gestartet",
+                        nullptr, false);
   std::unique_ptr<ReaderState> ownState;
   ReaderState& state = callerState != nullptr ? *callerState : *(ownState = std::make_unique<ReaderState>());
   if (text == nullptr) length = 0;
@@ -464,7 +460,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
     xercesc::SAX2XMLReader& reader = saxReader.parser();
     if (created) {
       auto input = std::make_unique<xercesc::MemBufInputSource>(reinterpret_cast<const XMLByte*>(source), length,
-                                                                 "XML Document", false);
+                                                                "XML Document", false);
       input->setCopyBufToStream(false);
       if (!expectedEncoding.empty()) {
         const Utf16Buffer encoding = transcodeToUnicode(expectedEncoding, state.utf8);
@@ -560,7 +556,8 @@ void ReaderState::SiblingCounters::pushRow() { rows_.push_back(Row{nextSerial_++
 void ReaderState::SiblingCounters::popRow() {
   if (rows_.size() <= 1) return;
   const std::size_t start = rows_.back().savedStart;
-  for (std::size_t i = saved_.size(); i > start; --i) slots_[static_cast<std::size_t>(saved_[i - 1].name)] = saved_[i - 1].slot;
+  for (std::size_t i = saved_.size(); i > start; --i)
+    slots_[static_cast<std::size_t>(saved_[i - 1].name)] = saved_[i - 1].slot;
   saved_.resize(start);
   rows_.pop_back();
 }
@@ -605,7 +602,7 @@ const XmlResultColumn* XmlResultSet::column(unsigned index) const {
 
 bool XmlResultSet::hasValue(unsigned c) const {
   const XmlResultColumn* col = column(c);
-  return col != nullptr && !col->values.empty();
+  return col != nullptr && !col->matches.empty();
 }
 bool XmlResultSet::hasValue(const std::string& path) const {
   return hasValue(static_cast<unsigned>(getColumnIndex(path)));
@@ -613,7 +610,7 @@ bool XmlResultSet::hasValue(const std::string& path) const {
 
 std::size_t XmlResultSet::getValueCount(unsigned c) const {
   const XmlResultColumn* col = column(c);
-  return col != nullptr ? col->values.size() : 0;
+  return col != nullptr ? col->matches.size() : 0;
 }
 std::size_t XmlResultSet::getValueCount(const std::string& path) const {
   return getValueCount(static_cast<unsigned>(getColumnIndex(path)));
@@ -621,9 +618,9 @@ std::size_t XmlResultSet::getValueCount(const std::string& path) const {
 
 bool XmlResultSet::getRawValue(unsigned c, const char*& data, std::size_t& length) const {
   const XmlResultColumn* col = column(c);
-  if (col == nullptr || col->values.empty()) return false;
-  data = col->values.front().data;
-  length = col->values.front().length;
+  if (col == nullptr || col->matches.empty()) return false;
+  data = col->matches.front().value.data;
+  length = col->matches.front().value.length;
   return true;
 }
 bool XmlResultSet::getRawValue(const std::string& path, const char*& data, std::size_t& length) const {
@@ -632,15 +629,19 @@ bool XmlResultSet::getRawValue(const std::string& path, const char*& data, std::
 
 std::vector<XmlRange> XmlResultSet::getRawValues(unsigned c) const {
   const XmlResultColumn* col = column(c);
-  return col != nullptr ? col->values : std::vector<XmlRange>();
+  std::vector<XmlRange> out;
+  if (col == nullptr) return out;
+  out.reserve(col->matches.size());
+  for (const XmlResultMatch& m : col->matches) out.push_back(m.value);
+  return out;
 }
 std::vector<XmlRange> XmlResultSet::getRawValues(const std::string& path) const {
   return getRawValues(static_cast<unsigned>(getColumnIndex(path)));
 }
 
 std::string XmlResultSet::valueOf(const XmlResultColumn* col, const std::string& path) const {
-  if (col == nullptr || col->values.empty()) return std::string();
-  const XmlRange& r = col->values.front();
+  if (col == nullptr || col->matches.empty()) return std::string();
+  const XmlRange& r = col->matches.front().value;
   // Without markup or references the raw text is the value.
   if (std::memchr(r.data, '<', r.length) == nullptr && std::memchr(r.data, '&', r.length) == nullptr)
     return std::string(r.data, r.length);
@@ -667,8 +668,8 @@ std::vector<std::string> XmlResultSet::getValues(unsigned c) const {
   std::vector<std::string> out;
   const XmlResultColumn* col = column(c);
   if (col == nullptr) return out;
-  out.reserve(col->values.size());
-  for (const XmlRange& r : col->values) out.push_back(decodeRange(r));
+  out.reserve(col->matches.size());
+  for (const XmlResultMatch& m : col->matches) out.push_back(decodeRange(m.value));
   return out;
 }
 std::vector<std::string> XmlResultSet::getValues(const std::string& path) const {
@@ -679,8 +680,8 @@ std::vector<NamespaceMap> XmlResultSet::getNamespaceDeclarations(unsigned c) con
   std::vector<NamespaceMap> out;
   const XmlResultColumn* col = column(c);
   if (col == nullptr) return out;
-  out.reserve(col->namespaceDeclarations.size());
-  for (const auto& map : col->namespaceDeclarations) out.push_back(map ? *map : NamespaceMap());
+  out.reserve(col->matches.size());
+  for (const XmlResultMatch& m : col->matches) out.push_back(m.namespaces ? *m.namespaces : NamespaceMap());
   return out;
 }
 std::vector<NamespaceMap> XmlResultSet::getNamespaceDeclarations(const std::string& path) const {
@@ -689,9 +690,9 @@ std::vector<NamespaceMap> XmlResultSet::getNamespaceDeclarations(const std::stri
 
 bool XmlResultSet::getElementRange(unsigned c, std::size_t n, const char*& data, std::size_t& length) const {
   const XmlResultColumn* col = column(c);
-  if (col == nullptr || col->values.empty() || n >= col->elementRanges.size()) return false;
-  data = col->elementRanges[n].data;
-  length = col->elementRanges[n].length;
+  if (col == nullptr || n >= col->matches.size()) return false;
+  data = col->matches[n].element.data;
+  length = col->matches[n].element.length;
   return true;
 }
 bool XmlResultSet::getElementRange(const std::string& path, std::size_t n, const char*& data,
@@ -701,7 +702,8 @@ bool XmlResultSet::getElementRange(const std::string& path, std::size_t n, const
 
 XmlResultSet XmlResultSet::getSubResult(unsigned c) const {
   const XmlResultColumn* col = column(c);
-  if (col == nullptr || col->subResults.empty()) return XmlResultSet(nullptr, 5, "No results", nullptr, encodingDeclared != 0);
+  if (col == nullptr || col->subResults.empty())
+    return XmlResultSet(nullptr, 5, "No results", nullptr, encodingDeclared != 0);
   return XmlResultSet(std::shared_ptr<const XmlResultColumns>(col->subResults.front()), 0, std::string(), transcoder,
                       encodingDeclared != 0);
 }
@@ -715,7 +717,8 @@ std::vector<XmlResultSet> XmlResultSet::getSubResults(unsigned c) const {
   if (col == nullptr) return out;
   out.reserve(col->subResults.size());
   for (const auto& list : col->subResults)
-    out.emplace_back(std::shared_ptr<const XmlResultColumns>(list), 0, std::string(), transcoder, encodingDeclared != 0);
+    out.emplace_back(std::shared_ptr<const XmlResultColumns>(list), 0, std::string(), transcoder,
+                     encodingDeclared != 0);
   return out;
 }
 std::vector<XmlResultSet> XmlResultSet::getSubResults(const std::string& path) const {
@@ -725,8 +728,8 @@ std::vector<XmlResultSet> XmlResultSet::getSubResults(const std::string& path) c
 // ---------------------------------------------------------------------------------------------
 // Entry points
 
-XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
-                              const std::string& stopPath, ReaderState* state, const std::string& expectedEncoding) {
+XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query, const std::string& stopPath,
+                              ReaderState* state, const std::string& expectedEncoding) {
   return xmlParseText(text, length, query, stopPath, state, expectedEncoding, nullptr, nullptr, nullptr);
 }
 
@@ -735,9 +738,9 @@ XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQue
   return xmlParseText(text, length, query, std::string(), nullptr, expectedEncoding, nullptr, nullptr, &tap);
 }
 
-XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
-                              const std::string& stopPath, ReaderState* state, const std::string& expectedEncoding,
-                              TransformationRegistry* registry, std::string* output) {
+XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query, const std::string& stopPath,
+                              ReaderState* state, const std::string& expectedEncoding, TransformationRegistry* registry,
+                              std::string* output) {
   if (output == nullptr) registry = nullptr;
   if (registry == nullptr) output = nullptr;
   return xmlParseText(text, length, query, stopPath, state, expectedEncoding, registry, output, nullptr);

@@ -36,15 +36,19 @@ struct XmlResultColumn;
 // result sets that expose them, never changed once the read is done.
 using XmlResultColumns = std::vector<XmlResultColumn>;
 
+// One match of a selection: its content, the whole element, and the namespaces declared in scope
+// (none for an element in whose scope no namespace is declared; matches with the same declarations
+// share one map).
+struct XmlResultMatch {
+  XmlRange value;
+  XmlRange element;
+  std::shared_ptr<const NamespaceMap> namespaces;
+};
+
 struct XmlResultColumn {
   std::shared_ptr<const std::string> path;  // none until the column receives something
-  std::vector<XmlRange> values;
-  // One map per match; none for a match whose element declares no namespace. Matches with the same
-  // declarations share one map.
-  std::vector<std::shared_ptr<const NamespaceMap>> namespaceDeclarations;
-  std::vector<std::shared_ptr<const std::string>> childPaths;
+  std::vector<XmlResultMatch> matches;
   std::vector<std::shared_ptr<XmlResultColumns>> subResults;  // one list per match, one column per child
-  std::vector<XmlRange> elementRanges;
 };
 
 class XmlResultSet {
@@ -143,8 +147,8 @@ struct ReaderState {
       std::uint64_t serial;
       std::size_t savedStart;
     };
-    std::vector<Slot> slots_;    // by name number
-    std::vector<Saved> saved_;   // slots as they were before a row took them over
+    std::vector<Slot> slots_;   // by name number
+    std::vector<Saved> saved_;  // slots as they were before a row took them over
     std::vector<Row> rows_;
     std::uint64_t nextSerial_ = 1;
   };
@@ -205,9 +209,9 @@ XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQue
                               const std::string& expectedEncoding, XmlReadTap& tap);
 // The same, copying the text to `output` while the registry's transformations replace the content
 // of the elements their XPaths select.
-XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query,
-                              const std::string& stopPath, ReaderState* state, const std::string& expectedEncoding,
-                              TransformationRegistry* registry, std::string* output);
+XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQuery& query, const std::string& stopPath,
+                              ReaderState* state, const std::string& expectedEncoding, TransformationRegistry* registry,
+                              std::string* output);
 
 // The decoded (readXmlValue) or raw first match of one XPath; std::runtime_error on a read error
 // without a match.
