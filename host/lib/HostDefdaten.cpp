@@ -57,46 +57,52 @@ bool nurZiffern(const std::string& text) {
 
 }  // namespace
 
-HostDefdaten::HostDefdaten() : daten_(std::make_unique<SteuernummerReferenzdaten>()) {}
+HostDefdaten::HostDefdaten() = default;
 
 HostDefdaten::~HostDefdaten() = default;
 
-bool HostDefdaten::istGueltigeFinanzamtsnummer(std::int32_t finanzamtsnummer) {
-  return daten_->istGueltigeFinanzamtsnummer(finanzamtsnummer);
+SteuernummerReferenzdaten& HostDefdaten::daten() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (!daten_) daten_ = std::make_unique<SteuernummerReferenzdaten>();
+  return *daten_;
 }
 
-std::string HostDefdaten::getBundesland(std::int32_t praefix) { return daten_->kuerzelVon(praefix); }
+bool HostDefdaten::istGueltigeFinanzamtsnummer(std::int32_t finanzamtsnummer) {
+  return daten().istGueltigeFinanzamtsnummer(finanzamtsnummer);
+}
+
+std::string HostDefdaten::getBundesland(std::int32_t praefix) { return daten().kuerzelVon(praefix); }
 
 iface::IHostFormatierung* HostDefdaten::getFormatierung(std::int32_t landesnummer) {
-  if (daten_->kuerzelVon(landesnummer).empty()) return nullptr;
-  return new HostFormatierung(*daten_->getFormatierung(landesnummer));
+  if (daten().kuerzelVon(landesnummer).empty()) return nullptr;
+  return new HostFormatierung(*daten().getFormatierung(landesnummer));
 }
 
 iface::IHostPruefziffernverfahren* HostDefdaten::getPruefziffernverfahren(std::int32_t landesnummer,
-                                                                         std::int32_t finanzamtsnummer,
-                                                                         std::int32_t bezirksnummer) {
-  if (daten_->kuerzelVon(landesnummer).empty()) return nullptr;
+                                                                          std::int32_t finanzamtsnummer,
+                                                                          std::int32_t bezirksnummer) {
+  if (daten().kuerzelVon(landesnummer).empty()) return nullptr;
   return new HostPruefziffernverfahren(
-      *daten_->getPruefziffernverfahren(landesnummer, finanzamtsnummer, bezirksnummer));
+      *daten().getPruefziffernverfahren(landesnummer, finanzamtsnummer, bezirksnummer));
 }
 
 std::vector<std::pair<std::string, std::string>> HostDefdaten::getNegativmuster(std::int32_t landesnummer) {
-  return daten_->getNegativmuster(landesnummer);
+  return daten().getNegativmuster(landesnummer);
 }
 
 bool HostDefdaten::istGueltigesLaenderkuerzel(const std::string& kuerzel) {
-  return daten_->istGueltigesLaenderkuerzel(kuerzel);
+  return daten().istGueltigesLaenderkuerzel(kuerzel);
 }
 
 bool HostDefdaten::istGueltigesAktenzeichenFinanzamt(std::int32_t finanzamtsnummer) {
-  return daten_->istGueltigesAktenzeichenFinanzamt(finanzamtsnummer);
+  return daten().istGueltigesAktenzeichenFinanzamt(finanzamtsnummer);
 }
 
 std::int32_t HostDefdaten::formatSteuernummer(const std::string& steuernummer, std::string& anzeige) {
   if (steuernummer.size() != 13 || !nurZiffern(steuernummer) || steuernummer[4] != '0') return 1;
   const int landesnummer = std::stoi(steuernummer.substr(0, 2));
-  if (daten_->kuerzelVon(landesnummer).empty()) return 1;
-  pellorrules_49_0::IFormatierung& f = *daten_->getFormatierung(landesnummer);
+  if (daten().kuerzelVon(landesnummer).empty()) return 1;
+  pellorrules_49_0::IFormatierung& f = *daten().getFormatierung(landesnummer);
   const auto finanzamt = static_cast<std::size_t>(f.getStellenFinanzamt());
   const auto bezirk = static_cast<std::size_t>(f.getStellenBezirk());
   const auto unterscheidung = static_cast<std::size_t>(f.getStellenUnterscheidungsnummer());
@@ -107,11 +113,10 @@ std::int32_t HostDefdaten::formatSteuernummer(const std::string& steuernummer, s
   return 0;
 }
 
-std::int32_t HostDefdaten::getFinanzamtName(const std::string& finanzamtsnummer, std::string& name1,
-                                            std::string& name2, std::string& strasse, std::string& plz,
-                                            std::string& ort) {
+std::int32_t HostDefdaten::getFinanzamtName(const std::string& finanzamtsnummer, std::string& name1, std::string& name2,
+                                            std::string& strasse, std::string& plz, std::string& ort) {
   if (finanzamtsnummer.size() != 4 || !nurZiffern(finanzamtsnummer) ||
-      !daten_->istGueltigeFinanzamtsnummer(std::stoi(finanzamtsnummer)))
+      !daten().istGueltigeFinanzamtsnummer(std::stoi(finanzamtsnummer)))
     return 1;
   name1 = "Finanzamt " + finanzamtsnummer;
   name2.clear();
@@ -123,7 +128,7 @@ std::int32_t HostDefdaten::getFinanzamtName(const std::string& finanzamtsnummer,
 
 std::int32_t HostDefdaten::convertToBescheidEWAz(const std::string& aktenzeichen, std::string& bescheidForm) {
   if (aktenzeichen.size() < 5 || !nurZiffern(aktenzeichen) ||
-      !daten_->istGueltigeFinanzamtsnummer(std::stoi(aktenzeichen.substr(0, 4))))
+      !daten().istGueltigeFinanzamtsnummer(std::stoi(aktenzeichen.substr(0, 4))))
     return 1;
   std::string text = aktenzeichen.substr(0, 4) + ' ';
   for (std::size_t i = 4; i < aktenzeichen.size(); i += 3) {

@@ -13,8 +13,11 @@
 // - convertToBescheidEWAz takes the digits of an assessed-value file number that begins with a
 //   known tax office and answers the office number, a blank and the remaining digits in groups
 //   of three joined by "-" ("2801 401-234-567-890-123-4"); anything else answers 1.
+// The reference data are read on the first query (thread-safe): a run that asks none of them
+// does not pay for reading them.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,8 +39,8 @@ class HostDefdaten final : public vemo::plugin2::iface::IDefdaten {
   std::string getBundesland(std::int32_t praefix) override;
   vemo::plugin2::iface::IHostFormatierung* getFormatierung(std::int32_t landesnummer) override;
   vemo::plugin2::iface::IHostPruefziffernverfahren* getPruefziffernverfahren(std::int32_t landesnummer,
-                                                                            std::int32_t finanzamtsnummer,
-                                                                            std::int32_t bezirksnummer) override;
+                                                                             std::int32_t finanzamtsnummer,
+                                                                             std::int32_t bezirksnummer) override;
   std::vector<std::pair<std::string, std::string>> getNegativmuster(std::int32_t landesnummer) override;
   bool istGueltigesLaenderkuerzel(const std::string& kuerzel) override;
   bool istGueltigesAktenzeichenFinanzamt(std::int32_t finanzamtsnummer) override;
@@ -47,6 +50,10 @@ class HostDefdaten final : public vemo::plugin2::iface::IDefdaten {
   std::int32_t convertToBescheidEWAz(const std::string& aktenzeichen, std::string& bescheidForm) override;
 
  private:
+  // The reference data, read on first use.
+  SteuernummerReferenzdaten& daten();
+
+  std::mutex mutex_;
   std::unique_ptr<SteuernummerReferenzdaten> daten_;
 };
 

@@ -1,8 +1,9 @@
 #include "SteuernummerReferenzdaten.h"
 
+#include <algorithm>
 #include <charconv>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "embedded/steuernummer_laender_txt.h"
 #include "platform/EmbeddedFile.h"
@@ -11,45 +12,48 @@ namespace tesk::host {
 
 namespace {
 
-std::vector<std::string> felder(const std::string& zeile) {
+std::vector<std::string> felder(std::string_view zeile) {
   std::vector<std::string> teile;
-  std::string::size_type start = 0;
+  std::string_view::size_type start = 0;
   for (;;) {
     const auto pos = zeile.find('|', start);
-    if (pos == std::string::npos) {
-      teile.push_back(zeile.substr(start));
+    if (pos == std::string_view::npos) {
+      teile.emplace_back(zeile.substr(start));
       return teile;
     }
-    teile.push_back(zeile.substr(start, pos - start));
+    teile.emplace_back(zeile.substr(start, pos - start));
     start = pos + 1;
   }
 }
 
-std::vector<std::string> woerter(const std::string& text, char trenner) {
-  std::vector<std::string> teile;
-  std::string wort;
-  std::istringstream in(text);
-  while (std::getline(in, wort, trenner))
-    if (!wort.empty()) teile.push_back(wort);
-  return teile;
+// Calls f with every non-empty part of the text between the separators.
+template <class F>
+void jedesWort(std::string_view text, char trenner, F&& f) {
+  std::string_view::size_type start = 0;
+  while (start <= text.size()) {
+    auto pos = text.find(trenner, start);
+    if (pos == std::string_view::npos) pos = text.size();
+    if (pos > start) f(text.substr(start, pos - start));
+    start = pos + 1;
+  }
 }
 
 [[noreturn]] void fehler(int zeile, const std::string& text) {
   throw std::runtime_error("Referenzdaten Steuernummer, Zeile " + std::to_string(zeile) + ": " + text);
 }
 
-int zahl(const std::string& text, int zeile) {
+int zahl(std::string_view text, int zeile) {
   int wert = 0;
   const char* anfang = text.data();
   const char* ende = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(anfang, ende, wert);
-  if (text.empty() || ec != std::errc() || ptr != ende) fehler(zeile, "keine ganze Zahl: '" + text + "'");
+  if (text.empty() || ec != std::errc() || ptr != ende) fehler(zeile, "keine ganze Zahl: '" + std::string(text) + "'");
   return wert;
 }
 
-std::vector<int> zahlen(const std::string& text, int zeile) {
+std::vector<int> zahlen(std::string_view text, int zeile) {
   std::vector<int> werte;
-  for (const auto& w : woerter(text, ' ')) werte.push_back(zahl(w, zeile));
+  jedesWort(text, ' ', [&](std::string_view w) { werte.push_back(zahl(w, zeile)); });
   return werte;
 }
 
@@ -68,17 +72,18 @@ SteuernummerReferenzdaten::SteuernummerReferenzdaten()
 SteuernummerReferenzdaten::SteuernummerReferenzdaten(const std::string& text) { lese(text); }
 
 void SteuernummerReferenzdaten::lese(const std::string& text) {
-  std::istringstream in(text);
-  std::string zeile;
   int nr = 0;
   auto landFuer = [this](const std::string& kuerzel, int zeilenNr) -> Land& {
     const auto it = laender_.find(kuerzel);
     if (it == laender_.end()) fehler(zeilenNr, "unbekanntes Land '" + kuerzel + "'");
     return it->second;
   };
-  while (std::getline(in, zeile)) {
+  for (std::string_view rest = text; !rest.empty();) {
+    const auto zeilenende = rest.find('\n');
+    std::string_view zeile = rest.substr(0, zeilenende);
+    rest = zeilenende == std::string_view::npos ? std::string_view() : rest.substr(zeilenende + 1);
     ++nr;
-    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
     if (zeile.empty() || zeile[0] == '#') continue;
     const auto f = felder(zeile);
     const std::string& art = f[0];
@@ -92,12 +97,12 @@ void SteuernummerReferenzdaten::lese(const std::string& text) {
       Land land;
       land.kuerzel = f[1];
       land.name = f[2];
-      for (const auto& n : woerter(f[3], ',')) {
+      jedesWort(f[3], ',', [&](std::string_view n) {
         const int landesnummer = zahl(n, nr);
         if (!kuerzelNachNummer_.emplace(landesnummer, f[1]).second)
-          fehler(nr, "Landesnummer " + n + " doppelt");
+          fehler(nr, "Landesnummer " + std::string(n) + " doppelt");
         land.landesnummern.push_back(landesnummer);
-      }
+      });
       if (land.landesnummern.empty()) fehler(nr, "keine Landesnummer");
       laender_.emplace(f[1], std::move(land));
     } else if (art == "FORMAT") {
@@ -124,10 +129,11 @@ void SteuernummerReferenzdaten::lese(const std::string& text) {
     } else if (art == "FINANZAEMTER") {
       erwarte(3);
       landFuer(f[1], nr);
-      for (const int fa : zahlen(f[2], nr)) {
+      jedesWort(f[2], ' ', [&](std::string_view w) {
+        const int fa = zahl(w, nr);
         if (fa < 1000 || fa > 9999) fehler(nr, "Finanzamtsnummer " + std::to_string(fa) + " nicht vierstellig");
-        finanzaemter_.insert(fa);
-      }
+        finanzaemter_.push_back(fa);
+      });
     } else if (art == "NEGATIV") {
       erwarte(4);
       landFuer(f[1], nr).negativmuster.emplace_back(f[2], f[3]);
@@ -135,17 +141,20 @@ void SteuernummerReferenzdaten::lese(const std::string& text) {
       erwarte(5);
       landFuer(f[1], nr);
       if (!istZiffernfolge(f[2], 13)) fehler(nr, "keine 13-stellige Steuernummer: '" + f[2] + "'");
-      gueltig_.push_back({f[1], f[2], f[3], woerter(f[4], ' '), ""});
+      std::vector<std::string> varianten;
+      jedesWort(f[4], ' ', [&](std::string_view w) { varianten.emplace_back(w); });
+      gueltig_.push_back({f[1], f[2], f[3], std::move(varianten), ""});
     } else if (art == "FALSCH") {
       erwarte(4);
       landFuer(f[1], nr);
-      if (!istZiffernfolge(f[2], 13) || !istZiffernfolge(f[3], 13))
-        fehler(nr, "keine 13-stellige Steuernummer");
+      if (!istZiffernfolge(f[2], 13) || !istZiffernfolge(f[3], 13)) fehler(nr, "keine 13-stellige Steuernummer");
       ungueltig_.push_back({f[1], f[2], "", {}, f[3]});
     } else {
       fehler(nr, "unbekannte Satzart '" + art + "'");
     }
   }
+  std::sort(finanzaemter_.begin(), finanzaemter_.end());
+  finanzaemter_.erase(std::unique(finanzaemter_.begin(), finanzaemter_.end()), finanzaemter_.end());
   for (const auto& [kuerzel, land] : laender_) {
     if (!land.hatFormat) fehler(nr, "Land " + kuerzel + " ohne FORMAT");
     if (land.verfahren.empty()) fehler(nr, "Land " + kuerzel + " ohne VERFAHREN");
@@ -169,7 +178,7 @@ pellorrules_49_0::IFormatierung* SteuernummerReferenzdaten::getFormatierung(int 
 }
 
 bool SteuernummerReferenzdaten::istGueltigeFinanzamtsnummer(int finanzamtsnummer) {
-  return finanzaemter_.count(finanzamtsnummer) != 0;
+  return std::binary_search(finanzaemter_.begin(), finanzaemter_.end(), finanzamtsnummer);
 }
 
 pellorrules_49_0::IPruefziffernverfahrenDefinition* SteuernummerReferenzdaten::getPruefziffernverfahren(

@@ -52,9 +52,9 @@ class Pruefziffernverfahren final : public pellorrules_49_0::IPruefziffernverfah
 struct SteuernummerBeispiel {
   std::string kuerzel;
   std::string intern;
-  std::string oberflaeche;  // valid samples only
+  std::string oberflaeche;             // valid samples only
   std::vector<std::string> varianten;  // valid samples only
-  std::string herkunft;  // invalid samples only
+  std::string herkunft;                // invalid samples only
 };
 
 class SteuernummerReferenzdaten : public pellorrules_49_0::IDefdatenSteuernummer {
@@ -70,9 +70,8 @@ class SteuernummerReferenzdaten : public pellorrules_49_0::IDefdatenSteuernummer
   bool istGueltigeFinanzamtsnummer(int finanzamtsnummer) override;
   // The state's first listed procedure variant (Berlin: variant A); an unknown state number
   // throws std::runtime_error.
-  pellorrules_49_0::IPruefziffernverfahrenDefinition* getPruefziffernverfahren(int landesnummer,
-                                                                                int finanzamtsnummer,
-                                                                                int bezirksnummer) override;
+  pellorrules_49_0::IPruefziffernverfahrenDefinition* getPruefziffernverfahren(int landesnummer, int finanzamtsnummer,
+                                                                               int bezirksnummer) override;
   std::string getLandesbezeichnung(std::string& bezeichnung, int landesnummer) override;
   std::vector<std::pair<std::string, std::string>> getNegativmuster(int landesnummer) override;
   bool istGueltigesLaenderkuerzel(const std::string& kuerzel) override;
@@ -106,7 +105,7 @@ class SteuernummerReferenzdaten : public pellorrules_49_0::IDefdatenSteuernummer
 
   std::map<std::string, Land> laender_;
   std::map<int, std::string> kuerzelNachNummer_;
-  std::set<int> finanzaemter_;
+  std::vector<int> finanzaemter_;  // sorted, each once
   std::vector<SteuernummerBeispiel> gueltig_;
   std::vector<SteuernummerBeispiel> ungueltig_;
 };

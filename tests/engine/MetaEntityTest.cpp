@@ -78,3 +78,21 @@ TEST(MetaKeys, KeyListsHaveTheDocumentedSizes) {
   MetaEntity feld(kFeldSchluessel);
   EXPECT_EQ(feld.getAnnotations().size(), 34u);
 }
+
+// Positions follow the array; a text listed twice keeps its first; texts of lengths beyond the
+// longest key, of no key's length and the empty text are unknown.
+TEST(SchluesselListe, PositionsByTextOfEveryLength) {
+  const char* const keys[] = {"MaxZeile", "A", "Name", "Feld", "A", "PfadName", "", nullptr};
+  const SchluesselListe liste(keys);
+  EXPECT_EQ(liste.size(), 6u);
+  const struct {
+    const char* key;
+    int position;
+  } faelle[] = {{"MaxZeile", 0}, {"A", 1},  {"Name", 2}, {"Feld", 3},       {"PfadName", 4},
+                {"", 5},         {"B", -1}, {"Nam", -1}, {"MaxZeilen", -1}, {"Feldx", -1}};
+  for (const auto& f : faelle) EXPECT_EQ(liste.position(f.key), f.position) << f.key;
+  EXPECT_EQ(liste.getDefiniert(), (std::set<std::string>{"MaxZeile", "A", "Name", "Feld", "PfadName", ""}));
+  const char* const keine[] = {nullptr};
+  EXPECT_EQ(SchluesselListe(keine).position("Name"), -1);
+  EXPECT_EQ(SchluesselListe(keine).position(""), -1);
+}

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "HostDefdaten.h"
 #include "HostErgebnisSenke.h"
@@ -127,6 +130,41 @@ TEST(HostErgebnisSenke, RefusesAMessageItDidNotCreate) {
   HostErgebnisSenke senke;
   EXPECT_THROW(senke.addError(fremd), std::invalid_argument);
   EXPECT_TRUE(senke.eintraege().empty());
+}
+
+// The reference data are read on the first query; threads that ask a fresh object at once all
+// get the answers of the data.
+TEST(HostDefdatenConcurrency, FirstQueriesFromSeveralThreads) {
+  HostDefdaten defdaten;
+  std::vector<int> richtig(8, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < richtig.size(); ++i) {
+    threads.emplace_back([&defdaten, &richtig, i] {
+      richtig[i] = defdaten.istGueltigeFinanzamtsnummer(9181) && !defdaten.istGueltigeFinanzamtsnummer(9999) &&
+                   defdaten.getBundesland(92) == "BY";
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(richtig, std::vector<int>(richtig.size(), 1));
+}
+
+// Numbers separated by several blanks, lines ended by CR LF, a last line without its end, and
+// an office listed twice.
+TEST(SteuernummerReferenzdaten, WordsAndLinesOfTheText) {
+  SteuernummerReferenzdaten d(
+      "LAND|XX|Testland|77,,78\r\n"
+      "\r\n"
+      "# comment\n"
+      "FORMAT|XX||2|/|3|/|4|\r\n"
+      "VERFAHREN|XX|A|11er-Verfahren|  0 0 0 0 0 0 0 0 0 0 0 1 |\n"
+      "FINANZAEMTER|XX|  7702 7701   7702 \n"
+      "FINANZAEMTER|XX|7799");
+  EXPECT_EQ(d.landesnummernVon("XX"), (std::vector<int>{77, 78}));
+  for (int fa : {7701, 7702, 7799}) EXPECT_TRUE(d.istGueltigesAktenzeichenFinanzamt(fa)) << fa;
+  for (int fa : {770, 7700, 7703, 77010}) EXPECT_FALSE(d.istGueltigesAktenzeichenFinanzamt(fa)) << fa;
+  ASSERT_EQ(d.verfahrenVon("XX").size(), 1u);
+  EXPECT_EQ(d.verfahrenVon("XX")[0].faktoren, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_TRUE(d.verfahrenVon("XX")[0].summanden.empty());
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "engine/meta/MetaDatenartVZApp.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 
-#include "engine/meta/MetaContainer.h"
-#include "engine/meta/MetaDataValidierungIntern.h"
-#include "engine/meta/MetaFeld.h"
 #include "engine/meta/MetaPfad.h"
 #include "formats/IFormatDefinition.h"
 #include "util/Conversion.h"
@@ -43,14 +41,7 @@ std::map<std::string, std::string> MetaDatenartVZApp::leseAnnotationsliste(const
 MetaDatenartVZApp::MetaDatenartVZApp(const DatenartDeskriptor* deskriptor, const FeldMetaEintrag* const* tables,
                                      const GruppenEintrag* groups, ITableCache* tableCache)
     : store_(SchluesselListe::app()), tableCache_(tableCache) {
-  // The groups, fields and queries are owned through raw pointers; free what was built when a
-  // later step fails, since the destructor does not run then.
-  try {
-    baue(deskriptor, tables, groups);
-  } catch (...) {
-    freigeben();
-    throw;
-  }
+  baue(deskriptor, tables, groups);
 }
 
 void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMetaEintrag* const* tables,
@@ -64,50 +55,49 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
           (deskriptor->vzBasiert ? dezimal(deskriptor->vzJahr) : text(deskriptor->appVersion)) + "_" +
           text(deskriptor->generatorVersion);
 
-  // 3. Groups.
-  baueContainer(groups);
-
-  // 4. MaxUSB of every group path: that of its top group.
-  auto maxUsbDerTopGruppe = [this](const std::string& pfad) {
-    auto it = topContainerNachName_.find(metapfad::firstPathElement(pfad));
-    if (it == topContainerNachName_.end())
-      throw std::runtime_error("Inkonsistente Metadatentabellen: keine Hauptgruppe fuer den Pfad '" + pfad + "'");
-    const long* maxUsb = metaWertOderNull(*it->second, ContainerKey::MaxUSB);
-    return maxUsb != nullptr ? static_cast<int>(*maxUsb) : -2;
-  };
-  for (const GruppenEintrag* row = groups; row != nullptr && row->pfad != nullptr; ++row) {
-    nachName_[row->pfad].maxUsb = maxUsbDerTopGruppe(row->pfad);
-  }
-
-  // 5. Fields (the lookup maps sized for all rows at once).
+  // The lookups are sized for all rows at once.
+  std::size_t gruppenZeilen = 0;
+  for (const GruppenEintrag* row = groups; row != nullptr && row->pfad != nullptr; ++row) ++gruppenZeilen;
   std::size_t zeilen = 0;
   for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
     for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) ++zeilen;
   }
-  felderNachPfad_.reserve(zeilen);
-  // Sparse, so that the names a check asks meet few neighbours in their buckets.
-  nachName_.reserve(4 * (nachName_.size() + zeilen));
+
+  // 3. Groups.
+  gruppen_ = std::vector<std::optional<MetaContainer>>(gruppenZeilen);
+  container_ = TextIndex<MetaContainer*>(gruppenZeilen);
+  baueContainer(groups);
+
+  // 4. MaxUSB of every group path: that of its top group.
+  nachName_ = TextIndex<NamensEintrag>(gruppenZeilen + zeilen);
+  for (const GruppenEintrag* row = groups; row != nullptr && row->pfad != nullptr; ++row) {
+    nachName_[row->pfad].maxUsb = maxUsbDerTopGruppe(row->pfad);
+  }
+
+  // 5. Fields.
+  felder_.reserve(zeilen);
+  felderNachPfad_ = TextIndex<MetaFeld*>(zeilen);
   felderNachNummer_.reserve(zeilen);
   for (const FeldMetaEintrag* const* table = tables; table != nullptr && *table != nullptr; ++table) {
     for (const FeldMetaEintrag* row = *table; row->xpath != nullptr; ++row) {
-      const std::string xpath = row->xpath;
-      const std::string_view uniqueName = sicht(row->uniqueName);
+      const std::string_view xpath = row->xpath;
       const int maxUsb = maxUsbDerTopGruppe(xpath);
-      std::map<std::string, std::string> annotationen = leseAnnotationsliste(row->annotationen);
-      if (row->annotationen != nullptr) registriereAnnotationen(annotationen, xpath);
+      if (row->annotationen != nullptr) registriereAnnotationen(leseAnnotationsliste(row->annotationen), row->xpath);
 
-      MetaContainer* eltern = containerOderFehler(metapfad::parentPath(xpath), xpath);
-      std::unique_ptr<MetaFeld> neu(
-          new MetaFeld(this, row, *eltern, formatFuer(*row), std::move(annotationen), maxUsb));
-      MetaFeld* feld = neu.get();
-      auto [pos, eingefuegt] = felderNachPfad_.emplace(row->xpath, feld);
-      if (!eingefuegt) throw std::runtime_error("Inkonsistente Metadatentabellen: Feldpfad '" + xpath + "' doppelt");
-      neu.release();
-      felderNachNummer_[row->interneNr] = feld;
-      nachName_[uniqueName] = NamensEintrag{feld, feld->getFormatDefinition(), maxUsb, row->maxZeile};
+      MetaContainer* eltern = containerOderFehler(metapfad::parentPathView(xpath), xpath);
+      MetaFeld* feld =
+          felder_.emplace_back(std::make_unique<MetaFeld>(this, row, *eltern, formatFuer(*row), maxUsb)).get();
+      MetaFeld*& eintrag = felderNachPfad_[xpath];
+      if (eintrag != nullptr)
+        throw std::runtime_error("Inkonsistente Metadatentabellen: Feldpfad '" + std::string(xpath) + "' doppelt");
+      eintrag = feld;
+      felderNachNummer_.emplace_back(row->interneNr, feld);
+      nachName_[sicht(row->uniqueName)] = NamensEintrag{feld, feld->getFormatDefinition(), maxUsb, row->maxZeile};
       eltern->addFeld(feld);
     }
   }
+  std::stable_sort(felderNachNummer_.begin(), felderNachNummer_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
 
   // 6. USB index fields of the top groups.
   for (IMetaContainer* top : topContainer_) {
@@ -125,7 +115,7 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
   }
 
   // 7. Child lists of every group.
-  for (auto& [pfad, c] : container_) static_cast<MetaContainer*>(c)->abschliessen();
+  for (std::optional<MetaContainer>& c : gruppen_) c->abschliessen();
 
   // 8. Root keys.
   store_.setWert(AppKey::Datenart, text(deskriptor->datenart));
@@ -158,21 +148,11 @@ void MetaDatenartVZApp::baue(const DatenartDeskriptor* deskriptor, const FeldMet
   }
 
   // 9. The queries object.
-  queries_ = new MetaDataValidierungIntern(this, deskriptor->dezimaltrenner, &usbIndexFeldNamen_,
-                                           deskriptor->vzJahr, &zeitraumBeginn_);
+  queries_ = std::make_unique<MetaDataValidierungIntern>(this, deskriptor->dezimaltrenner, &usbIndexFeldNamen_,
+                                                         deskriptor->vzJahr, &zeitraumBeginn_);
 }
 
-MetaDatenartVZApp::~MetaDatenartVZApp() { freigeben(); }
-
-void MetaDatenartVZApp::freigeben() {
-  for (auto& [pfad, c] : container_) delete static_cast<MetaContainer*>(c);
-  container_.clear();
-  for (auto& [pfad, f] : felderNachPfad_) delete f;
-  felderNachPfad_.clear();
-  delete queries_;
-  queries_ = nullptr;
-  formatDefinitionen_.clear();
-}
+MetaDatenartVZApp::~MetaDatenartVZApp() = default;
 
 IFormatDefinition* MetaDatenartVZApp::formatFuer(const FeldMetaEintrag& row) {
   std::unique_ptr<IFormatDefinition>& format = formatDefinitionen_[{row.typCode, row.formatParameter}];
@@ -180,33 +160,43 @@ IFormatDefinition* MetaDatenartVZApp::formatFuer(const FeldMetaEintrag& row) {
   return format.get();
 }
 
-MetaContainer* MetaDatenartVZApp::containerOderFehler(const std::string& pfad, const std::string& fuer) const {
-  auto it = container_.find(pfad);
-  if (it == container_.end())
-    throw std::runtime_error("Inkonsistente Metadatentabellen: Gruppe '" + pfad + "' fuer den Pfad '" + fuer +
-                             "' nicht gefunden");
-  return static_cast<MetaContainer*>(it->second);
+MetaContainer* MetaDatenartVZApp::containerOderFehler(std::string_view pfad, std::string_view fuer) const {
+  MetaContainer* const* c = container_.find(pfad);
+  if (c == nullptr)
+    throw std::runtime_error("Inkonsistente Metadatentabellen: Gruppe '" + std::string(pfad) + "' fuer den Pfad '" +
+                             std::string(fuer) + "' nicht gefunden");
+  return *c;
+}
+
+int MetaDatenartVZApp::maxUsbDerTopGruppe(std::string_view pfad) const {
+  const std::string_view name = metapfad::firstPathElementView(pfad);
+  for (auto it = topGruppen_.rbegin(); it != topGruppen_.rend(); ++it) {
+    if (it->name == name) return it->maxUsb;
+  }
+  throw std::runtime_error("Inkonsistente Metadatentabellen: keine Hauptgruppe fuer den Pfad '" + std::string(pfad) +
+                           "'");
 }
 
 void MetaDatenartVZApp::baueContainer(const GruppenEintrag* groups) {
+  std::size_t naechste = 0;
   for (const GruppenEintrag* row = groups; row != nullptr && row->pfad != nullptr; ++row) {
-    const std::string pfad = row->pfad;
+    const std::string_view pfad = row->pfad;
     std::map<std::string, std::string> annotationen = leseAnnotationsliste(row->annotationen);
-    if (row->annotationen != nullptr) registriereAnnotationen(annotationen, pfad);
+    if (row->annotationen != nullptr) registriereAnnotationen(annotationen, row->pfad);
 
-    const std::string elternPfad = metapfad::parentPath(pfad);
-    // Look the parent up before the group is entered, so that a failure leaks nothing.
+    const std::string_view elternPfad = metapfad::parentPathView(pfad);
     MetaContainer* eltern = elternPfad.empty() ? nullptr : containerOderFehler(elternPfad, pfad);
-    std::unique_ptr<MetaContainer> neu(new MetaContainer(row, annotationen));
-    auto [pos, eingefuegt] = container_.emplace(pfad, neu.get());
-    if (!eingefuegt) throw std::runtime_error("Inkonsistente Metadatentabellen: Gruppe '" + pfad + "' doppelt");
-    MetaContainer* c = neu.release();
+    MetaContainer*& eintrag = container_[pfad];
+    if (eintrag != nullptr)
+      throw std::runtime_error("Inkonsistente Metadatentabellen: Gruppe '" + std::string(pfad) + "' doppelt");
+    MetaContainer* c = &gruppen_[naechste++].emplace(row, annotationen);
+    eintrag = c;
     if (eltern != nullptr) {
       eltern->addUntercontainer(c);
       c->setEltern(eltern, row->maxIndex);
     } else {
       topContainer_.push_back(c);
-      topContainerNachName_[metapfad::lastPathStep(pfad)] = c;
+      topGruppen_.push_back(TopGruppe{metapfad::lastPathStepView(pfad), row->maxUsb != -1 ? row->maxUsb : -2});
       c->setUsbIndexFeldPfad(text(row->usbIndexFeldPfad));
       c->setEltern(nullptr, row->maxIndex);
     }
@@ -228,7 +218,8 @@ const boost::any& MetaDatenartVZApp::getWert(const std::string& key) const {
   if (&key == &AppKey::A12DV.text() && a12dvWert_ != nullptr) return *a12dvWert_;
   if (&key == &AppKey::Dezimaltrenner.text() && dezimaltrennerWert_ != nullptr) return *dezimaltrennerWert_;
   if (&key == &AppKey::IndexFields.text() && indexFieldsWert_ != nullptr) return *indexFieldsWert_;
-  if (key == AppKey::MetaContainer.text() || key == AppKey::MetaFeld.text() || key == AppKey::MetaFeldEindeutig.text()) {
+  if (key == AppKey::MetaContainer.text() || key == AppKey::MetaFeld.text() ||
+      key == AppKey::MetaFeldEindeutig.text()) {
     const char* name = key == AppKey::MetaContainer.text() ? "KEY_MetaContainer"
                        : key == AppKey::MetaFeld.text()    ? "KEY_MetaFeld"
                                                            : "KEY_MetaFeldUnique";
@@ -239,10 +230,8 @@ const boost::any& MetaDatenartVZApp::getWert(const std::string& key) const {
 }
 
 boost::any MetaDatenartVZApp::getWertParams(const std::string& key, const std::vector<boost::any>& params) const {
-  if (key == AppKey::MetaFeld.text())
-    return boost::any(findeFeld(einTextParameter(params, "Feldpfad")));
-  if (key == AppKey::MetaContainer.text())
-    return boost::any(findeContainer(einTextParameter(params, "Pfadname")));
+  if (key == AppKey::MetaFeld.text()) return boost::any(findeFeld(einTextParameter(params, "Feldpfad")));
+  if (key == AppKey::MetaContainer.text()) return boost::any(findeContainer(einTextParameter(params, "Pfadname")));
   if (key == AppKey::MetaFeldEindeutig.text())
     return boost::any(findeFeldEindeutig(einTextParameter(params, "UniqueName")));
   if (key == AppKey::Annotation.text()) return store_.findeAnnotation(key, params);
@@ -259,17 +248,15 @@ ITableCache* MetaDatenartVZApp::getTableCache() const {
   return tableCache_;
 }
 
-IMetaDataValidierung* MetaDatenartVZApp::getMetaDataValidierung() const { return queries_; }
+IMetaDataValidierung* MetaDatenartVZApp::getMetaDataValidierung() const { return queries_.get(); }
 
 void MetaDatenartVZApp::setErlaubteZeichen(ErlaubteZeichen zeichen) {
   queries_->uebernehmeErlaubteZeichen(std::move(zeichen));
 }
 
-
-
 const IMetaContainer* MetaDatenartVZApp::findeContainer(const std::string& pfad) const {
-  auto it = container_.find(pfad);
-  return it == container_.end() ? nullptr : it->second;
+  MetaContainer* const* c = container_.find(pfad);
+  return c == nullptr ? nullptr : *c;
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeldNachUniqueName(const std::string& name) const {
@@ -281,13 +268,16 @@ const MetaFeld* MetaDatenartVZApp::findeMetaFeldNachUniqueName(const std::string
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeldNachNummer(int nummer) const {
-  auto it = felderNachNummer_.find(nummer);
-  return it == felderNachNummer_.end() ? nullptr : it->second;
+  // The last field of the number: the one before the first greater number.
+  auto it = std::upper_bound(felderNachNummer_.begin(), felderNachNummer_.end(), nummer,
+                             [](int n, const auto& eintrag) { return n < eintrag.first; });
+  if (it == felderNachNummer_.begin() || (it - 1)->first != nummer) return nullptr;
+  return (it - 1)->second;
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeldNachPfad(const std::string& pfad) const {
-  auto it = felderNachPfad_.find(pfad);
-  return it == felderNachPfad_.end() ? nullptr : it->second;
+  MetaFeld* const* feld = felderNachPfad_.find(pfad);
+  return feld == nullptr ? nullptr : *feld;
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeld(const std::string& pfadOderName) const {
@@ -296,8 +286,8 @@ const IMetaFeld* MetaDatenartVZApp::findeFeld(const std::string& pfadOderName) c
 
 const MetaFeld* MetaDatenartVZApp::findeMetaFeld(const std::string& pfadOderName) const {
   if (!pfadOderName.empty() && pfadOderName[0] == '/') {
-    auto it = felderNachPfad_.find(pfadOderName);
-    return it == felderNachPfad_.end() ? nullptr : it->second;
+    MetaFeld* const* feld = felderNachPfad_.find(pfadOderName);
+    return feld == nullptr ? nullptr : *feld;
   }
   return findeMetaFeldNachUniqueName(pfadOderName);
 }

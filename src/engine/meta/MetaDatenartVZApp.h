@@ -4,9 +4,9 @@
 // metadata queries object, and the payload reader and result writer.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,8 +14,12 @@
 
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/iface/IMetaDatenartVZApp.h"
+#include "engine/meta/MetaContainer.h"
+#include "engine/meta/MetaDataValidierungIntern.h"
 #include "engine/meta/MetaEntity.h"
+#include "engine/meta/MetaFeld.h"
 #include "engine/meta/MetaTabellen.h"
+#include "engine/meta/TextIndex.h"
 
 namespace pellorrules_49_0 {
 
@@ -25,18 +29,10 @@ class IMetaFeld;
 class IXMLReader;
 class IXMLWriter;
 class ITableCache;
-class MetaContainer;
-class MetaFeld;
-class MetaDataValidierungIntern;
 class IMetaDataValidierung;
 
 class MetaDatenartVZApp : public IMetaDatenartVZApp {
  public:
-  // Lookup maps by a text of the tables (unique name, XPath, group path); the keys view the
-  // tables' constant texts, which outlive the app.
-  template <class T>
-  using TextMap = std::unordered_map<std::string_view, T>;
-
   // tables: field-meta tables ended by a null pointer. Inconsistent tables (a group or top group
   // that a row names but the group table lacks) raise std::runtime_error naming the path.
   MetaDatenartVZApp(const DatenartDeskriptor* deskriptor, const FeldMetaEintrag* const* tables,
@@ -100,10 +96,12 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
 
  private:
   void baue(const DatenartDeskriptor* deskriptor, const FeldMetaEintrag* const* tables, const GruppenEintrag* groups);
-  void freigeben();
   void baueContainer(const GruppenEintrag* groups);
   void registriereAnnotationen(const std::map<std::string, std::string>& annotationen, const std::string& pfad);
-  MetaContainer* containerOderFehler(const std::string& pfad, const std::string& fuer) const;
+  MetaContainer* containerOderFehler(std::string_view pfad, std::string_view fuer) const;
+  // The MaxUSB of the top group a path begins with, -2 when it has none; a path of no top group
+  // throws std::runtime_error.
+  int maxUsbDerTopGruppe(std::string_view pfad) const;
   // The format definition of a row's type code and parameter block: one per distinct pair.
   IFormatDefinition* formatFuer(const FeldMetaEintrag& row);
 
@@ -116,14 +114,27 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   const boost::any* indexFieldsWert_ = nullptr;
   // Owns the format definitions, by type code and parameter block.
   std::map<std::pair<int32_t, const FormatParameter*>, std::unique_ptr<IFormatDefinition>> formatDefinitionen_;
-  std::map<std::string, IMetaContainer*> container_;
+  // The groups and the fields in the order of their tables, never moved (the lookups below and
+  // the groups' lists point at them). The groups are few and built in place; the fields are
+  // allocated one by one: one block of them all would be large enough that freeing it makes the
+  // allocator sort all its small free blocks at once.
+  std::vector<std::optional<MetaContainer>> gruppen_;
+  std::vector<std::unique_ptr<MetaFeld>> felder_;
+  // The lookups view the tables' constant texts, which outlive the app.
+  TextIndex<MetaContainer*> container_;
   std::vector<IMetaContainer*> topContainer_;
-  std::map<std::string, IMetaContainer*> topContainerNachName_;
+  // The top groups by their name, with their MaxUSB (-2: none); the last of a name counts.
+  struct TopGruppe {
+    std::string_view name;
+    int maxUsb;
+  };
+  std::vector<TopGruppe> topGruppen_;
   bool hatIndexFelder_ = false;
   std::vector<std::string> usbIndexFeldNamen_;
-  std::unordered_map<int, MetaFeld*> felderNachNummer_;
-  // Looked up on every field access of a check; only found, never walked in order.
-  TextMap<MetaFeld*> felderNachPfad_;
+  // By internal number, sorted by it; of several fields of one number the last row's counts.
+  std::vector<std::pair<int, MetaFeld*>> felderNachNummer_;
+  // Looked up on every field access of a check.
+  TextIndex<MetaFeld*> felderNachPfad_;
   // What a check asks by name, in one lookup: by a field's unique name (the field of its last
   // row) and by a group path (feld and format null, maxZeile 0).
   struct NamensEintrag {
@@ -132,14 +143,14 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
     int maxUsb = -2;
     int maxZeile = 0;
   };
-  TextMap<NamensEintrag> nachName_;
+  TextIndex<NamensEintrag> nachName_;
   // The entry of a name; an empty one (no field, -2, 0) when the name is unknown.
   const NamensEintrag& eintragNachName(std::string_view name) const {
     static constexpr NamensEintrag kUnbekannt{};
-    auto it = nachName_.find(name);
-    return it == nachName_.end() ? kUnbekannt : it->second;
+    const NamensEintrag* eintrag = nachName_.find(name);
+    return eintrag == nullptr ? kUnbekannt : *eintrag;
   }
-  MetaDataValidierungIntern* queries_ = nullptr;
+  std::unique_ptr<MetaDataValidierungIntern> queries_;
   boost::posix_time::ptime zeitraumBeginn_;
   ITableCache* tableCache_;
   std::map<std::string, std::map<std::string, std::string>> annotationRegistry_;

@@ -1,9 +1,10 @@
 #include "engine/meta/MetaEntity.h"
 
+#include <algorithm>
+
 namespace pellorrules_49_0 {
 
-SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::string& key,
-                                                                     const IMetaEntity* entity)
+SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::string& key, const IMetaEntity* entity)
     : std::runtime_error("Unbekannter Schluessel '" + key + "' beim Zugriff auf die Metadatenschnittstelle."),
       schluessel_(key),
       entity_(entity) {}
@@ -12,32 +13,36 @@ SchluesselNichtDefiniertException::~SchluesselNichtDefiniertException() = defaul
 
 SchluesselListe::SchluesselListe(const char* const* keys) {
   if (keys == nullptr) return;
+  std::size_t laengster = 0;
   for (const char* const* k = keys; *k != nullptr; ++k) {
     const std::string_view key = *k;
     // A text listed twice keeps its first position.
-    if (nachLaenge_.size() <= key.size()) nachLaenge_.resize(key.size() + 1);
-    std::vector<Eintrag>& gleichLang = nachLaenge_[key.size()];
     bool doppelt = false;
-    for (const Eintrag& e : gleichLang) doppelt = doppelt || e.key == key;
+    for (const Eintrag& e : eintraege_) doppelt = doppelt || e.key == key;
     if (doppelt) continue;
-    gleichLang.push_back(Eintrag{key, static_cast<int>(anzahl_)});
+    eintraege_.push_back(Eintrag{key, static_cast<int>(anzahl_)});
     ++anzahl_;
+    laengster = std::max(laengster, key.size());
   }
+  std::sort(eintraege_.begin(), eintraege_.end(), [](const Eintrag& a, const Eintrag& b) {
+    return a.key.size() != b.key.size() ? a.key.size() < b.key.size() : a.position < b.position;
+  });
+  anfang_.assign(laengster + 2, 0);
+  for (const Eintrag& e : eintraege_) ++anfang_[e.key.size() + 1];
+  for (std::size_t n = 1; n < anfang_.size(); ++n) anfang_[n] += anfang_[n - 1];
 }
 
 const std::set<std::string>& SchluesselListe::getDefiniert() const {
   boost::call_once(definiertFlag_, [this] {
-    for (const auto& gleichLang : nachLaenge_) {
-      for (const Eintrag& e : gleichLang) definiert_.emplace(e.key);
-    }
+    for (const Eintrag& e : eintraege_) definiert_.emplace(e.key);
   });
   return definiert_;
 }
 
 int SchluesselListe::position(const std::string& key) const {
-  if (key.size() >= nachLaenge_.size()) return -1;
-  for (const Eintrag& e : nachLaenge_[key.size()]) {
-    if (e.key == key) return e.position;
+  if (key.size() + 1 >= anfang_.size()) return -1;
+  for (std::size_t i = anfang_[key.size()]; i < anfang_[key.size() + 1]; ++i) {
+    if (eintraege_[i].key == key) return eintraege_[i].position;
   }
   return -1;
 }

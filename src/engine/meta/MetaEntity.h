@@ -63,9 +63,11 @@ class SchluesselListe {
   mutable boost::once_flag definiertFlag_ = BOOST_ONCE_INIT;
   mutable std::set<std::string> definiert_;
   std::size_t anzahl_ = 0;
-  // The keys by their length, each with its position: a lookup compares only keys of the same
-  // length (a handful), which is cheaper than hashing the text.
-  std::vector<std::vector<Eintrag>> nachLaenge_;
+  // The keys ordered by their length, each with its position, and where the keys of each length
+  // begin (keys of length n: eintraege_[anfang_[n]] up to eintraege_[anfang_[n + 1]]): a lookup
+  // compares only keys of the same length (a handful), which is cheaper than hashing the text.
+  std::vector<Eintrag> eintraege_;
+  std::vector<std::size_t> anfang_;
 };
 
 class MetaEntity : public IMetaEntity {

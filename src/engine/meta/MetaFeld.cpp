@@ -56,14 +56,8 @@ struct StillePruefung {
 }  // namespace
 
 MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const MetaContainer& gruppe,
-                   IFormatDefinition* format, std::map<std::string, std::string> annotationen, int maxUsb)
-    : app_(app),
-      format_(format),
-      row_(row),
-      annotationen_(std::move(annotationen)),
-      gruppe_(&gruppe),
-      maxUsb_(maxUsb),
-      store_(SchluesselListe::feld()) {
+                   IFormatDefinition* format, int maxUsb)
+    : app_(app), format_(format), row_(row), gruppe_(&gruppe), maxUsb_(maxUsb), store_(SchluesselListe::feld()) {
   if (!format_)
     throw std::runtime_error("Inkonsistente Metadatentabellen: kein Format fuer das Feld '" + text(row->xpath) + "'");
 }
@@ -74,11 +68,9 @@ const MetaEntity& MetaFeld::store() const {
 }
 
 void MetaFeld::fuelleStore() const {
+  getFakten();
   const FeldMetaEintrag* row = row_;
-  const std::string xpath = text(row->xpath);
-  store_.setWert(FeldKey::Name, metapfad::lastPathStep(xpath));
-  store_.setWert(FeldKey::UniqueName, text(row->uniqueName));
-  store_.setWert(FeldKey::PfadName, xpath);
+  store_.setWert(FeldKey::Name, metapfad::lastPathStep(row->xpath));
   store_.setWert(FeldKey::MaxZeile, static_cast<long>(row->maxZeile));
   store_.setWert(FeldKey::Validierung, static_cast<int>(row->interneNr));
   store_.setWert(FeldKey::FormatKennzeichen, text(row->formatKennzeichen));
@@ -97,12 +89,11 @@ void MetaFeld::fuelleStore() const {
     for (int32_t i = 0; i < row->sbKzRepetition1Anzahl; ++i) liste.push_back(row->sbKzRepetition1[i]);
     store_.setWert(FeldKey::SbKzRepetition1, std::move(liste));
   }
-  if (!annotationen_.empty()) store_.setWert(FeldKey::Annotation, annotationen_);
-  MaxIndicesListe maxIndices = gruppe_->getGesetzteMaxIndices();
-  maxIndices.push_back(row->maxZeile);
-  SbKzTabelle tabelle = baueSbKzTabelle(maxIndices);
-  store_.setWert(FeldKey::MaxIndices, std::move(maxIndices));
-  store_.setWert(FeldKey::SbKz, std::move(tabelle));
+  if (row->annotationen != nullptr) {
+    std::map<std::string, std::string> annotationen = MetaDatenartVZApp::leseAnnotationsliste(row->annotationen);
+    if (!annotationen.empty()) store_.setWert(FeldKey::Annotation, std::move(annotationen));
+  }
+  store_.setWert(FeldKey::SbKz, baueSbKzTabelle(*fakten_.maxIndices));
   merkeSchnellenWert(FeldKey::PfadName);
   merkeSchnellenWert(FeldKey::UniqueName);
   merkeSchnellenWert(FeldKey::Validierung);
@@ -126,12 +117,18 @@ void MetaFeld::merkeSchnellenWert(const std::string& key) const {
 MetaFeld::~MetaFeld() = default;
 
 bool MetaFeld::isFormatSchluessel(const std::string& key) {
-  static const char* const formatSchluessel[] = {"MinLaenge",  "MaxLaenge",
-                                                 "Feldtyp",    "Fehlertext",
-                                                 "Nachkommastellen", "Format",
-                                                 "WertWahr",   "WertFalsch",
-                                                 "EnumerationWerte", "EnumerationOberflaechenwerte",
-                                                 "EnumerationCategoryValues", "SValue"};
+  static const char* const formatSchluessel[] = {"MinLaenge",
+                                                 "MaxLaenge",
+                                                 "Feldtyp",
+                                                 "Fehlertext",
+                                                 "Nachkommastellen",
+                                                 "Format",
+                                                 "WertWahr",
+                                                 "WertFalsch",
+                                                 "EnumerationWerte",
+                                                 "EnumerationOberflaechenwerte",
+                                                 "EnumerationCategoryValues",
+                                                 "SValue"};
   for (const char* k : formatSchluessel)
     if (key == k) return true;
   return false;
@@ -143,19 +140,25 @@ bool MetaFeld::isSteuernummerTyp(const std::string& feldtyp) {
 }
 
 const FeldFakten& MetaFeld::getFakten() const {
-  boost::call_once(faktenFlag_, [this] {
-    fakten_.eindeutig = true;
-    fakten_.pfadName = &metaWert(*this, FeldKey::PfadName);
-    fakten_.uniqueName = &metaWert(*this, FeldKey::UniqueName);
-    fakten_.maxIndices = &metaWert(*this, FeldKey::MaxIndices);
-    const bool* indexFeld = metaWertOderNull(*this, FeldKey::IndexField);
-    fakten_.indexFeld = indexFeld != nullptr && *indexFeld;
-    fakten_.format = format_;
-    nachUniqueName_ = app_->findeMetaFeldNachUniqueName(*fakten_.uniqueName);
-    // The MaxUSB of the unique name: that of the field the name stands for.
-    fakten_.maxUsb = nachUniqueName_ != nullptr ? nachUniqueName_->getMaxUsb() : -2;
-  });
+  boost::call_once(faktenFlag_, [this] { fuelleFakten(); });
   return fakten_;
+}
+
+void MetaFeld::fuelleFakten() const {
+  MaxIndicesListe maxIndices = gruppe_->getGesetzteMaxIndices();
+  maxIndices.push_back(row_->maxZeile);
+  store_.setWert(FeldKey::PfadName, text(row_->xpath));
+  store_.setWert(FeldKey::UniqueName, text(row_->uniqueName));
+  store_.setWert(FeldKey::MaxIndices, std::move(maxIndices));
+  fakten_.eindeutig = true;
+  fakten_.pfadName = metaWertOderNull(store_, FeldKey::PfadName);
+  fakten_.uniqueName = metaWertOderNull(store_, FeldKey::UniqueName);
+  fakten_.maxIndices = metaWertOderNull(store_, FeldKey::MaxIndices);
+  fakten_.indexFeld = row_->indexField;
+  fakten_.format = format_;
+  nachUniqueName_ = app_->findeMetaFeldNachUniqueName(*fakten_.uniqueName);
+  // The MaxUSB of the unique name: that of the field the name stands for.
+  fakten_.maxUsb = nachUniqueName_ != nullptr ? nachUniqueName_->getMaxUsb() : -2;
 }
 
 const FeldFakten& MetaFeld::getFaktenNachUniqueName() const {
@@ -270,8 +273,8 @@ boost::any MetaFeld::validiere(const std::vector<boost::any>& params) const {
   RtExternalIdentifier id(pfad, std::vector<int>{1, 1}, 1);
   DarstellungsEinstellungen einstellungen(dezimalTrenner(), DarstellungsInformation(), getJahr());
   StillePruefung umgebung;
-  FeldWertKontext kontext(wert, &id, &umgebung.ergebnis, false, &einstellungen, defdaten,
-                          &umgebung.validationLogger, &umgebung.daten);
+  FeldWertKontext kontext(wert, &id, &umgebung.ergebnis, false, &einstellungen, defdaten, &umgebung.validationLogger,
+                          &umgebung.daten);
   if (format_->validate(kontext, app_->getMetaDataValidierung()) == 1)
     throw std::runtime_error("Der Wert '" + wert + "' ist fuer das Feld '" + pfad + "' nicht gueltig.");
   return boost::any(true);
@@ -307,8 +310,8 @@ int MetaFeld::laengeUnterDarstellung(const DarstellungsInformation& info, const 
       const std::string* t = formatText(format_, k);
       return t != nullptr ? *t : std::string();
     };
-    const int t = laenge(einstellungen.getWertWahr() != "null" ? einstellungen.getWertWahr()
-                                                               : eigenerText(FeldKey::WertWahr));
+    const int t =
+        laenge(einstellungen.getWertWahr() != "null" ? einstellungen.getWertWahr() : eigenerText(FeldKey::WertWahr));
     const int f = laenge(einstellungen.getWertFalsch() != "null" ? einstellungen.getWertFalsch()
                                                                  : eigenerText(FeldKey::WertFalsch));
     return max ? std::max(t, f) : std::min(t, f);

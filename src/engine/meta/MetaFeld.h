@@ -32,7 +32,7 @@ class MetaFeld : public IMetaFeld {
   // field.
   // maxUsb: the MaxUSB of the field's top group, -2 when it has none.
   MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const MetaContainer& gruppe, IFormatDefinition* format,
-           std::map<std::string, std::string> annotationen, int maxUsb);
+           int maxUsb);
   ~MetaFeld() override;
   MetaFeld(const MetaFeld&) = delete;
   MetaFeld& operator=(const MetaFeld&) = delete;
@@ -49,6 +49,8 @@ class MetaFeld : public IMetaFeld {
   IFormatDefinition* getFormatDefinition() const { return format_; }
   int getMaxUsb() const { return maxUsb_; }
   // The field's facts for storing and checking its values (built on first use, thread-safe).
+  // They point at the store's "PfadName", "UniqueName" and "MaxIndices", which are stored with
+  // them: a check needs no more of a field, so it leaves the rest of the store unfilled.
   const FeldFakten& getFakten() const;
   // The facts of the field the unique name of this one stands for (the last row of that name).
   const FeldFakten& getFaktenNachUniqueName() const;
@@ -104,18 +106,20 @@ class MetaFeld : public IMetaFeld {
   };
   void merkeSchnellenWert(const std::string& key) const;
 
-  // The store, filled from the table row on first use (thread-safe).
+  // The store, filled from the table row on first use (thread-safe); the values the facts point
+  // at are stored with the facts, before the others.
   const MetaEntity& store() const;
   void fuelleStore() const;
+  void fuelleFakten() const;
 
   MetaDatenartVZApp* app_;
   IFormatDefinition* format_;  // not owned
   const FeldMetaEintrag* row_;
-  std::map<std::string, std::string> annotationen_;
   const MetaContainer* gruppe_;
   int maxUsb_;
   mutable boost::once_flag storeFlag_ = BOOST_ONCE_INIT;
-  // Written only by fuelleStore(), under storeFlag_.
+  // Written only by fuelleFakten() under faktenFlag_ and fuelleStore() under storeFlag_ (which
+  // runs the former first); never set again afterwards.
   mutable MetaEntity store_;
   mutable SchnellerWert schnelleWerte_[8];
 };
