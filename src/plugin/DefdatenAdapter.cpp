@@ -52,8 +52,7 @@ std::string DefdatenSteuernummerImpl::getLandesbezeichnung(std::string& bezeichn
 }
 
 std::vector<std::pair<std::string, std::string>> DefdatenSteuernummerImpl::getNegativmuster(int landesnummer) {
-  pairs_ = defdaten_.getNegativmuster(landesnummer);
-  return pairs_;
+  return defdaten_.getNegativmuster(landesnummer);
 }
 
 bool DefdatenSteuernummerImpl::istGueltigesLaenderkuerzel(const std::string& kuerzel) {

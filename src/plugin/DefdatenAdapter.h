@@ -64,7 +64,6 @@ class DefdatenSteuernummerImpl : public pellorrules_49_0::IDefdatenSteuernummer 
 
  private:
   plugin2::iface::IDefdaten& defdaten_;
-  std::vector<std::pair<std::string, std::string>> pairs_;
   FormatierungImpl formatierung_;
   PruefziffernverfahrenDefinitionImpl verfahren_;
 };

@@ -7,20 +7,24 @@
 #include <cstdint>
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
-#include <boost/date_time/local_time/local_time.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 namespace vemo::util {
 
+// The instant of a change of the clocks in a year: the last Sunday of the month (March or
+// October, both of 31 days) at 01:00 UTC.
+inline boost::posix_time::ptime germanClockChange(int year, int month) {
+  const boost::gregorian::date last(static_cast<unsigned short>(year), static_cast<unsigned short>(month), 31);
+  const boost::gregorian::date sunday = last - boost::gregorian::days(last.day_of_week().as_number());
+  return boost::posix_time::ptime(sunday, boost::posix_time::hours(1));
+}
+
 // The UTC instant t in German local time; special values stay as they are.
 inline boost::posix_time::ptime toGermanLocalTime(const boost::posix_time::ptime& t) {
-  using boost::local_time::posix_time_zone;
-  using boost::local_time::time_zone_ptr;
-  static const time_zone_ptr utc(new posix_time_zone("UTC"));
-  static const time_zone_ptr local(new posix_time_zone("CET+01CEST+01,M3.5.0/02:00,M10.5.0/03:00"));
   if (t.is_special()) return t;
-  const boost::local_time::local_date_time asUtc(t, utc);
-  return asUtc.local_time_in(local).local_time();
+  const int year = t.date().year();
+  const bool summer = t >= germanClockChange(year, 3) && t < germanClockChange(year, 10);
+  return t + boost::posix_time::hours(summer ? 2 : 1);
 }
 
 // German local time of an instant in microseconds since 1970-01-01 UTC, in whole seconds

@@ -71,8 +71,9 @@ bool readFixedWidthDateNumbers(const std::string& text, const std::string& patte
       {"yyyy", "0123456789", 4}, {"MM", "01", 2}, {"dd", "0123", 2},
       {"HH", "012", 2},          {"mm", "012345", 2}, {"ss", "012345", 2},
   };
-  std::vector<const Part*> parts;
-  parts.reserve(std::size(kParts));
+  // As many parts as there are kinds; a longer pattern is left to its expression.
+  const Part* parts[std::size(kParts)];
+  std::size_t count = 0;
   for (std::size_t pos = 0; pos < pattern.size();) {
     const Part* found = nullptr;
     for (const Part& part : kParts) {
@@ -81,15 +82,16 @@ bool readFixedWidthDateNumbers(const std::string& text, const std::string& patte
         break;
       }
     }
-    if (found == nullptr) return false;
-    parts.push_back(found);
+    if (found == nullptr || count == std::size(parts)) return false;
+    parts[count++] = found;
     pos += found->width;
   }
-  if (parts.empty()) return false;
+  if (count == 0) return false;
   numbers.clear();
-  numbers.reserve(parts.size());
+  numbers.reserve(count);
   std::size_t at = 0;
-  for (const Part* part : parts) {
+  for (std::size_t p = 0; p < count; ++p) {
+    const Part* part = parts[p];
     if (at + part->width > text.size()) {
       numbers.clear();
       return true;

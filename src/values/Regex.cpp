@@ -21,20 +21,35 @@ RegexPattern::RegexPattern(const RegexPattern& other)
 }
 
 RegexPattern& RegexPattern::operator=(RegexPattern other) {
+  // A kept match block fits the old code only.
+  pcre2_match_data_free(spare_.exchange(nullptr));
   std::swap(code_, other.code_);
   return *this;
 }
 
-RegexPattern::~RegexPattern() { pcre2_code_free(code_); }
+RegexPattern::~RegexPattern() {
+  pcre2_match_data_free(spare_.exchange(nullptr));
+  pcre2_code_free(code_);
+}
 
 RegexMatcher::RegexMatcher(const RegexPattern& p, const std::string& s)
     : subject(s), pattern(p), matchData(nullptr), startOffset(0), matched(false) {
-  matchData = p.code() ? pcre2_match_data_create_from_pattern(p.code(), nullptr)
-                       : pcre2_match_data_create(1, nullptr);
+  if (p.code()) {
+    matchData = p.spare_.exchange(nullptr, std::memory_order_acquire);
+    if (!matchData) matchData = pcre2_match_data_create_from_pattern(p.code(), nullptr);
+  } else {
+    matchData = pcre2_match_data_create(1, nullptr);
+  }
   if (!matchData) throw std::bad_alloc();
 }
 
-RegexMatcher::~RegexMatcher() { pcre2_match_data_free(matchData); }
+RegexMatcher::~RegexMatcher() {
+  // The block goes back to its pattern unless another matcher has put one back meanwhile.
+  pcre2_match_data* none = nullptr;
+  if (!pattern.code() ||
+      !pattern.spare_.compare_exchange_strong(none, matchData, std::memory_order_release, std::memory_order_relaxed))
+    pcre2_match_data_free(matchData);
+}
 
 bool RegexMatcher::find() {
   if (!pattern.code() || startOffset > subject.size()) return false;

@@ -2,6 +2,7 @@
 // Regular expressions over PCRE2 (8-bit code units, UTF, no JIT). Every pattern is compiled with
 // the options anchored and end-anchored, so it always has to match the whole subject; patterns
 // are never wrapped in "^...$" (a top-level "|" would break that).
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -25,7 +26,13 @@ class RegexPattern {
   const pcre2_code* code() const { return code_; }
 
  private:
+  friend class RegexMatcher;
+
   pcre2_code* code_;
+  // A match block of this pattern kept for the next matcher (null while a matcher holds it):
+  // pcre2_match keeps its backtracking frames in the block, so a fresh block for every match
+  // would allocate them anew each time.
+  mutable std::atomic<pcre2_match_data*> spare_{nullptr};
 };
 
 // One match of a pattern against one subject. Both are referenced and must outlive the matcher.

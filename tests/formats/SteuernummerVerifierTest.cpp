@@ -110,6 +110,32 @@ TEST(SteuernummerVerifier, OfficeDistrictAndNegativePatterns) {
   EXPECT_EQ(stnr().pruefe("5133008150003", &daten), 1004);  // NW: last four digits below 0009
 }
 
+// Negative patterns are compiled once per text: lists that differ from call to call, also in a
+// single digit, each give their own answer.
+TEST(SteuernummerVerifier, EachCallChecksTheNegativePatternsItIsGiven) {
+  TestDefdaten test;
+  test.verfahren.name = "2er-Verfahren";
+  test.verfahren.faktoren = {0, 0, 512, 256, 0, 128, 64, 32, 16, 8, 4, 2};
+  const struct {
+    std::vector<std::pair<std::string, std::string>> negativ;
+    int erwartet;
+  } faelle[] = {
+      {{}, 0},
+      {{{"2893081508150", "genau diese"}}, 1004},
+      {{{"9[0-9]*", "anderes Land"}}, 0},
+      {{{"9[0-9]*", "anderes Land"}, {"28[0-9]{11}", "Land 28"}}, 1004},
+      {{{"2893081508151", "eine Ziffer anders"}}, 0},
+      {{{"2893081508150", "genau diese"}}, 1004},
+      {{{"289308150815[0-4]", "Bereich"}}, 1004},
+      {{{"289308150815[6-9]", "Bereich"}}, 0},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.negativ.empty() ? std::string("keine") : fall.negativ.back().first);
+    test.negativ = fall.negativ;
+    EXPECT_EQ(stnr().pruefe("2893081508150", &test), fall.erwartet);
+  }
+}
+
 TEST(SteuernummerVerifier, ProcedureEdgeCases) {
   TestDefdaten test;
   // 2er-Verfahren without addends: the sum is 0, so only check digit 0 is valid.
@@ -216,6 +242,37 @@ TEST(SteuernummerVerifier, ConcurrentConversionsShareThePatternCache) {
   }
   for (auto& th : threads) th.join();
   for (int f : fehler) EXPECT_EQ(f, 0);
+}
+
+// Checks of states with different negative patterns from several threads at once give the
+// answers of a single thread; the first use of a pattern may come from any of them.
+TEST(SteuernummerVerifierConcurrency, ChecksOfAllStatesShareTheNegativePatterns) {
+  auto& daten = referenzdaten();
+  std::vector<std::string> werte = {"2893099808152", "9181009908155", "5133008150003",
+                                    "2893081508152", "9181081508155", "5133081508159"};
+  for (const auto& b : daten.gueltigeBeispiele()) werte.push_back(b.intern);
+  for (const auto& b : daten.ungueltigeBeispiele()) werte.push_back(b.intern);
+  std::vector<int> erwartet;
+  {
+    tesk::host::SteuernummerReferenzdaten eigene;
+    for (const auto& w : werte) erwartet.push_back(stnr().pruefe(w, &eigene));
+  }
+  EXPECT_EQ(std::count(erwartet.begin(), erwartet.end(), 1004), 3);
+  std::vector<std::thread> threads;
+  std::vector<int> abweichungen(8, 0);
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      tesk::host::SteuernummerReferenzdaten eigene;
+      for (int runde = 0; runde < 20; ++runde)
+        for (std::size_t i = 0; i < werte.size(); ++i) {
+          // Each thread walks the values from another start, so that first uses meet.
+          const std::size_t k = (i + static_cast<std::size_t>(t) * 3) % werte.size();
+          if (stnr().pruefe(werte[k], &eigene) != erwartet[k]) ++abweichungen[t];
+        }
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int a : abweichungen) EXPECT_EQ(a, 0);
 }
 
 TEST(BundessteuernummerVerifier, ChecksWithTheDataOfState91) {

@@ -1,7 +1,13 @@
 // The per-block steps before and after validation, on blocks built here.
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "PluginTestHost.h"
 #include "plugin/PluginEntry.h"
 #include "plugin/steps/BlockChecks.h"
+#include "plugin/steps/MetaLookup.h"
 #include "plugin/steps/ReceiverSteps.h"
 
 namespace vemo::jvd2 {
@@ -52,6 +58,37 @@ TEST_F(BlockStepsTest, InsertedAndUnknownFieldsInEveryBlock) {
   block_ = block("T2");
   EXPECT_EQ(run(step), kRcOk);
   EXPECT_EQ(logAt(3).size(), 4u);
+}
+
+// Walks over blocks whose names come in the same order, shifted, swapped or changed at one
+// position: every answer is that of its name, and each name is looked up once.
+TEST(NamensGedaechtnis, AnswersByNameWhateverThePosition) {
+  NamensGedaechtnis<int> gedaechtnis;
+  std::map<std::string, int> gefragt;
+  const auto antwort = [&](std::size_t position, const std::string& name) {
+    return gedaechtnis.antwort(position, name, [&] {
+      ++gefragt[name];
+      return static_cast<int>(name.size());
+    });
+  };
+  const std::vector<std::vector<std::string>> bloecke = {
+      {"/a", "/a/bb", "/a/ccc"},
+      {"/a", "/a/bb", "/a/ccc"},
+      {"/a/bb", "/a", "/a/ccc"},
+      {"/a", "/xxxxx", "/a/ccc"},
+      {"/a/ccc"},
+      {"/a", "/a/bb", "/a/ccc", "/a/dddd"},
+  };
+  for (const auto& namen : bloecke)
+    for (std::size_t i = 0; i < namen.size(); ++i) EXPECT_EQ(antwort(i, namen[i]), static_cast<int>(namen[i].size()));
+  EXPECT_EQ(gefragt,
+            (std::map<std::string, int>{{"/a", 1}, {"/a/bb", 1}, {"/a/ccc", 1}, {"/xxxxx", 1}, {"/a/dddd", 1}}));
+
+  // A lookup that throws leaves nothing behind: the name is looked up again.
+  EXPECT_THROW(gedaechtnis.antwort(0, "/kaputt", []() -> int { throw std::runtime_error("kaputt"); }),
+               std::runtime_error);
+  EXPECT_EQ(gedaechtnis.antwort(0, "/kaputt", [] { return 7; }), 7);
+  EXPECT_EQ(gedaechtnis.antwort(0, "/a", [] { return -1; }), 2);
 }
 
 TEST_F(BlockStepsTest, HeaderTextAgainstItsPermittedValues) {

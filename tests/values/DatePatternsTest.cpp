@@ -126,8 +126,12 @@ TEST(DatePatterns, FixedWidthPatternsReadLikeTheirExpression) {
       {"2359", "HHmm"},         {"3059", "HHmm"},         {"235960", "HHmmss"},     {"20242024", "yyyyyyyy"},
       {"0000", "yyyy"},         {"2O24", "yyyy"},         {"\xc3\xa4" "2024", "yyyy"}, {" 2024", "yyyy"},
   };
-  for (const auto& [text, pattern] : cases)
-    EXPECT_EQ(extractDateNumbers(text, pattern), throughExpression(text, pattern)) << pattern << " " << text;
+  // Patterns of more parts than there are kinds of parts as well.
+  const std::vector<std::pair<std::string, std::string>> lang = {
+      {"2024013120240131", "yyyyMMddyyyyMMdd"}, {"01020304050607", "MMMMMMMMMMMMMM"}, {"0102030405060", "MMMMMMM"}};
+  for (const auto& faelle : {cases, lang})
+    for (const auto& [text, pattern] : faelle)
+      EXPECT_EQ(extractDateNumbers(text, pattern), throughExpression(text, pattern)) << pattern << " " << text;
 }
 
 TEST(DatePatterns, FormatDate) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -77,6 +78,39 @@ TEST(Regex, Groups) {
   EXPECT_EQ(m3.group(1), "");
 }
 
+// A pattern lends its match block to one matcher after another: each reads only its own match,
+// also when matchers overlap or the pattern has been assigned another text meanwhile.
+TEST(Regex, MatchersOneAfterAnotherReadTheirOwnMatch) {
+  RegexPattern p("([0-9]+)(-([a-z]+))?");
+  const std::string lang = "12-ab", kurz = "34", keins = "x";
+  {
+    RegexMatcher m(p, lang);
+    ASSERT_TRUE(m.matches());
+    {
+      RegexMatcher daneben(p, kurz);
+      ASSERT_TRUE(daneben.matches());
+      EXPECT_EQ(daneben.group(3), "");
+    }
+    EXPECT_EQ(m.group(3), "ab");
+  }
+  for (int runde = 0; runde < 2; ++runde) {
+    RegexMatcher m(p, kurz);
+    ASSERT_TRUE(m.matches());
+    EXPECT_EQ(m.group(1), "34");
+    EXPECT_EQ(m.group(3), "");
+    RegexMatcher n(p, keins);
+    EXPECT_FALSE(n.matches());
+    EXPECT_EQ(n.group(1), "");
+  }
+  RegexPattern zwei("(a)(b)(c)(d)");
+  { RegexMatcher m(zwei, keins); }
+  zwei = p;
+  RegexMatcher m(zwei, lang);
+  ASSERT_TRUE(m.matches());
+  EXPECT_EQ(m.groupCount(), 4u);
+  EXPECT_EQ(m.group(3), "ab");
+}
+
 TEST(Regex, FindMovesTheStartOffset) {
   RegexPattern p("a*");
   const std::string s = "aa";
@@ -144,6 +178,25 @@ TEST(RegexCache, ConcurrentLookupsCompileOnce) {
   for (auto& th : threads) th.join();
   for (const auto* p : seen) EXPECT_EQ(p, seen[0]);
   EXPECT_EQ(matches.load(), 8 * 200);
+}
+
+// Matchers of one pattern in several threads at once, each with subjects of its own.
+TEST(RegexConcurrency, MatchersOfOnePatternInManyThreads) {
+  const RegexPattern p("([0-9]+)-([a-z]+)");
+  std::vector<int> fehler(8, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([t, &p, &fehler] {
+      for (int i = 0; i < 300; ++i) {
+        const std::string zahl = std::to_string(t * 1000 + i);
+        const std::string s = zahl + "-" + std::string(static_cast<std::size_t>(1 + i % 5), 'a' + t);
+        RegexMatcher m(p, s);
+        if (!m.matches() || m.group(1) != zahl || m.group(2).size() != static_cast<std::size_t>(1 + i % 5)) ++fehler[t];
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int f : fehler) EXPECT_EQ(f, 0);
 }
 
 }  // namespace

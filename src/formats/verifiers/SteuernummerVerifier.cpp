@@ -1,10 +1,8 @@
 #include "formats/verifiers/SteuernummerVerifier.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "formats/FeldtypVordefiniertHilfen.h"
@@ -25,10 +23,13 @@ const char* const KEINE_DEFDATEN =
     "Die Convert-Methode im SteuernummerVerifier benoetigt eine gueltige defdatenSteuernummer! "
     "(IMetafeld::convert)";
 
-const RegexPattern& landesMuster() {
-  static const RegexPattern muster("([0-9]{2})[0-9]{11}", 0);
-  return muster;
+// Thirteen ASCII digits, the shape every tax number has once it has passed its pattern.
+bool dreizehnZiffern(const std::string& wert) {
+  return wert.size() == 13 && std::all_of(wert.begin(), wert.end(), feldtyp_hilfen::istZiffer);
 }
+
+// The shape of internesMuster() without running the pattern: thirteen digits, the fifth a 0.
+bool hatInterneForm(const std::string& wert) { return dreizehnZiffern(wert) && wert[4] == '0'; }
 
 IFormatierung& formatierungVon(IDefdatenSteuernummer& defdaten, int landesnummer) {
   IFormatierung* f = defdaten.getFormatierung(landesnummer);
@@ -112,41 +113,39 @@ const RegexPattern& SteuernummerVerifier::bundesMuster() {
   return muster;
 }
 
-const RegexPattern& SteuernummerVerifier::anzeigeMuster(const std::string& text) {
-  std::lock_guard<std::mutex> lock(musterMutex);
-  auto it = musterCache.find(text);
-  if (it == musterCache.end())
-    it = musterCache.emplace(std::piecewise_construct, std::forward_as_tuple(text), std::forward_as_tuple(text, 0))
-             .first;
-  return it->second;
-}
+const RegexPattern& SteuernummerVerifier::anzeigeMuster(const std::string& text) { return RegexCache::get(text); }
 
 int SteuernummerVerifier::pruefe(const std::string& wert, IDefdatenSteuernummer* defdaten) {
-  if (!passt(internesMuster(), wert)) return 1001;
+  if (!hatInterneForm(wert)) return 1001;
   if (!defdaten) return 0;
   const int finanzamtsnummer = ziffernWert(wert.substr(0, 4));
-  return steuernummerCheckDigit(wert, defdaten, internesMuster(),
-                                defdaten->istGueltigeFinanzamtsnummer(finanzamtsnummer));
+  return pruefeGeformte(wert, *defdaten, defdaten->istGueltigeFinanzamtsnummer(finanzamtsnummer));
 }
 
 int SteuernummerVerifier::steuernummerCheckDigit(const std::string& wert, IDefdatenSteuernummer* defdaten,
                                                  const RegexPattern& muster, bool finanzamtGueltig) {
   if (!defdaten) return 0;
   if (!passt(muster, wert)) return 1001;
+  return pruefeGeformte(wert, *defdaten, finanzamtGueltig);
+}
+
+int SteuernummerVerifier::pruefeGeformte(const std::string& wert, IDefdatenSteuernummer& defdaten,
+                                         bool finanzamtGueltig) {
   // Both patterns in use begin with the four digits of the tax office.
   if (!finanzamtGueltig) return 1002;
-  if (!passt(landesMuster(), wert)) return 1002;
+  if (!dreizehnZiffern(wert)) return 1002;
   const int finanzamtsnummer = ziffernWert(wert.substr(0, 4));
   const int landesnummer = ziffernWert(wert.substr(0, 2));
 
-  const Stellen stellen = stellenVon(formatierungVon(*defdaten, landesnummer));
+  const Stellen stellen = stellenVon(formatierungVon(defdaten, landesnummer));
   const int bezirksnummer = ziffernWert(wert.substr(5, static_cast<std::size_t>(stellen.bezirk)));
   if (bezirksnummer == 0) return 1003;
 
-  for (const auto& [musterText, beschreibung] : defdaten->getNegativmuster(landesnummer)) {
-    std::unique_ptr<RegexPattern> negativ;
+  // The patterns come from the reference data; each distinct text is compiled once per process.
+  for (const auto& [musterText, beschreibung] : defdaten.getNegativmuster(landesnummer)) {
+    const RegexPattern* negativ = nullptr;
     try {
-      negativ = std::make_unique<RegexPattern>(musterText, 0);
+      negativ = &RegexCache::get(musterText);
     } catch (const std::runtime_error&) {
       throw std::runtime_error("Das Negativmuster \"" + musterText + "\" hat eine ungueltige Syntax.");
     }
@@ -154,7 +153,7 @@ int SteuernummerVerifier::steuernummerCheckDigit(const std::string& wert, IDefda
   }
 
   IPruefziffernverfahrenDefinition* verfahren =
-      defdaten->getPruefziffernverfahren(landesnummer, finanzamtsnummer, bezirksnummer);
+      defdaten.getPruefziffernverfahren(landesnummer, finanzamtsnummer, bezirksnummer);
   if (!verfahren)
     throw std::runtime_error("Die Referenzdaten liefern kein Pruefziffernverfahren fuer die Landesnummer " +
                              std::to_string(landesnummer) + ".");

@@ -2,8 +2,6 @@
 // German tax numbers ("Steuernummer") and the federal tax number ("Bundessteuernummer"):
 // checked in their 13-digit internal form against the caller's tax-office reference data, and
 // converted between that form and the state's display form ("93/815/08152@28").
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "formats/IFeldtypVordefiniert.h"
@@ -40,14 +38,13 @@ class SteuernummerVerifier : public IFeldtypVordefiniert {
   // "91160[0-9]{8}"
   static const RegexPattern& bundesMuster();
 
-  // The display pattern of a layout, compiled once per distinct text.
-  const RegexPattern& anzeigeMuster(const std::string& text);
+  // The display pattern of a layout, compiled once per distinct text (see RegexCache).
+  static const RegexPattern& anzeigeMuster(const std::string& text);
 
  private:
   SteuernummerVerifier() = default;
-
-  std::mutex musterMutex;
-  std::map<std::string, RegexPattern> musterCache;
+  // steuernummerCheckDigit after the pattern check.
+  int pruefeGeformte(const std::string& wert, IDefdatenSteuernummer& defdaten, bool finanzamtGueltig);
 };
 
 class BundessteuernummerVerifier : public IFeldtypVordefiniert {

@@ -86,15 +86,12 @@ int32_t CheckContent::run(iface::IControlData& /*controlData*/, JVDDaten& block,
 }
 
 CheckEingefuegtKennzeichen::Feldart CheckEingefuegtKennzeichen::feldart(const std::string& name) {
-  const auto bekannt = feldarten_.find(name);
-  if (bekannt != feldarten_.end()) return bekannt->second;
   Feldart art = Feldart::Unbekannt;
   if (const pellorrules_49_0::IMetaFeld* feld = metaFeldOf(meta_, name)) {
     const std::string* mark =
         pellorrules_49_0::metaWertOderNull(*feld, pellorrules_49_0::FeldKey::EingefuegtKennzeichen);
     art = mark != nullptr && (*mark == "J" || *mark == "P") ? Feldart::Eingefuegt : Feldart::Gewoehnlich;
   }
-  feldarten_.emplace(name, art);
   return art;
 }
 
@@ -102,10 +99,10 @@ int32_t CheckEingefuegtKennzeichen::run(iface::IControlData& /*controlData*/, JV
                                         const processingContext& /*context*/, iface::IResultSink* /*sink*/) {
   const std::unique_ptr<pellorrules_49_0::IDatenIterator> it(block.iterator());
   bool found = false;
-  for (; it->isValid(); it->next()) {
+  for (std::size_t position = 0; it->isValid(); it->next(), ++position) {
     const std::string& name = it->getIdentifier().getName();
     try {
-      const Feldart art = feldart(name);
+      const Feldart art = feldarten_.antwort(position, name, [&] { return feldart(name); });
       if (art == Feldart::Unbekannt) {
         logLine(iface::kLogWarning, "Unbekanntes Feld " + quoted(name) +
                                         " - Meta-Informationen nicht gefunden, evtl. ist der XML-Datensatz nicht "

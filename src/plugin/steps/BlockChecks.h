@@ -4,10 +4,10 @@
 // receipt-reference data.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/iface/IMetaDatenartVZApp.h"
+#include "plugin/steps/MetaLookup.h"
 #include "plugin/steps/TransferChecks.h"
 
 namespace vemo::jvd2 {
@@ -61,7 +61,7 @@ class CheckEingefuegtKennzeichen : public MetaNutzdatenStep {
   enum class Feldart { Unbekannt, Eingefuegt, Gewoehnlich };
   Feldart feldart(const std::string& name);
 
-  std::unordered_map<std::string, Feldart> feldarten_;
+  NamensGedaechtnis<Feldart> feldarten_;
 };
 
 class CheckDoviDaten : public MetaNutzdatenStep {

@@ -111,14 +111,6 @@ JvdValidator::JvdValidator(pellorrules_49_0::IKqValidator& validator)
   registerConditions();
 }
 
-bool JvdValidator::isGroup(pellorrules_49_0::IMetaDatenartVZApp& meta, const std::string& name) {
-  const auto known = groups_.find(name);
-  if (known != groups_.end()) return known->second;
-  const bool group = metaContainerOf(meta, name) != nullptr;
-  groups_.emplace(name, group);
-  return group;
-}
-
 void JvdValidator::registerConditions() {
   auto condition = std::make_unique<CheckFreigabedatumPruefen>();
   conditions_.emplace(kFreigabedatumBedingung, std::move(condition));
@@ -163,10 +155,11 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
   int emptyContexts = 0;
   if (checkEmptyContexts_) {
     const std::unique_ptr<pellorrules_49_0::IDatenIterator> it(block.iterator());
-    for (; it->isValid(); it->next()) {
+    for (std::size_t position = 0; it->isValid(); it->next(), ++position) {
       const pellorrules_49_0::IIdentifier& id = it->getIdentifier();
       try {
-        if (!isGroup(meta, id.getName())) continue;
+        const std::string& name = id.getName();
+        if (!groups_.antwort(position, name, [&] { return metaContainerOf(meta, name) != nullptr; })) continue;
         const std::string pfad = block.getPfad(id);
         const std::string message = vemo::util::replaceAll("Der Kontext '%s' ist leer.", "%s", pfad);
         if (sink != nullptr)

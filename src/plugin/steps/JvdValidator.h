@@ -6,10 +6,10 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "engine/iface/Interfaces.h"
 #include "plugin/JvdErgebnisAdapter.h"
+#include "plugin/steps/MetaLookup.h"
 #include "plugin/steps/ProcessingSteps.h"
 
 namespace vemo::jvd2 {
@@ -54,14 +54,13 @@ class JvdValidator : public INutzdatenProcessingStep {
 
  private:
   void registerConditions();
-  // Whether the metadata know the name as a group; remembered per name, since every block of a
-  // transfer names the same fields.
-  bool isGroup(pellorrules_49_0::IMetaDatenartVZApp& meta, const std::string& name);
 
   std::map<std::string, std::unique_ptr<JvdApplikationsbedingung>> conditions_;
   pellorrules_49_0::IKqValidator* validator_;
   bool checkEmptyContexts_;
-  std::unordered_map<std::string, bool> groups_;
+  // Whether the metadata know a name as a group; remembered, since every block of a transfer
+  // names the same fields.
+  NamensGedaechtnis<bool> groups_;
 };
 
 // The block as the result adapter of a check with empty-context reporting sees it: a group of
