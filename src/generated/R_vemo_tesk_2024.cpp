@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/RtInternalIdentifier.h"
@@ -44,19 +44,21 @@ std::size_t nummer(Regel r) { return static_cast<std::size_t>(r); }
 // The definition of every rule, by the rule's position, matched by name.
 const std::vector<const RuleDefinition*>& definitionen() {
   static const std::vector<const RuleDefinition*> table = [] {
-    const auto& alle = allRuleDefinitions();
-    std::unordered_map<std::string_view, const RuleDefinition*> byName;
-    for (const auto& d : alle) {
-      if (!byName.emplace(d.name(), &d).second) codeFault("Regel " + std::string(d.name()) + " ist mehrfach definiert");
+    NameIndex<R_vemo_tesk_2024::kAnzahlRegeln> position;
+    for (std::size_t i = 0; i < R_vemo_tesk_2024::kAnzahlRegeln; ++i) {
+      position.add(kNamen[i], static_cast<std::uint16_t>(i));
     }
     std::vector<const RuleDefinition*> t(R_vemo_tesk_2024::kAnzahlRegeln, nullptr);
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      auto it = byName.find(kNamen[i]);
-      if (it == byName.end()) codeFault(std::string("Regel ") + kNamen[i] + " hat keine Definition");
-      t[i] = it->second;
-      byName.erase(it);
+    for (const RuleDefinition& d : allRuleDefinitions()) {
+      const int i = position.find(d.name());
+      if (i < 0) codeFault("Regel " + std::string(d.name()) + " steht in keiner Laufliste");
+      const RuleDefinition*& eintrag = t[static_cast<std::size_t>(i)];
+      if (eintrag != nullptr) codeFault("Regel " + std::string(d.name()) + " ist mehrfach definiert");
+      eintrag = &d;
     }
-    if (!byName.empty()) codeFault("Regel " + std::string(byName.begin()->first) + " steht in keiner Laufliste");
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == nullptr) codeFault(std::string("Regel ") + kNamen[i] + " hat keine Definition");
+    }
     return t;
   }();
   return table;
@@ -366,7 +368,7 @@ void R_vemo_tesk_2024::runListe(const std::vector<Regel>& l, RuntimeController& 
 void R_vemo_tesk_2024::runTimed(Regel regel, RuntimeController& context, const std::vector<int>& index) {
   const auto stamp = context.startTimer();
   (this->*kFunktionen[nummer(regel)])(context, index);
-  context.logElapsedTime((*regelDefinitionen)[nummer(regel)]->logName, index.empty() ? 0 : index.front(), stamp);
+  context.logElapsedTime((*regelDefinitionen)[nummer(regel)]->logName(), index.empty() ? 0 : index.front(), stamp);
 }
 
 void R_vemo_tesk_2024::runPartial(RuntimeController& context, const ValidierungsModus& modus,

@@ -58,22 +58,22 @@ constexpr Partei kUnternehmerPartei{
     "150085165", "150085166", "150085168", "150085170", "150085172", "150085174", "150085176", "150085178",
     "150085180", "150085182", "150085184"};
 
-void appendPartei(const Partei& p, std::vector<RuleDefinition>& out) {
-  const std::string N = p.nominativ;
-  const std::string G = p.genitiv;
-  const std::string pre = std::string(p.praefix) + "_";
-  auto g = [](std::initializer_list<const char*> names) { return group(names); };
+constexpr void appendPartei(const Partei& p, std::vector<RuleRow>& out) {
+  const Str N = p.nominativ;
+  const Str G = p.genitiv;
+  const Str pre = Str(p.praefix) + "_";
+  auto g = [](std::initializer_list<const char*> list) { return names(list); };
 
   // The address lists the rules share.
-  const FieldGroup alle = g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.plz, p.ort, p.auslandsPlz,
+  const Names alle = g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.plz, p.ort, p.auslandsPlz,
                              p.land, p.postfach, p.postfachPlz, p.postfachOrt, p.gkPlz});
-  const FieldGroup postfach = g({p.postfach, p.postfachPlz, p.postfachOrt});
-  const FieldGroup postfachGk = g({p.postfach, p.postfachPlz, p.postfachOrt, p.gkPlz});
-  const FieldGroup strasse =
+  const Names postfach = g({p.postfach, p.postfachPlz, p.postfachOrt});
+  const Names postfachGk = g({p.postfach, p.postfachPlz, p.postfachOrt, p.gkPlz});
+  const Names strasse =
       g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.plz, p.auslandsPlz, p.land, p.gkPlz});
-  const FieldGroup ohnePostfach =
+  const Names ohnePostfach =
       g({p.str, p.hausnummer, p.hnrZusatz, p.anschriftenZusatz, p.plz, p.ort, p.auslandsPlz, p.land, p.gkPlz});
-  const FieldGroup element = g({p.kontext});
+  const Names element = g({p.kontext});
 
   out.push_back(rule(pre + "Name", p.kontext, kFehler, p.name, p.idName,
                      "Sie haben Angaben zum " + N +
@@ -151,11 +151,17 @@ void appendPartei(const Partei& p, std::vector<RuleDefinition>& out) {
           noneGiven(postfachGk), notAllGiven(g({p.str, p.hausnummer})))));
 }
 
-}  // namespace
-
-void appendAnschriftRegeln(std::vector<RuleDefinition>& out) {
+constexpr std::vector<RuleRow> rows() {
+  std::vector<RuleRow> out;
   appendPartei(kBeraterPartei, out);
   appendPartei(kUnternehmerPartei, out);
+  return out;
 }
+
+constexpr RuleTable kTable = kConstantTable<&rows>.table();
+
+}  // namespace
+
+const RuleTable& anschriftRegeln() { return kTable; }
 
 }  // namespace vemo_tesk_2024

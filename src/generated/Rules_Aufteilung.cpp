@@ -2,77 +2,15 @@
 // current year, following year) must go together and add up; a zero total in a return that is
 // not marked as corrected earns a hint. Every Kennzahl's rules are rows of the same shapes; their
 // texts are made from the texts of Kz61.
-#include <string>
-#include <string_view>
-
 #include "generated/RuleRunner.h"
 
 namespace vemo_tesk_2024 {
-
-namespace regel {
-
-const char* const kKz61EinzelwertOhneSummeText =
-    "Es wurde mindestens eine Angabe zu den Feldern '$Kz61_Vorjahr@-2@1@1@1@1$', '$Kz61_lfdJahr@-2@1@1@1@1$' und "
-    "'$Kz61_Folgejahr@-2@1@1@1@1$' getätigt. Bitte geben Sie auch das Feld '$Kz61@-2@1@1@1@1$' an.";
-const char* const kKz61SummeOhneEinzelwertText =
-    "Es wurde die Kennzahl '$Kz61@-2@1@1@1@1$' angegeben, aber es wurde keines der Felder für die "
-    "Einzelaufstellung ('$Kz61_Vorjahr@-2@1@1@1@1$', '$Kz61_lfdJahr@-2@1@1@1@1$' und "
-    "'$Kz61_Folgejahr@-2@1@1@1@1$') angegeben.";
-const char* const kSummenwertText =
-    "Die sich rechnerisch ergebende Summe aus den erklärten Beträgen stimmt nicht mit dem erklärten Gesamtbetrag "
-    "überein.";
-
-std::string aufteilungsText(std::string_view kz61Text, std::string_view k) {
-  static constexpr std::string_view kKz61 = "Kz61";
-  std::string text;
-  text.reserve(kz61Text.size());  // the Kennzahlen all have four characters
-  std::size_t from = 0;
-  for (std::size_t at = kz61Text.find(kKz61); at != std::string_view::npos; at = kz61Text.find(kKz61, from)) {
-    text.append(kz61Text.substr(from, at - from)).append(k);
-    from = at + kKz61.size();
-  }
-  return text.append(kz61Text.substr(from));
-}
-
-namespace {
-std::string vorjahr(const std::string& k) { return k + "_Vorjahr"; }
-std::string lfdJahr(const std::string& k) { return k + "_lfdJahr"; }
-std::string folgejahr(const std::string& k) { return k + "_Folgejahr"; }
-// The breakdown fields in the order of most tests.
-FieldGroup aufteilung(const std::string& k) { return group({vorjahr(k), lfdJahr(k), folgejahr(k)}); }
-}  // namespace
-
-RuleDefinition einzelwertOhneSumme(const std::string& k, std::string messageId) {
-  return rule("Tesk_" + k + "_EinzelwertOhneSumme", kQuivelbogen, kFehler, k, std::move(messageId),
-              aufteilungsText(kKz61EinzelwertOhneSummeText, k),
-              all(anyGiven(group({folgejahr(k), vorjahr(k), lfdJahr(k)})), noneGiven(group({k}))));
-}
-
-RuleDefinition summeOhneEinzelwert(const std::string& k, std::string messageId) {
-  return rule(
-      "Tesk_" + k + "_SummeOhneEinzelwert", kQuivelbogen, kFehler, k, std::move(messageId),
-      aufteilungsText(kKz61SummeOhneEinzelwertText, k),
-      all(allGiven(group({k})), compareNumbers(Op::NotEqual, number(k), literal("0")), noneGiven(aufteilung(k))));
-}
-
-RuleDefinition summenwert(const std::string& k, std::string messageId) {
-  return rule(
-      "Tesk_" + k + "_Summenwert", kQuivelbogen, kFehler, k, std::move(messageId), kSummenwertText,
-      all(allGiven(group({k})), anyGiven(aufteilung(k)), compareNumbers(Op::NotEqual, number(k), sum(aufteilung(k)))));
-}
-
-RuleDefinition nullwertHinweis(const std::string& k, std::string messageId, std::string text) {
-  return rule("Tesk_" + k + "_Nullwertangabe_Hinweis", kQuivelbogen, kHinweis, k, std::move(messageId), std::move(text),
-              all(noneGiven({"Kz10"}), allGiven(group({k})), compareNumbers(Op::Equal, number(k), literal("0"))));
-}
-
-}  // namespace regel
 
 namespace {
 
 using namespace regel;
 
-const char* const kNullwertSchluss =
+constexpr const char* kNullwertSchluss =
     " mit dem Wert 0 erklärt. Da es sich nicht um eine Berichtigung der Anmeldung handelt, ist die Erklärung "
     "eines Nullwertes nicht erforderlich.";
 
@@ -116,10 +54,10 @@ constexpr Kennzahl kKennzahlen[] = {
 };
 
 // The hint text: the subject with its verb, then the rest of the sentence and the reason.
-std::string nullwertText(const char* subjekt) { return std::string(subjekt) + kNullwertSchluss; }
+constexpr Str nullwertText(const char* subjekt) { return Str(subjekt) + kNullwertSchluss; }
 
 // Kz68 in Rheinland-Pfalz only (tax numbers beginning 27): a total other than 0 needs a breakdown.
-RuleDefinition kz68SummeOhneEinzelwert() {
+constexpr RuleRow kz68SummeOhneEinzelwert() {
   return rule(
       "Tesk_Kz68_SummeOhneEinzelwert_vemo", kQuivelbogen, kFehler, "Kz68", "150085232",
       aufteilungsText(kKz61SummeOhneEinzelwertText, "Kz68"),
@@ -128,20 +66,30 @@ RuleDefinition kz68SummeOhneEinzelwert() {
           noneGiven({"Kz68_Vorjahr", "Kz68_lfdJahr", "Kz68_Folgejahr"})));
 }
 
-}  // namespace
-
-void appendAufteilungsRegeln(std::vector<RuleDefinition>& out) {
+constexpr std::vector<RuleRow> rows() {
+  std::vector<RuleRow> out;
   for (const Kennzahl& k : kKennzahlen) {
-    const std::string kz = k.kz;
+    const Str kz = k.kz;
     if (k.idEinzelwertOhneSumme != nullptr) {
       out.push_back(einzelwertOhneSumme(kz, k.idEinzelwertOhneSumme));
-      out.push_back(kz == "Kz68" ? kz68SummeOhneEinzelwert() : summeOhneEinzelwert(kz, k.idSummeOhneEinzelwert));
+      if (kz == "Kz68") {
+        out.push_back(kz68SummeOhneEinzelwert());
+      } else {
+        out.push_back(summeOhneEinzelwert(kz, k.idSummeOhneEinzelwert));
+      }
       out.push_back(summenwert(kz, k.idSummenwert));
     }
     if (k.idNullwert != nullptr) out.push_back(nullwertHinweis(kz, k.idNullwert, nullwertText(k.nullwertSubjekt)));
   }
   out.push_back(pflichtfeld("Tesk_Kz49_Soli_Pflichtfeld", kQuivelbogen, "Kz49", "150085063",
                             "Bitte machen Sie Angaben zum Solidaritätszuschlag."));
+  return out;
 }
+
+constexpr RuleTable kTable = kConstantTable<&rows>.table();
+
+}  // namespace
+
+const RuleTable& aufteilungsRegeln() { return kTable; }
 
 }  // namespace vemo_tesk_2024

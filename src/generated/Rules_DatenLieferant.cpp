@@ -4,9 +4,12 @@
 
 namespace vemo_tesk_2024 {
 
+namespace {
+
 using namespace regel;
 
-void appendDatenLieferantRegeln(std::vector<RuleDefinition>& out) {
+constexpr std::vector<RuleRow> rows() {
+  std::vector<RuleRow> out;
   out.push_back(pflichtfeld("Name_Pflichtfeld", kDatenLieferant, "Name_0", "150085070",
                             "Bitte machen Sie Angaben im Feld '$Name_0@-2@1@1@1$'."));
   out.push_back(pflichtfeld("Strasse_Pflichtfeld", kDatenLieferant, "Strasse", "150085071",
@@ -15,6 +18,13 @@ void appendDatenLieferantRegeln(std::vector<RuleDefinition>& out) {
                             "Bitte machen Sie Angaben im Feld '$PLZ_0@-2@1@1@1$'."));
   out.push_back(pflichtfeld("Ort_Pflichtfeld", kDatenLieferant, "Ort_0", "150085072",
                             "Bitte machen Sie Angaben im Feld '$Ort_0@-2@1@1@1$'."));
+  return out;
 }
+
+constexpr RuleTable kTable = kConstantTable<&rows>.table();
+
+}  // namespace
+
+const RuleTable& datenLieferantRegeln() { return kTable; }
 
 }  // namespace vemo_tesk_2024

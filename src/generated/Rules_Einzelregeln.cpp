@@ -6,9 +6,12 @@
 
 namespace vemo_tesk_2024 {
 
+namespace {
+
 using namespace regel;
 
-void appendEinzelRegeln(std::vector<RuleDefinition>& out) {
+constexpr std::vector<RuleRow> rows() {
+  std::vector<RuleRow> out;
   out.push_back(pflichtfeld("Erstellungsdatum_Pflichtfeld", kAnmeldungssteuern, "Erstellungsdatum", "150085069",
                             "Das Erstellungsdatum ist ein Pflichtfeld."));
   out.push_back(pflichtfeld("Tesk_Jahr_Pflichtfeld", kQuivelbogen, "Jahr", "150085073",
@@ -65,6 +68,13 @@ void appendEinzelRegeln(std::vector<RuleDefinition>& out) {
                                 "Der Kürzungsbetrag für Besatzungsmitglieder von Handelsschiffen wurde mit dem Wert 0 "
                                 "erklärt. Da es sich nicht um eine Berichtigung der Anmeldung handelt, ist die "
                                 "Erklärung eines Nullwertes nicht erforderlich."));
+  return out;
 }
+
+constexpr RuleTable kTable = kConstantTable<&rows>.table();
+
+}  // namespace
+
+const RuleTable& einzelRegeln() { return kTable; }
 
 }  // namespace vemo_tesk_2024

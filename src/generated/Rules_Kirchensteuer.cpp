@@ -2,7 +2,6 @@
 // of the tax number; a declaration filed there must leave the state's church-tax Kennzahlen
 // empty. All sixteen rules share the message id "150085065" and differ only in their row.
 #include <iterator>
-#include <string>
 #include <vector>
 
 #include "generated/RuleRunner.h"
@@ -42,12 +41,12 @@ constexpr Bundesland kBundeslaender[] = {
 };
 
 // The used entries of a row's lists.
-std::size_t anzahlCodes(const Bundesland& land) {
+constexpr std::size_t anzahlCodes(const Bundesland& land) {
   std::size_t n = 0;
   while (n < std::size(land.codes) && land.codes[n] != nullptr) ++n;
   return n;
 }
-std::size_t anzahlKennzahlen(const Bundesland& land) {
+constexpr std::size_t anzahlKennzahlen(const Bundesland& land) {
   std::size_t n = 0;
   while (n < std::size(land.kennzahlen) && land.kennzahlen[n] != 0) ++n;
   return n;
@@ -55,18 +54,18 @@ std::size_t anzahlKennzahlen(const Bundesland& land) {
 
 // "Im Bundesland <name> sind Eintragungen zur Kirchensteuer in den Kennzahlen 66, 67 und 78 nicht
 // zulässig."
-std::string meldungstext(const Bundesland& land) {
-  std::string t = std::string("Im Bundesland ") + land.name + " sind Eintragungen zur Kirchensteuer in den Kennzahlen ";
+constexpr Str meldungstext(const Bundesland& land) {
+  Str t = Str("Im Bundesland ") + land.name + " sind Eintragungen zur Kirchensteuer in den Kennzahlen ";
   const std::size_t n = anzahlKennzahlen(land);
   for (std::size_t i = 0; i < n; ++i) {
     if (i > 0) t += (i + 1 == n) ? " und " : ", ";
-    t += std::to_string(land.kennzahlen[i]);
+    t += decimal(land.kennzahlen[i]);
   }
   t += " nicht zulässig.";
   return t;
 }
 
-RuleDefinition loKiRegel(const Bundesland& land) {
+constexpr RuleRow loKiRegel(const Bundesland& land) {
   // The state test: the first two characters of the tax number, as a number, equal one of the
   // state's codes (tried in order; the tax-number occurrence is looked up for each comparison).
   std::vector<Condition> codeTests;
@@ -74,18 +73,24 @@ RuleDefinition loKiRegel(const Bundesland& land) {
   for (std::size_t i = 0; i < anzahlCodes(land); ++i) {
     codeTests.push_back(compareNumbers(Op::Equal, substringAsNumber("Steuernummer", 0, 2), literal(land.codes[i])));
   }
-  std::vector<std::string> felder;
-  felder.reserve(anzahlKennzahlen(land));
-  for (std::size_t i = 0; i < anzahlKennzahlen(land); ++i) felder.push_back("Kz" + std::to_string(land.kennzahlen[i]));
+  Names felder;
+  for (std::size_t i = 0; i < anzahlKennzahlen(land); ++i) felder.push_back("Kz" + decimal(land.kennzahlen[i]));
 
-  return rule(std::string("Tesk_LoKi_") + land.kuerzel, kQuivelbogen, kFehler, land.gemeldetesFeld, "150085065",
-              meldungstext(land), all(allGiven({"Steuernummer"}), any(std::move(codeTests)), anyGiven(group(felder))));
+  return rule(Str("Tesk_LoKi_") + land.kuerzel, kQuivelbogen, kFehler, land.gemeldetesFeld, "150085065",
+              meldungstext(land),
+              all(allGiven({"Steuernummer"}), any(std::move(codeTests)), anyGiven(std::move(felder))));
 }
+
+constexpr std::vector<RuleRow> rows() {
+  std::vector<RuleRow> out;
+  for (const Bundesland& land : kBundeslaender) out.push_back(loKiRegel(land));
+  return out;
+}
+
+constexpr RuleTable kTable = kConstantTable<&rows>.table();
 
 }  // namespace
 
-void appendKirchensteuerRegeln(std::vector<RuleDefinition>& out) {
-  for (const Bundesland& land : kBundeslaender) out.push_back(loKiRegel(land));
-}
+const RuleTable& kirchensteuerRegeln() { return kTable; }
 
 }  // namespace vemo_tesk_2024

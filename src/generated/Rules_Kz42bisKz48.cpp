@@ -5,9 +5,12 @@
 
 namespace vemo_tesk_2024 {
 
+namespace {
+
 using namespace regel;
 
-void appendKz42bisKz48Regeln(std::vector<RuleDefinition>& out) {
+constexpr std::vector<RuleRow> rows() {
+  std::vector<RuleRow> out;
   out.push_back(einzelwertOhneSumme("Kz42", "150085204"));
   out.push_back(summeOhneEinzelwert("Kz42", "150085205"));
   out.push_back(summenwert("Kz42", "150085206"));
@@ -44,6 +47,13 @@ void appendKz42bisKz48Regeln(std::vector<RuleDefinition>& out) {
                      all(allGiven({"Kz48"}), anyGiven({"Kz33", "Kz41", "Kz42", "Kz44", "Kz45"}),
                          compareNumbers(Op::NotEqual, number("Kz48"),
                                         subtract(sum({"Kz41", "Kz42", "Kz44"}), sum({"Kz33", "Kz45"}))))));
+  return out;
 }
+
+constexpr RuleTable kTable = kConstantTable<&rows>.table();
+
+}  // namespace
+
+const RuleTable& kz42bisKz48Regeln() { return kTable; }
 
 }  // namespace vemo_tesk_2024

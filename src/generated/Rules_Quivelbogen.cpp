@@ -1,9 +1,6 @@
 // Rules of the return itself: total amount Kz83, number of employees Kz86 and Kz90, the length of
 // Kennziffer 09 when a party is named, the mandatory wage tax, tax number and period, prior-year
 // amounts against the period, and the period hints against the run's reference date.
-#include <string>
-#include <vector>
-
 #include "generated/RuleRunner.h"
 
 namespace vemo_tesk_2024 {
@@ -12,12 +9,12 @@ namespace {
 
 using namespace regel;
 
-void appendKz83Kz86Kz90(std::vector<RuleDefinition>& out) {
+constexpr void appendKz83Kz86Kz90(std::vector<RuleRow>& out) {
   out.push_back(pflichtfeld("Tesk_Kz83_Gesamtbetrag_Pflichtfeld", kQuivelbogen, "Kz83", "150085064",
                             "Bitte machen Sie Angaben im Feld '$Kz83@-2@1@1@1@1$'."));
 
   // The parts of the total, one group for both the presence test and the sum.
-  const FieldGroup teile = group({"Kz47", "Kz48", "Kz49", "Kz61", "Kz62", "Kz63", "Kz64", "Kz65", "Kz66", "Kz67",
+  const Names teile = names({"Kz47", "Kz48", "Kz49", "Kz61", "Kz62", "Kz63", "Kz64", "Kz65", "Kz66", "Kz67",
                                   "Kz68", "Kz70", "Kz72", "Kz73", "Kz74", "Kz78"});
   out.push_back(
       rule("Tesk_Kz83_Summenplausi", kQuivelbogen, kFehler, "Kz83", "150085067",
@@ -53,7 +50,7 @@ void appendKz83Kz86Kz90(std::vector<RuleDefinition>& out) {
 
 // Kz09 must be the five-character producer id once the employer, the adviser or the client is
 // named. The rule's context is Steuerfall; its box is the one of Kz09 below Quivelbogen.
-void appendKz09Laenge(std::vector<RuleDefinition>& out) {
+constexpr void appendKz09Laenge(std::vector<RuleRow>& out) {
   out.push_back(rule("Tesk_Laenge_Kz09", kSteuerfall, kFehler, "Kz09", "150085046",
                      "Wenn Angaben zu den Bereichen Unternehmer, Berater, Mandanten gemacht wurden, darf das Feld "
                      "'$Kz09@-2@1@1@1@1$' ausschließlich die 5-stellige HerstellerID beinhalten.",
@@ -64,16 +61,21 @@ void appendKz09Laenge(std::vector<RuleDefinition>& out) {
 
 // One period alternative: the period code equals `code` and the quarter or month of the reference
 // date compares with `n` by `op`.
-Condition zeitraumPaar(const char* code, bool quartal, Op op, int n) {
-  Operand heute = quartal ? quarter(today()) : month(today());
+constexpr Condition zeitraumPaar(const Str& code, bool quartal, Op op, int n) {
+  Operand heute = month(today());
+  if (quartal) heute = quarter(today());
   return all(compareString(Op::Equal, text("Zeitraum"), code),
-             compareNumbers(op, std::move(heute), literal(std::to_string(n))));
+             compareNumbers(op, std::move(heute), literal(decimal(n))));
 }
 
 // Two-digit month code "01" .. "12".
-std::string monatsCode(int monat) { return (monat < 10 ? "0" : "") + std::to_string(monat); }
+constexpr Str monatsCode(int monat) {
+  Str code(monat < 10 ? "0" : "");
+  code.append(decimal(monat));
+  return code;
+}
 
-void appendLohnsteuerUndZeitraum(std::vector<RuleDefinition>& out) {
+constexpr void appendLohnsteuerUndZeitraum(std::vector<RuleRow>& out) {
   out.push_back(rule("Tesk_LoSt_Pflichtfeld", kQuivelbogen, kFehler, "Kz42", "150085068",
                      "Die Lohnsteuer (Feld '$Kz42@-2@1@1@1@1$') oder pauschale Lohnsteuer (Feld '$Kz41@-2@1@1@1@1$' "
                      "oder '$Kz44@-2@1@1@1@1$') fehlt.",
@@ -107,7 +109,7 @@ void appendLohnsteuerUndZeitraum(std::vector<RuleDefinition>& out) {
   {
     std::vector<Condition> paare;
     for (int q = 2; q <= 4; ++q) paare.push_back(zeitraumPaar(q == 2 ? "42" : q == 3 ? "43" : "44", true, Op::Less, q));
-    for (int m = 2; m <= 12; ++m) paare.push_back(zeitraumPaar(monatsCode(m).c_str(), false, Op::Less, m));
+    for (int m = 2; m <= 12; ++m) paare.push_back(zeitraumPaar(monatsCode(m), false, Op::Less, m));
     std::vector<Condition> tests = vorhanden();
     tests.push_back(any(compareNumbers(Op::Greater, jahr(), heuteJahr()),
                         all(compareNumbers(Op::Equal, jahr(), heuteJahr()), any(std::move(paare)))));
@@ -120,8 +122,8 @@ void appendLohnsteuerUndZeitraum(std::vector<RuleDefinition>& out) {
   // Not yet ended: in the current year, the quarter or month that contains today.
   {
     std::vector<Condition> paare;
-    for (int q = 1; q <= 4; ++q) paare.push_back(zeitraumPaar(("4" + std::to_string(q)).c_str(), true, Op::Equal, q));
-    for (int m = 1; m <= 12; ++m) paare.push_back(zeitraumPaar(monatsCode(m).c_str(), false, Op::Equal, m));
+    for (int q = 1; q <= 4; ++q) paare.push_back(zeitraumPaar("4" + decimal(q), true, Op::Equal, q));
+    for (int m = 1; m <= 12; ++m) paare.push_back(zeitraumPaar(monatsCode(m), false, Op::Equal, m));
     std::vector<Condition> tests = vorhanden();
     tests.push_back(compareNumbers(Op::Equal, jahr(), heuteJahr()));
     tests.push_back(any(std::move(paare)));
@@ -131,12 +133,18 @@ void appendLohnsteuerUndZeitraum(std::vector<RuleDefinition>& out) {
   }
 }
 
-}  // namespace
-
-void appendQuivelbogenRegeln(std::vector<RuleDefinition>& out) {
+constexpr std::vector<RuleRow> rows() {
+  std::vector<RuleRow> out;
   appendKz83Kz86Kz90(out);
   appendKz09Laenge(out);
   appendLohnsteuerUndZeitraum(out);
+  return out;
 }
+
+constexpr RuleTable kTable = kConstantTable<&rows>.table();
+
+}  // namespace
+
+const RuleTable& quivelbogenRegeln() { return kTable; }
 
 }  // namespace vemo_tesk_2024

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,8 +23,8 @@ namespace {
 // it is evaluated.
 Condition throwing() { return compareNumbers(static_cast<Op>(99), literal("1"), literal("1")); }
 
-RuleDefinition probe(Condition c, int kind = kFehler) {
-  return rule("Probe", kQuivelbogen, kind, "Kz42", "150085999", "Probe $Kz42@-2@1@1@1@1$", std::move(c));
+OwnedRule probe(Condition c, int kind = kFehler) {
+  return makeRule(rule("Probe", kQuivelbogen, kind, "Kz42", "150085999", "Probe $Kz42@-2@1@1@1@1$", std::move(c)));
 }
 
 }  // namespace
@@ -82,15 +83,30 @@ TEST(RuleRunner, TrueEmptyPassesAndRootIndexIsIgnored) {
   }
 }
 
-TEST(RuleRunner, UnknownFieldInARowIsACodeFault) {
-  EXPECT_THROW(ref("KeinFeld"), std::logic_error);
-  EXPECT_THROW(pflichtfeld("X", kQuivelbogen, "KeinFeld", "1", "t"), std::logic_error);
+TEST(RuleRunner, FaultyRowsAreCodeFaults) {
+  EXPECT_THROW(boundReference("KeinFeld"), std::logic_error);
+  EXPECT_THROW(makeRule(pflichtfeld("X", kQuivelbogen, "KeinFeld", "1", "t")), std::logic_error);
+  EXPECT_THROW(makeRule(rule("X", kQuivelbogen, kFehler, "Kz42", "1", "t", allGiven({"Kz42", "KeinFeld"}))),
+               std::logic_error);
   EXPECT_THROW(compareNumbers(Op::NotEqual, date("Jahr"), literal("1")), std::logic_error);
-  EXPECT_THROW(ref("/Anmeldungssteuern/Steuerfall/Nirgends"), std::logic_error);
+  EXPECT_THROW(rule("X", kQuivelbogen, 2, "Kz42", "1", "t", allGiven({"Kz42"})), std::logic_error);
+  EXPECT_THROW(boundReference("/Anmeldungssteuern/Steuerfall/Nirgends"), std::logic_error);
+  // A comparison or an operand without the operands its kind takes cannot be put in a table.
+  Condition cmp;
+  cmp.kind = Condition::Kind::CompareNumbers;
+  cmp.operands.push_back(literal("1"));
+  EXPECT_THROW(makeRule(rule("X", kQuivelbogen, kFehler, "Kz42", "1", "t", cmp)), std::logic_error);
+  Operand y;
+  y.kind = Operand::Kind::Year;
+  EXPECT_THROW(makeRule(rule("X", kQuivelbogen, kFehler, "Kz42", "1", "t",
+                             compareNumbers(Op::Equal, literal("1"), std::move(y)))),
+               std::logic_error);
   // An element path gives a reference of kind 0 with one index per path step.
-  const FieldReference e = ref("/Anmeldungssteuern/Steuerfall/Berater");
+  const FieldReference& e = boundReference("/Anmeldungssteuern/Steuerfall/Berater");
+  EXPECT_EQ(e.getMode(), FieldReference::ModeElement);
   EXPECT_EQ(e.getIndexSpecs().size(), 3u);
-  EXPECT_EQ(ref("Erstellungsdatum").getIndexSpecs().size(), 2u);
+  EXPECT_EQ(boundReference("Erstellungsdatum").getIndexSpecs().size(), 2u);
+  EXPECT_EQ(boundReference("Erstellungsdatum").getMode(), FieldReference::ModeField);
 }
 
 TEST(RuleRunner, RightOperandIsComputedFirst) {
@@ -111,31 +127,31 @@ TEST(RuleRunner, RightOperandIsComputedFirst) {
   EXPECT_NE(run.sink.findings[0].text.find("kein Datum"), std::string::npos) << run.sink.findings[0].text;
 }
 
-namespace {
-
-void collectReferences(const Condition& c, std::vector<const pellorrules_49_0::FieldReference*>& out);
-
-void collectReferences(const Operand& o, std::vector<const pellorrules_49_0::FieldReference*>& out) {
-  if (!o.field.isEmpty()) out.push_back(&o.field);
-  for (const auto& r : o.group) out.push_back(&r);
-  for (const auto& a : o.args) collectReferences(a, out);
-}
-
-void collectReferences(const Condition& c, std::vector<const pellorrules_49_0::FieldReference*>& out) {
-  for (const auto& r : c.group) out.push_back(&r);
-  for (const auto& o : c.operands) collectReferences(o, out);
-  for (const auto& child : c.children) collectReferences(child, out);
-}
-
-}  // namespace
-
 // A run keeps what it read of a bound occurrence under the reference's slot: every reference of
 // the rule set is bound, all references to one field or element share one slot, and two
 // different ones never do.
 TEST(RuleRunner, EveryReferenceIsBoundAndOneSlotNamesOneOccurrence) {
+  std::set<const BoundTable*> tables;
+  for (const RuleDefinition& d : allRuleDefinitions()) tables.insert(d.table);
+  EXPECT_EQ(tables.size(), 7u);
   std::vector<const pellorrules_49_0::FieldReference*> references;
-  for (const RuleDefinition& d : allRuleDefinitions()) collectReferences(d.condition, references);
-  ASSERT_GT(references.size(), 500u);
+  for (const BoundTable* t : tables) {
+    ASSERT_EQ(t->references.size(), t->table.names.size());
+    for (std::size_t i = 0; i < t->references.size(); ++i) {
+      EXPECT_EQ(t->references[i]->getName(), t->table.text(t->table.names[i]));
+      references.push_back(t->references[i]);
+    }
+    ASSERT_EQ(t->groups.size(), t->table.groups.size());
+    for (std::size_t g = 0; g < t->groups.size(); ++g) {
+      const IndexRange range = t->table.groups[g];
+      ASSERT_EQ(t->groups[g]->size(), range.count);
+      for (std::uint16_t k = 0; k < range.count; ++k) {
+        const auto& r = (*t->groups[g])[k];
+        EXPECT_EQ(r.getName(), t->table.text(t->table.names[t->table.groupNames[range.start + k]]));
+        references.push_back(&r);
+      }
+    }
+  }
   std::map<std::string, int> slotOfName;
   std::map<int, std::string> nameOfSlot;
   for (const auto* r : references) {
@@ -147,6 +163,80 @@ TEST(RuleRunner, EveryReferenceIsBoundAndOneSlotNamesOneOccurrence) {
     const auto [bySlot, newSlot] = nameOfSlot.emplace(r->getFixedSlot(), r->getName());
     EXPECT_EQ(bySlot->second, r->getName()) << r->getFixedSlot();
   }
-  // A reference made with ref() is bound as well, to the slot of the rule set's references.
-  EXPECT_EQ(ref("Kz42").getFixedSlot(), slotOfName.at("Kz42"));
+  EXPECT_GT(slotOfName.size(), 100u);
+  // A reference asked for by name is the rule set's, and so is the one of a rule made later.
+  EXPECT_EQ(boundReference("Kz42").getFixedSlot(), slotOfName.at("Kz42"));
+  const OwnedRule later = probe(allGiven({"Kz42"}));
+  EXPECT_EQ(later.bound->references.at(0)->getFixedSlot(), slotOfName.at("Kz42"));
+}
+
+namespace {
+
+constexpr std::vector<RuleRow> sampleRows() {
+  std::vector<RuleRow> rows;
+  rows.push_back(pflichtfeld("A_Pflichtfeld", kQuivelbogen, "Kz42", "1", "Text A"));
+  rows.push_back(rule("B", kQuivelbogen, kHinweis, "Kz41", "2", "Text A",
+                      all(allGiven({"Kz41", "Kz42"}), noneGiven({"Kz42"}),
+                          compareNumbers(Op::Equal, sum({"Kz41", "Kz42"}), literal("0")),
+                          compareNumbers(Op::Less, number("Kz41"), literal("0")))));
+  return rows;
+}
+
+// Made by the compiler: the table is constant data.
+constexpr auto kSample = kConstantTable<&sampleRows>;
+static_assert(kSample.rows.size() == 2);
+
+}  // namespace
+
+// A table keeps every name, group, literal and text once; the children of a join lie side by side
+// after it, and the comparisons' operands in reading order.
+TEST(RuleRunner, ConstantTablesKeepEveryEntryOnce) {
+  const RuleTable t = kSample.table();
+  ASSERT_EQ(t.names.size(), 2u);
+  EXPECT_EQ(t.text(t.names[0]), "Kz42");
+  EXPECT_EQ(t.text(t.names[1]), "Kz41");
+  // [Kz42], [Kz41, Kz42]: the second noneGiven and the sum use the groups of before.
+  ASSERT_EQ(t.groups.size(), 2u);
+  EXPECT_EQ(t.numbers.size(), 1u);
+  EXPECT_EQ(t.text(t.rows[0].text), "Text A");
+  EXPECT_EQ(t.rows[0].text.start, t.rows[1].text.start);
+  EXPECT_EQ(t.rows[1].kind, kHinweis);
+  EXPECT_EQ(t.text(t.names[t.rows[1].reportedField]), "Kz41");
+
+  const TestNode& root = t.tests[t.rows[1].condition];
+  EXPECT_EQ(root.kind, Condition::Kind::All);
+  ASSERT_EQ(root.children.count, 4u);
+  EXPECT_EQ(t.tests[root.children.start].kind, Condition::Kind::AllGiven);
+  EXPECT_EQ(t.tests[root.children.start + 1].group, t.tests[t.rows[0].condition].group);
+  const TestNode& cmp = t.tests[root.children.start + 2];
+  EXPECT_EQ(cmp.kind, Condition::Kind::CompareNumbers);
+  EXPECT_EQ(cmp.op, static_cast<int>(Op::Equal));
+  ASSERT_EQ(cmp.operands.count, 2u);
+  EXPECT_EQ(t.operands[cmp.operands.start].kind, Operand::Kind::Sum);
+  EXPECT_EQ(t.operands[cmp.operands.start].group, t.tests[root.children.start].group);
+  EXPECT_EQ(t.operands[cmp.operands.start + 1].kind, Operand::Kind::Literal);
+
+  // The same rows made when the module runs give the same table.
+  const RuleTableBuilder b = buildTable(sampleRows());
+  EXPECT_EQ(std::string_view(b.chars.data(), b.chars.size()), std::string_view(t.chars.data(), t.chars.size()));
+  EXPECT_EQ(b.tests.size(), t.tests.size());
+  EXPECT_EQ(b.operands.size(), t.operands.size());
+}
+
+// Every table of the rule set keeps its names and groups once each.
+TEST(RuleRunner, RuleSetTablesKeepNamesAndGroupsOnce) {
+  const RuleTable* tables[] = {&datenLieferantRegeln(), &anschriftRegeln(),   &einzelRegeln(),
+                               &kz42bisKz48Regeln(),    &aufteilungsRegeln(), &quivelbogenRegeln(),
+                               &kirchensteuerRegeln()};
+  std::size_t rows = 0;
+  for (const RuleTable* t : tables) {
+    rows += t->rows.size();
+    std::set<std::string_view> names;
+    for (const TextRef& n : t->names) EXPECT_TRUE(names.insert(t->text(n)).second) << t->text(n);
+    std::set<std::vector<std::uint16_t>> groups;
+    for (const IndexRange& g : t->groups) {
+      EXPECT_TRUE(groups.emplace(t->groupNames.begin() + g.start, t->groupNames.begin() + g.start + g.count).second);
+    }
+  }
+  EXPECT_EQ(rows, 126u);
 }

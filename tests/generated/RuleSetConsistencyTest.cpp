@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generated/FeldMetaTabelle_vemo_tesk_2024.h"
@@ -50,9 +51,16 @@ TEST(RuleSetConsistency, RunListsHold126DistinctRulesOfTheirKind) {
   for (Regel r : R_vemo_tesk_2024::pflichtfeldListe()) {
     EXPECT_TRUE(alle.insert(r).second) << R_vemo_tesk_2024::name(r);
     EXPECT_EQ(R_vemo_tesk_2024::definition(r).kind, 0) << R_vemo_tesk_2024::name(r);
-    // Mandatory-field rules have the one test noneGiven over their reported field.
-    const auto& c = R_vemo_tesk_2024::definition(r).condition;
+    // Mandatory-field rules have the one test noneGiven over a list with their reported field.
+    const RuleDefinition& d = R_vemo_tesk_2024::definition(r);
+    const auto& t = d.table->table;
+    const auto& c = t.tests[d.condition()];
     EXPECT_EQ(c.kind, vemo_tesk_2024::Condition::Kind::NoneGiven) << R_vemo_tesk_2024::name(r);
+    std::set<std::string_view> felder;
+    for (std::uint16_t k = 0; k < t.groups[c.group].count; ++k) {
+      felder.insert(t.text(t.names[t.groupNames[t.groups[c.group].start + k]]));
+    }
+    EXPECT_EQ(felder.count(d.reportedField), 1u) << R_vemo_tesk_2024::name(r);
   }
   for (Regel r : R_vemo_tesk_2024::fehlerListe()) {
     EXPECT_TRUE(alle.insert(r).second) << R_vemo_tesk_2024::name(r);
@@ -101,7 +109,7 @@ TEST(RuleSetConsistency, PathsBoxesAndMessageIds) {
     const std::string name(d.name());
     EXPECT_EQ(name, R_vemo_tesk_2024::name(static_cast<Regel>(i)));
     EXPECT_EQ(d.path, std::string(d.context()) + "/" + name);
-    EXPECT_EQ(d.logName, "mvk_" + name);
+    EXPECT_EQ(d.logName(), "mvk_" + name);
     ASSERT_EQ(d.messageId.size(), 9u) << name;
     EXPECT_EQ(d.messageId.find_first_not_of("0123456789"), std::string::npos) << name;
     byId[d.messageId].push_back(name);
@@ -125,7 +133,9 @@ TEST(RuleSetConsistency, PathsBoxesAndMessageIds) {
     EXPECT_EQ(std::string(d.context()), context) << name;
     std::vector<int> box(boxSize, 1);
     box[0] = -2;
-    EXPECT_EQ(d.box, box) << name;
+    EXPECT_EQ(d.box(), box) << name;
+    ASSERT_NE(d.walk, nullptr) << name;
+    EXPECT_EQ(d.walk->states.size(), 1u) << name;
   }
   for (const auto& [id, names] : byId) {
     if (id == "150085065") {

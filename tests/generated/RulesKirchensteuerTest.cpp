@@ -148,7 +148,7 @@ TEST(KirchensteuerRegeln, TextsPerState) {
     EXPECT_EQ(d.messageId, "150085065") << d.name();
     EXPECT_EQ(d.path, "/Anmeldungssteuern/Steuerfall/Quivelbogen/" + std::string(d.name()));
     EXPECT_EQ(d.kind, vemo_tesk_2024::kFehler);
-    EXPECT_EQ(d.box, (std::vector<int>{-2, 1, 1, 1, 1}));
+    EXPECT_EQ(d.box(), (std::vector<int>{-2, 1, 1, 1, 1}));
   }
 }
 
