@@ -3,8 +3,6 @@
 #include <exception>
 #include <memory>
 
-#include <boost/thread/once.hpp>
-
 #include "engine/ValidationCommand.h"
 #include "generated/Meta_vemo_tesk_2024.h"
 #include "generated/R_vemo_tesk_2024.h"
@@ -47,7 +45,7 @@ void mitFehlerprotokoll(pellorrules_49_0::ILogger& log, const char* operation, P
 }  // namespace
 
 void KqValidator_vemo_tesk_2024::initialisiereEinmal() {
-  boost::call_once(onceFlag, [this] { initialisiere(); });
+  onceFlag.einmal([this] { initialisiere(); });
 }
 
 void KqValidator_vemo_tesk_2024::checkAll(pellorrules_49_0::IDaten& daten,

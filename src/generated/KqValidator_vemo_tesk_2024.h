@@ -9,11 +9,11 @@
 #include <string>
 
 #include <boost/any.hpp>
-#include <boost/thread/once.hpp>
 
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/iface/IMetaDatenartVZApp.h"
 #include "engine/iface/Interfaces.h"
+#include "engine/meta/EinmalFlag.h"
 #include "platform/Visibility.h"
 
 namespace vemo_tesk_2024 {
@@ -49,7 +49,7 @@ class KqValidator_vemo_tesk_2024 : public pellorrules_49_0::IKqValidator {
   void initialisiere();
   void initialisiereEinmal();
 
-  boost::once_flag onceFlag = BOOST_ONCE_INIT;
+  pellorrules_49_0::EinmalFlag onceFlag;
   Meta_vemo_tesk_2024* meta;
   pellorrules_49_0::IMetaDataValidierung* metaDataValidierung;
   R_vemo_tesk_2024* ruleSet;

@@ -33,7 +33,7 @@ SchluesselListe::SchluesselListe(const char* const* keys) {
 }
 
 const std::set<std::string>& SchluesselListe::getDefiniert() const {
-  boost::call_once(definiertFlag_, [this] {
+  definiertFlag_.einmal([this] {
     for (const Eintrag& e : eintraege_) definiert_.emplace(e.key);
   });
   return definiert_;

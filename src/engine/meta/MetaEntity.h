@@ -10,9 +10,9 @@
 #include <type_traits>
 #include <vector>
 
-#include <boost/thread/once.hpp>
 
 #include "engine/iface/IMetaEntity.h"
+#include "engine/meta/EinmalFlag.h"
 #include "engine/meta/MetaKeys.h"
 
 namespace pellorrules_49_0 {
@@ -60,7 +60,7 @@ class SchluesselListe {
     int position;
   };
 
-  mutable boost::once_flag definiertFlag_ = BOOST_ONCE_INIT;
+  mutable EinmalFlag definiertFlag_;
   mutable std::set<std::string> definiert_;
   std::size_t anzahl_ = 0;
   // The keys ordered by their length, each with its position, and where the keys of each length

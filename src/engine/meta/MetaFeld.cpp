@@ -5,8 +5,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include <boost/thread/once.hpp>
-
 #include "engine/DatenImpl.h"
 #include "engine/ErgebnisFacade.h"
 #include "engine/LoggerImpl.h"
@@ -63,7 +61,7 @@ MetaFeld::MetaFeld(MetaDatenartVZApp* app, const FeldMetaEintrag* row, const Met
 }
 
 const MetaEntity& MetaFeld::store() const {
-  boost::call_once(storeFlag_, [this] { fuelleStore(); });
+  storeFlag_.einmal([this] { fuelleStore(); });
   return store_;
 }
 
@@ -140,7 +138,7 @@ bool MetaFeld::isSteuernummerTyp(const std::string& feldtyp) {
 }
 
 const FeldFakten& MetaFeld::getFakten() const {
-  boost::call_once(faktenFlag_, [this] { fuelleFakten(); });
+  faktenFlag_.einmal([this] { fuelleFakten(); });
   return fakten_;
 }
 
@@ -191,11 +189,11 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
   }
   if (key == FeldKey::DezimalTrenner.text()) return app_->getWert(AppKey::Dezimaltrenner);
   if (key == FeldKey::Name.text()) {
-    boost::call_once(nameFlag_, [this] { name_ = store_.getWert(FeldKey::Name); });
+    nameFlag_.einmal([this] { name_ = store_.getWert(FeldKey::Name); });
     return name_;
   }
   if (key == FeldKey::IndexFieldRequired4SbKzQuery.text()) {
-    boost::call_once(indexFeldFlag_, [this] {
+    indexFeldFlag_.einmal([this] {
       const std::string* pfad = boost::any_cast<std::string>(&store_.getWert(FeldKey::IndexFieldRequired4SbKzQuery));
       indexFeld_ = boost::any(app_->findeFeld(pfad != nullptr ? *pfad : std::string()));
     });
@@ -205,7 +203,7 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
 
   const std::string& typ = feldtyp();
   if (key == FeldKey::EnumerationCategoryValues.text()) {
-    boost::call_once(kategorienFlag_, [this, &typ] {
+    kategorienFlag_.einmal([this, &typ] {
       if (typ == "Enumeration") {
         const boost::any* wert = format_->getWert(FeldKey::EnumerationCategoryValues);
         kategorien_ = wert != nullptr ? *wert : boost::any();
@@ -218,14 +216,14 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
   const bool laengenSchluessel = key == FeldKey::MinLaenge.text() || key == FeldKey::MaxLaenge.text();
   if (typ == "Enumeration") {
     if (key == FeldKey::Fehlertext.text()) {
-      boost::call_once(enumFehlertextFlag_, [this] {
+      enumFehlertextFlag_.einmal([this] {
         const auto* s = dynamic_cast<const FormatDefinitionString*>(format_);
         enumFehlertext_ = s != nullptr ? boost::any(s->getFehlertext()) : *format_->getWert(FeldKey::Fehlertext);
       });
       return enumFehlertext_;
     }
     if (laengenSchluessel) {
-      boost::call_once(enumLaengenFlag_, [this] {
+      enumLaengenFlag_.einmal([this] {
         // An enumeration without values answers 0 for both lengths.
         int minimum = 0;
         int maximum = 0;
@@ -247,10 +245,10 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
   } else if (typ == "String" && laengenSchluessel) {
     if (const auto* s = dynamic_cast<const FormatDefinitionString*>(format_)) {
       if (key == FeldKey::MinLaenge.text()) {
-        boost::call_once(textMinFlag_, [this, s] { textMin_ = boost::any(static_cast<int>(s->getMinLaenge())); });
+        textMinFlag_.einmal([this, s] { textMin_ = boost::any(static_cast<int>(s->getMinLaenge())); });
         return textMin_;
       }
-      boost::call_once(textMaxFlag_, [this, s] { textMax_ = boost::any(static_cast<int>(s->getMaxLaenge())); });
+      textMaxFlag_.einmal([this, s] { textMax_ = boost::any(static_cast<int>(s->getMaxLaenge())); });
       return textMax_;
     }
   }

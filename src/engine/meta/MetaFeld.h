@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include <boost/thread/once.hpp>
 
 #include "engine/FormalUngueltigException.h"
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/iface/IMetaFeld.h"
+#include "engine/meta/EinmalFlag.h"
 #include "engine/meta/MetaEntity.h"
 #include "engine/meta/MetaTabellen.h"
 
@@ -77,22 +77,22 @@ class MetaFeld : public IMetaFeld {
                            IDefdatenSteuernummer* defdaten) const;
   boost::any validiere(const std::vector<boost::any>& params) const;
 
-  mutable boost::once_flag enumLaengenFlag_ = BOOST_ONCE_INIT;
+  mutable EinmalFlag enumLaengenFlag_;
   mutable boost::any enumMaxLaenge_;
   mutable boost::any enumMinLaenge_;
-  mutable boost::once_flag enumFehlertextFlag_ = BOOST_ONCE_INIT;
+  mutable EinmalFlag enumFehlertextFlag_;
   mutable boost::any enumFehlertext_;
-  mutable boost::once_flag textMinFlag_ = BOOST_ONCE_INIT;
+  mutable EinmalFlag textMinFlag_;
   mutable boost::any textMin_;
-  mutable boost::once_flag textMaxFlag_ = BOOST_ONCE_INIT;
+  mutable EinmalFlag textMaxFlag_;
   mutable boost::any textMax_;
-  mutable boost::once_flag nameFlag_ = BOOST_ONCE_INIT;
+  mutable EinmalFlag nameFlag_;
   mutable boost::any name_;
-  mutable boost::once_flag kategorienFlag_ = BOOST_ONCE_INIT;
+  mutable EinmalFlag kategorienFlag_;
   mutable boost::any kategorien_;
-  mutable boost::once_flag indexFeldFlag_ = BOOST_ONCE_INIT;
+  mutable EinmalFlag indexFeldFlag_;
   mutable boost::any indexFeld_;
-  mutable boost::once_flag faktenFlag_ = BOOST_ONCE_INIT;
+  mutable EinmalFlag faktenFlag_;
   mutable FeldFakten fakten_;
   mutable const MetaFeld* nachUniqueName_ = nullptr;  // set with fakten_
 
@@ -117,7 +117,7 @@ class MetaFeld : public IMetaFeld {
   const FeldMetaEintrag* row_;
   const MetaContainer* gruppe_;
   int maxUsb_;
-  mutable boost::once_flag storeFlag_ = BOOST_ONCE_INIT;
+  mutable EinmalFlag storeFlag_;
   // Written only by fuelleFakten() under faktenFlag_ and fuelleStore() under storeFlag_ (which
   // runs the former first); never set again afterwards.
   mutable MetaEntity store_;
