@@ -87,6 +87,59 @@ void setzeHeader(JVDDaten& block, const xml::XmlResultSet& header) {
   for (const std::string& info : header.getValues(kZusatzInfo)) block.addZusatzInfo(info);
 }
 
+// The values of a payload read beside the parse, packed in the order read: all names and texts in
+// one string, all indices in one list. Until the parse ends the values of every payload are held at
+// once; packed they take three allocations a payload, and the block's own map is built only after
+// its sub-result is released, in the room that frees, so the map's many small nodes are not strewn
+// among the result set's.
+class GepackteWerte : public pellorrules_49_0::IDaten {
+ public:
+  // Only values are taken in: there is nothing to read back.
+  std::string getWert(const pellorrules_49_0::IIdentifier&) override { return std::string(); }
+  std::string getPfad(const pellorrules_49_0::IIdentifier&) override { return std::string(); }
+  pellorrules_49_0::IDatenIterator* iterator() override { return nullptr; }
+  void addWert(const pellorrules_49_0::IIdentifier& id, std::string value) override {
+    const std::string& name = id.getName();
+    const std::vector<int>& indices = id.getIndices();
+    eintraege_.push_back(Eintrag{name.size(), value.size(), indices.size(), id.getUsb()});
+    texte_ += name;
+    texte_ += value;
+    indices_.insert(indices_.end(), indices.begin(), indices.end());
+  }
+  void clear() {
+    eintraege_.clear();
+    texte_.clear();
+    indices_.clear();
+  }
+  // Stored in the order read, a later value of an occurrence over an earlier one.
+  JVDDaten::Werte werte() const {
+    JVDDaten::Werte werte;
+    std::size_t text = 0;
+    std::size_t index = 0;
+    for (const Eintrag& e : eintraege_) {
+      std::string name = texte_.substr(text, e.name);
+      std::string value = texte_.substr(text + e.name, e.wert);
+      std::vector<int> indices(indices_.begin() + static_cast<std::ptrdiff_t>(index),
+                               indices_.begin() + static_cast<std::ptrdiff_t>(index + e.indices));
+      werte.insert_or_assign(JVDIdentifier(std::move(name), std::move(indices), e.usb), std::move(value));
+      text += e.name + e.wert;
+      index += e.indices;
+    }
+    return werte;
+  }
+
+ private:
+  struct Eintrag {
+    std::size_t name;
+    std::size_t wert;
+    std::size_t indices;
+    int usb;
+  };
+  std::vector<Eintrag> eintraege_;
+  std::string texte_;
+  std::vector<int> indices_;
+};
+
 // A block's payload read from the events of the transfer document's parse, beside it, so that the
 // payload's text need not be parsed a second time. It stands for what the payload reader gives for
 // the text alone only where the payload is plainly one element of its own: nothing but white space
@@ -101,7 +154,7 @@ struct VorabGelesen {
   std::size_t wurzeln = 0;  // elements directly in "Nutzdaten"
   bool wurzelZu = false;    // the root element has ended
   std::size_t pfadBytes = 0;
-  JVDDaten::Werte werte;
+  GepackteWerte werte;
   JvdSteuerungsInformation steuerung;
   pellorrules_49_0::ZXMLErrorList fehler;
 };
@@ -293,7 +346,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
     pellorrules_49_0::ZXMLReadTargets ziele;
     ziele.steuerungsInformation = &aktuell_->steuerung;
     ziele.daten = &ziel_;
-    ziel_.takeWerte();
+    ziel_.clear();
     leser_.begin(ziele, &logger_, aktuell_->fehler);
     lesend_ = true;
   }
@@ -302,7 +355,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
     if (lesend_) aktuell_->pfadBytes = leser_.pathBytes();
     if (logger_.debugAn) aktuell_->brauchbar = false;
     // Only a payload that can stand for its text keeps its values.
-    if (aktuell_->brauchbar) aktuell_->werte = ziel_.takeWerte();
+    if (aktuell_->brauchbar) aktuell_->werte = ziel_;
     lesend_ = false;
     aktuell_ = nullptr;
   }
@@ -349,7 +402,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   }
 
   pellorrules_49_0::ZXMLEventReader leser_;
-  JVDDaten ziel_;  // the values of the payload at hand, handed to its VorabGelesen at its end
+  GepackteWerte ziel_;  // the values of the payload at hand, copied to its VorabGelesen at its end
   VorabLogger logger_;
   const char* text_;
   std::vector<std::unique_ptr<VorabGelesen>> gelesen_;
@@ -399,7 +452,7 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
   const std::size_t n = bloecke.size();
   std::size_t naechstesVorab = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const xml::XmlResultSet b = std::move(bloecke[i]);
+    xml::XmlResultSet b = std::move(bloecke[i]);
     bloecke[i] = xml::XmlResultSet();
     if (b.getValueCount(kNutzdaten) > 1) {
       logLine(iface::kLogError,
@@ -419,6 +472,8 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
       logLine(iface::kLogError, "Kein Nutzdaten-Element innerhalb des " + nummer(i + 1) + ". Nutzdatenblock gefunden");
       return kUnlesbar;
     }
+    // The payload's range lies in the document: the sub-result is done with, its room goes to the values.
+    b = xml::XmlResultSet();
     meldeFortschritt(fortschritt.get(), i, n);
     if (reader == nullptr) {
       logLine(iface::kLogError, "Kein JVD-Reader vorhanden");
@@ -516,7 +571,7 @@ int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::siz
     // The reader asks for its debug switch once more when it is done; with the switch on it lists
     // what it read, so the text is read again.
     if (vorab != nullptr && verwendbar(*vorab, nutzdaten, laenge) && !logger.isDebugEnabled()) {
-      block.replaceWerte(std::move(vorab->werte));
+      block.replaceWerte(vorab->werte.werte());
       steuerung = vorab->steuerung;
     } else {
       pellorrules_49_0::ZXMLReadTargets ziele;
