@@ -23,7 +23,7 @@ FieldReference::Data::Data(const Data& other)
       iterationOption(other.iterationOption),
       mode(other.mode),
       usesOuterState(other.usesOuterState),
-      fixed(other.fixed ? new RtInternalIdentifier(*other.fixed) : nullptr) {}
+      fixed(other.fixed) {}
 
 FieldReference::Data::~Data() = default;
 
@@ -91,14 +91,18 @@ void FieldReference::bindFixedOccurrence(int slot) {
   if (slot < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Nummer fuer die Referenz auf " + getName());
   if (!isStateIndependent())
     throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + getName() + " haengt vom Zustand ab");
-  RtInternalIdentifier fixed = makeRtInternalIdentifier(*this, IterationState());
-  fixed.precomputeHash();  // every run looks the occurrence up
+  // Every level is a fixed number, so the occurrence is the levels' numbers themselves
+  // (makeRtInternalIdentifier gives the same under any state) and needs no state to be built.
   // Copies made before keep the Data they share; this reference gets its own unless it is the
   // only owner (every Data but the shared empty one is made non-const).
   if (data_.use_count() != 1) data_ = std::make_shared<Data>(*data_);
   Data& own = const_cast<Data&>(*data_);
-  own.fixed.reset(new RtInternalIdentifier(std::move(fixed)));
-  fixed_ = own.fixed.get();
+  std::vector<int> indices;
+  indices.reserve(own.indexSpecs.size());
+  for (const LayerSpec& s : own.indexSpecs) indices.push_back(s.start);
+  own.fixed.emplace(own.name, std::move(indices), own.usbSpec.start, SemanticIndexSpec(), own.secondText);
+  own.fixed->precomputeHash();  // every run looks the occurrence up
+  fixed_ = &*own.fixed;
   fixedSlot_ = slot;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ class FieldReference {
     const IOccurrenceCondition* iterationOption = nullptr;
     int mode = ModeEmpty;
     bool usesOuterState = false;
-    std::unique_ptr<const RtInternalIdentifier> fixed;  // set by bindFixedOccurrence
+    std::optional<RtInternalIdentifier> fixed;  // set by bindFixedOccurrence, kept in place
   };
 
   // Never null: a default-made reference shares one empty Data.

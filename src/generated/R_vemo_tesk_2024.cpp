@@ -220,7 +220,7 @@ using Feldtabelle = std::vector<std::vector<Regel>>;
 Feldtabelle nachFeldnummer(const std::vector<Regel>& regeln) {
   Feldtabelle t(R_vemo_tesk_2024::kHoechsteFeldnummer + 1);
   for (Regel r : regeln) {
-    const int nr = feldnummerVon(R_vemo_tesk_2024::definition(r).reportedField);
+    const int nr = feldnummerVon(R_vemo_tesk_2024::definition(r).reportedField());
     if (nr < 0 || nr > R_vemo_tesk_2024::kHoechsteFeldnummer)
       codeFault(std::string("Feldnummer der Regel ") + R_vemo_tesk_2024::name(r));
     t[static_cast<std::size_t>(nr)].push_back(r);

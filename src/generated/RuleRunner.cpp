@@ -271,11 +271,11 @@ void runStates(RuntimeController& context, const RuleDefinition& rule, const std
       const LogicValue holds = condition.kind == Condition::Kind::All ? allOf(context, state, table, condition)
                                                                       : evaluate(context, state, table, condition);
       if (holds != LogicValue::False) {
-        context.reportFinding(rule.reportedField, state, rule.messageId, rule.text);
+        context.reportFinding(rule.reportedField(), state, rule.messageId, rule.text);
       }
     }
   } catch (const std::runtime_error& error) {
-    context.reportEvaluationError(rule.reportedField, first, rule.messageId, error);
+    context.reportEvaluationError(rule.reportedField(), first, rule.messageId, error);
   }
 }
 
@@ -292,7 +292,7 @@ void define(RuleDefinition& d, const BoundTable& b, std::uint16_t row) {
   d.path.reserve(context.size() + 1 + name.size());
   d.path.append(context).append("/").append(name);
   d.nameStart = context.size() + 1;
-  d.reportedField = b.table.text(b.table.names[r.reportedField]);
+  d.reportedFieldName = &b.references[r.reportedField]->getName();
   d.messageId = b.table.text(r.messageId);
   d.text = b.table.text(r.text);
   d.boxSteps = b.references[r.reportedField]->getIndexSpecs().size();

@@ -588,7 +588,8 @@ struct RuleDefinition {
   int kind = kFehler;
   std::string path;           // context + "/" + name
   std::size_t nameStart = 0;  // where the name begins in path
-  std::string reportedField;
+  // The reported field's name: the name its bound reference keeps, which lives with the module.
+  const std::string* reportedFieldName = nullptr;
   std::string messageId;
   std::string text;
   // The walk of the box (-2, 1, ..., 1): usb and one 1 per step of the reported field's path.
@@ -600,6 +601,7 @@ struct RuleDefinition {
   std::string_view context() const { return std::string_view(path).substr(0, nameStart == 0 ? 0 : nameStart - 1); }
   // The name the run lists log the rule's time under: "mvk_" + name.
   std::string logName() const { return "mvk_" + std::string(name()); }
+  const std::string& reportedField() const { return *reportedFieldName; }
   // The box: -2, then one 1 per step of the reported field's path.
   std::vector<int> box() const;
   // The condition: the row's first test, and its node.

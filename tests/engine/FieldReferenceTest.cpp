@@ -116,6 +116,35 @@ TEST(FieldReference, CopiesAreIndependentAndOrderIgnoresRepeatable) {
   EXPECT_EQ(moved.getName(), "K");
 }
 
+// A bound occurrence is the one any state gives: name, usb, indexes, second text and hash.
+TEST(FieldReference, BoundOccurrenceEqualsTheOneOfEveryState) {
+  const IterationState outer({-2, 7}, "");
+  const IterationState inner({3, 5, 6, 8}, "aussen", &outer);
+  const std::vector<FieldReference> refs = {
+      parseFieldReference("K@-2@1"),
+      parseFieldReference("Kz42@3@2@1@1->Spalte"),
+      parseFieldReference("/a/b@-2@1@1"),
+      FieldReferenceBuilder().setName("G").setKind(1).setUsb(-2).addIndex(4).setUseOuterState(true).build(),
+      FieldReferenceBuilder().setName("Ohne").setKind(1).setUsb(9).build(),
+  };
+  for (FieldReference r : refs) {
+    r.bindFixedOccurrence(reserveFixedSlots(1));
+    ASSERT_NE(r.getFixedIdentifier(), nullptr) << r.getName();
+    const RtInternalIdentifier& bound = *r.getFixedIdentifier();
+    for (const IterationState* state : {&outer, &inner}) {
+      const RtInternalIdentifier made = makeRtInternalIdentifier(r, *state);
+      EXPECT_EQ(bound, made) << r.getName();
+      EXPECT_EQ(bound.getUsb(), made.getUsb()) << r.getName();
+      EXPECT_EQ(bound.getIndices(), made.getIndices()) << r.getName();
+      EXPECT_EQ(bound.getSecondText(), made.getSecondText()) << r.getName();
+      EXPECT_EQ(bound.getSemanticIndexSpec(), made.getSemanticIndexSpec()) << r.getName();
+      EXPECT_TRUE(bound.hasPrecomputedHash());
+      RtInternalIdentifier fresh = made;
+      EXPECT_EQ(RtInternalIdentifierHash::hash32(bound), RtInternalIdentifierHash::hash32(fresh)) << r.getName();
+    }
+  }
+}
+
 TEST(FieldReference, IntervalsFromReferencesAndIdentifiers) {
   const IterationState state({-2, 3, 4}, "");
   const IterationInterval box = IterationInterval::fromFieldReference(parseFieldReference("F@e@e@1-5"), state);

@@ -60,7 +60,7 @@ TEST(RuleSetConsistency, RunListsHold126DistinctRulesOfTheirKind) {
     for (std::uint16_t k = 0; k < t.groups[c.group].count; ++k) {
       felder.insert(t.text(t.names[t.groupNames[t.groups[c.group].start + k]]));
     }
-    EXPECT_EQ(felder.count(d.reportedField), 1u) << R_vemo_tesk_2024::name(r);
+    EXPECT_EQ(felder.count(d.reportedField()), 1u) << R_vemo_tesk_2024::name(r);
   }
   for (Regel r : R_vemo_tesk_2024::fehlerListe()) {
     EXPECT_TRUE(alle.insert(r).second) << R_vemo_tesk_2024::name(r);
@@ -82,9 +82,9 @@ TEST(RuleSetConsistency, EveryRuleOnceInItsCheckerUnderItsReportedField) {
   for (int i = 0; i < R_vemo_tesk_2024::kAnzahlRegeln; ++i) {
     const Regel r = static_cast<Regel>(i);
     const RuleDefinition& d = R_vemo_tesk_2024::definition(r);
-    const int nr = feldnummer(d.reportedField);
+    const int nr = feldnummer(d.reportedField());
     ASSERT_GE(nr, 0) << d.name();
-    EXPECT_EQ(md->getInterneFeldnummer(d.reportedField), nr) << d.name();
+    EXPECT_EQ(md->getInterneFeldnummer(d.reportedField()), nr) << d.name();
     const auto fehler = feldnummernMitRegel(&R_vemo_tesk_2024::fehlerRegelnFuer, r);
     const auto hinweis = feldnummernMitRegel(&R_vemo_tesk_2024::hinweisRegelnFuer, r);
     if (d.kind == 0) {
