@@ -1,27 +1,34 @@
 #include "SteuernummerReferenzdaten.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
 
-#include "embedded/steuernummer_laender_txt.h"
-#include "platform/EmbeddedFile.h"
+#include "embedded/steuernummer_laender_text.h"
 
 namespace tesk::host {
 
 namespace {
 
-std::vector<std::string> felder(std::string_view zeile) {
-  std::vector<std::string> teile;
+// The fields of a line between the separators '|'; the count covers every field, the array the
+// first ones (no record has more).
+struct Felder {
+  std::array<std::string_view, 9> teil;
+  std::size_t anzahl = 0;
+  std::string_view operator[](std::size_t i) const { return teil[i]; }
+};
+
+Felder felder(std::string_view zeile) {
+  Felder f;
   std::string_view::size_type start = 0;
   for (;;) {
     const auto pos = zeile.find('|', start);
-    if (pos == std::string_view::npos) {
-      teile.emplace_back(zeile.substr(start));
-      return teile;
-    }
-    teile.emplace_back(zeile.substr(start, pos - start));
+    const auto teil = zeile.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+    if (f.anzahl < f.teil.size()) f.teil[f.anzahl] = teil;
+    ++f.anzahl;
+    if (pos == std::string_view::npos) return f;
     start = pos + 1;
   }
 }
@@ -57,7 +64,7 @@ std::vector<int> zahlen(std::string_view text, int zeile) {
   return werte;
 }
 
-bool istZiffernfolge(const std::string& text, std::size_t laenge) {
+bool istZiffernfolge(std::string_view text, std::size_t laenge) {
   if (text.size() != laenge) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
@@ -66,16 +73,15 @@ bool istZiffernfolge(const std::string& text, std::size_t laenge) {
 
 }  // namespace
 
-SteuernummerReferenzdaten::SteuernummerReferenzdaten()
-    : SteuernummerReferenzdaten(platform::inflate(embedded::steuernummer_laender_txt)) {}
+SteuernummerReferenzdaten::SteuernummerReferenzdaten() { lese(embedded::steuernummer_laender_text); }
 
 SteuernummerReferenzdaten::SteuernummerReferenzdaten(const std::string& text) { lese(text); }
 
-void SteuernummerReferenzdaten::lese(const std::string& text) {
+void SteuernummerReferenzdaten::lese(std::string_view text) {
   int nr = 0;
-  auto landFuer = [this](const std::string& kuerzel, int zeilenNr) -> Land& {
+  auto landFuer = [this](std::string_view kuerzel, int zeilenNr) -> Land& {
     const auto it = laender_.find(kuerzel);
-    if (it == laender_.end()) fehler(zeilenNr, "unbekanntes Land '" + kuerzel + "'");
+    if (it == laender_.end()) fehler(zeilenNr, "unbekanntes Land '" + std::string(kuerzel) + "'");
     return it->second;
   };
   for (std::string_view rest = text; !rest.empty();) {
@@ -86,14 +92,15 @@ void SteuernummerReferenzdaten::lese(const std::string& text) {
     if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
     if (zeile.empty() || zeile[0] == '#') continue;
     const auto f = felder(zeile);
-    const std::string& art = f[0];
+    const std::string_view art = f[0];
     auto erwarte = [&](std::size_t anzahl) {
-      if (f.size() != anzahl)
-        fehler(nr, art + " erwartet " + std::to_string(anzahl) + " Felder, gefunden " + std::to_string(f.size()));
+      if (f.anzahl != anzahl)
+        fehler(nr, std::string(art) + " erwartet " + std::to_string(anzahl) + " Felder, gefunden " +
+                       std::to_string(f.anzahl));
     };
     if (art == "LAND") {
       erwarte(4);
-      if (laender_.count(f[1])) fehler(nr, "Land '" + f[1] + "' doppelt");
+      if (laender_.count(f[1])) fehler(nr, "Land '" + std::string(f[1]) + "' doppelt");
       Land land;
       land.kuerzel = f[1];
       land.name = f[2];
@@ -104,7 +111,7 @@ void SteuernummerReferenzdaten::lese(const std::string& text) {
         land.landesnummern.push_back(landesnummer);
       });
       if (land.landesnummern.empty()) fehler(nr, "keine Landesnummer");
-      laender_.emplace(f[1], std::move(land));
+      laender_.emplace(std::string(f[1]), std::move(land));
     } else if (art == "FORMAT") {
       erwarte(9);
       Land& land = landFuer(f[1], nr);
@@ -140,17 +147,17 @@ void SteuernummerReferenzdaten::lese(const std::string& text) {
     } else if (art == "BEISPIEL") {
       erwarte(5);
       landFuer(f[1], nr);
-      if (!istZiffernfolge(f[2], 13)) fehler(nr, "keine 13-stellige Steuernummer: '" + f[2] + "'");
+      if (!istZiffernfolge(f[2], 13)) fehler(nr, "keine 13-stellige Steuernummer: '" + std::string(f[2]) + "'");
       std::vector<std::string> varianten;
       jedesWort(f[4], ' ', [&](std::string_view w) { varianten.emplace_back(w); });
-      gueltig_.push_back({f[1], f[2], f[3], std::move(varianten), ""});
+      gueltig_.push_back({std::string(f[1]), std::string(f[2]), std::string(f[3]), std::move(varianten), ""});
     } else if (art == "FALSCH") {
       erwarte(4);
       landFuer(f[1], nr);
       if (!istZiffernfolge(f[2], 13) || !istZiffernfolge(f[3], 13)) fehler(nr, "keine 13-stellige Steuernummer");
-      ungueltig_.push_back({f[1], f[2], "", {}, f[3]});
+      ungueltig_.push_back({std::string(f[1]), std::string(f[2]), "", {}, std::string(f[3])});
     } else {
-      fehler(nr, "unbekannte Satzart '" + art + "'");
+      fehler(nr, "unbekannte Satzart '" + std::string(art) + "'");
     }
   }
   std::sort(finanzaemter_.begin(), finanzaemter_.end());

@@ -2,9 +2,11 @@
 // The stand-in host's tax-office reference data: layouts, check-digit procedures, tax offices and
 // negative patterns of the German states, read from a line-based text (by default the one built
 // into the program). Read-only after construction, so any number of threads may query it.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -99,11 +101,11 @@ class SteuernummerReferenzdaten : public pellorrules_49_0::IDefdatenSteuernummer
     std::vector<std::pair<std::string, std::string>> negativmuster;
   };
 
-  void lese(const std::string& text);
+  void lese(std::string_view text);
   const Land* landVon(int landesnummer) const;
   Land* landVon(int landesnummer);
 
-  std::map<std::string, Land> laender_;
+  std::map<std::string, Land, std::less<>> laender_;
   std::map<int, std::string> kuerzelNachNummer_;
   std::vector<int> finanzaemter_;  // sorted, each once
   std::vector<SteuernummerBeispiel> gueltig_;
