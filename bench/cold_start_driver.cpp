@@ -2,8 +2,11 @@
 // checks one payload (bench_cold_check_helper "pruefe"), against a new process that does
 // everything but the check (mode "leer": start-up, payload read, validator created). Each run
 // starts the helper as a child process and waits for it. One measurement runs the two modes in
-// turn, many times, and reports the median of the check runs minus the median of the empty runs;
-// the counters show both medians (the empty one is the cost of a process start here).
+// turn, many times, and reports the median of the pairs' differences (check run minus the empty
+// run before it): a process start here varies by milliseconds from run to run, far more than the
+// check costs, and a pair's two runs see the same moment of the machine, which the difference of
+// two separate medians does not. The counters show both medians (the empty one is the cost of a
+// process start here).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,7 +27,7 @@ std::string helperPfad() {
 }
 
 const std::string kHelper = helperPfad();
-constexpr int kPaare = 41;
+constexpr int kPaare = 201;
 
 using tesk_bench::Nutzlast;
 using tesk_bench::nutzlastPfad;
@@ -42,22 +45,22 @@ double median(std::vector<double> v) {
   return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// One measurement: kPaare pairs of runs, an empty run and a check run in turn, so that both
-// series see the same load on the machine; the result is the median of the check runs minus the
-// median of the empty runs.
+// One measurement: kPaare pairs of runs, an empty run and a check run in turn; the result is the
+// median of the pairs' differences.
 void BM_ColdFirstCheck(benchmark::State& state, Nutzlast name) {
   const std::string payload = nutzlastPfad(name);
   try {
     spawnOnce("pruefe", payload);  // warm the page cache
     for (auto _ : state) {
-      std::vector<double> leer, pruefe;
+      std::vector<double> leer, pruefe, differenz;
       for (int i = 0; i < kPaare; ++i) {
         leer.push_back(spawnOnce("leer", payload));
         pruefe.push_back(spawnOnce("pruefe", payload));
+        differenz.push_back(pruefe.back() - leer.back());
       }
       const double leerMedian = median(leer);
       const double pruefeMedian = median(pruefe);
-      state.SetIterationTime(std::max(0.0, pruefeMedian - leerMedian));
+      state.SetIterationTime(std::max(0.0, median(differenz)));
       state.counters["leer_median_ms"] = leerMedian * 1e3;
       state.counters["pruefe_median_ms"] = pruefeMedian * 1e3;
     }
