@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <utility>
 
 #include <boost/lexical_cast.hpp>
@@ -212,60 +213,75 @@ FieldReference FieldReferenceBuilder::build() const {
 
 namespace {
 
-std::string trimBlanks(const std::string& s) {
+std::string_view trimBlanks(std::string_view s) {
   const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return std::string();
+  if (b == std::string_view::npos) return {};
   const std::size_t e = s.find_last_not_of(' ');
   return s.substr(b, e - b + 1);
 }
 
-std::vector<std::string> splitAt(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t p = s.find(sep, start);
-    if (p == std::string::npos) {
-      parts.push_back(s.substr(start));
-      return parts;
-    }
-    parts.push_back(s.substr(start, p - start));
-    start = p + 1;
+// A number as boost::lexical_cast<int> reads it (never with a minus here: the sign splits a range).
+// Up to nine digits are read here; anything else goes to the cast, so that what it refuses, and
+// how, stays as it is.
+int readIndex(std::string_view text) {
+  if (text.empty() || text.size() > 9) return boost::lexical_cast<int>(std::string(text));
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return boost::lexical_cast<int>(std::string(text));
+    value = value * 10 + (c - '0');
   }
+  return value;
 }
 
-}  // namespace
-
-LayerSpec parseIndexSpec(const std::string& text) {
+LayerSpec readIndexSpec(std::string_view text) {
   if (text == "e") return LayerSpec(-1, -1);
   if (text == "-2") return LayerSpec(-2, -2);
   if (text == "-4") return LayerSpec(-4, -4);
   if (text == "-6") return LayerSpec(-6, -6);
-  const std::vector<std::string> pieces = splitAt(text, '-');
-  return LayerSpec(boost::lexical_cast<int>(pieces.front()), boost::lexical_cast<int>(pieces.back()));
+  // "a-b" is the range from a to b; a text with more signs takes its first and last piece.
+  const std::size_t firstSign = text.find('-');
+  if (firstSign == std::string_view::npos) {
+    const int v = readIndex(text);
+    return LayerSpec(v, v);
+  }
+  return LayerSpec(readIndex(text.substr(0, firstSign)), readIndex(text.substr(text.rfind('-') + 1)));
 }
 
+}  // namespace
+
+LayerSpec parseIndexSpec(const std::string& text) { return readIndexSpec(text); }
+
 FieldReference parseFieldReference(const std::string& input) {
-  std::string text = input;
+  std::string_view text = input;
   FieldReferenceBuilder builder;
   const std::size_t hash = text.find('#');
-  if (hash != std::string::npos) {
-    builder.setSemanticIndexTemplate(parseSemanticIndexTemplate(text.substr(hash + 1)));
-    text.erase(hash);
+  if (hash != std::string_view::npos) {
+    builder.setSemanticIndexTemplate(parseSemanticIndexTemplate(std::string(text.substr(hash + 1))));
+    text = text.substr(0, hash);
   }
   const std::size_t arrow = text.find("->");
-  if (arrow != std::string::npos) {
-    builder.setSecondText(text.substr(arrow + 2));
-    text.erase(arrow);
+  if (arrow != std::string_view::npos) {
+    builder.setSecondText(std::string(text.substr(arrow + 2)));
+    text = text.substr(0, arrow);
   }
-  const std::vector<std::string> pieces = splitAt(trimBlanks(text), '@');
-  if (pieces.size() < 2)
+  // Name, usb and the index of each level, separated by '@'.
+  text = trimBlanks(text);
+  const std::size_t firstAt = text.find('@');
+  if (firstAt == std::string_view::npos)
     throw FieldReferenceSyntaxError("Fehlerhafte Feldreferenz '" + input + "': Name und usb-Angabe erwartet");
-  builder.setName(pieces[0]);
-  const LayerSpec usb = parseIndexSpec(pieces[1]);
-  builder.setUsbRange(usb.start, usb.end);
-  for (std::size_t i = 2; i < pieces.size(); ++i) {
-    const LayerSpec spec = parseIndexSpec(pieces[i]);
-    builder.addIndexRange(spec.start, spec.end);
+  builder.setName(std::string(text.substr(0, firstAt)));
+  bool usb = true;
+  std::size_t start = firstAt + 1;
+  while (true) {
+    const std::size_t end = text.find('@', start);
+    const LayerSpec spec = readIndexSpec(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (usb)
+      builder.setUsbRange(spec.start, spec.end);
+    else
+      builder.addIndexRange(spec.start, spec.end);
+    usb = false;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
   }
   return builder.build();
 }

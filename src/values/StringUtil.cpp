@@ -42,13 +42,11 @@ void split(const std::string& text, char separator, std::vector<std::string>& pi
     return;
   }
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == separator) {
-      pieces.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
+  for (std::size_t i = text.find(separator); i != std::string::npos; i = text.find(separator, start)) {
+    pieces.emplace_back(text, start, i - start);
+    start = i + 1;
   }
-  if (start < text.size()) pieces.push_back(text.substr(start));
+  if (start < text.size()) pieces.emplace_back(text, start);
   if (text.back() == separator) pieces.emplace_back();
 }
 

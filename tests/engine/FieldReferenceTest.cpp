@@ -73,6 +73,20 @@ TEST(FieldReference, BadTextsThrow) {
   EXPECT_EQ(parseIndexSpec("7"), LayerSpec(7, 7));
 }
 
+// Index numbers read as the standard conversion reads them: what it accepts gives the same
+// number, what it refuses throws its error.
+TEST(FieldReference, IndexNumbersReadLikeTheConversion) {
+  for (const char* text : {"0", "007", "+5", "999999999", "1234567890", "2147483647", "1-12", "3-1-7"}) {
+    const std::string s(text);
+    const std::size_t sign = s.find('-');
+    const int first = boost::lexical_cast<int>(s.substr(0, sign));
+    const int last = sign == std::string::npos ? first : boost::lexical_cast<int>(s.substr(s.rfind('-') + 1));
+    EXPECT_EQ(parseIndexSpec(s), LayerSpec(first, last)) << text;
+  }
+  for (const char* text : {"", "x", "1x", "2147483648", "99999999999", " 1", "-3", "1-", "--1", "1.5"})
+    EXPECT_THROW(parseIndexSpec(text), boost::bad_lexical_cast) << text;
+}
+
 TEST(FieldReference, ResolveLayerSpecs) {
   const std::vector<LayerSpec> specs{LayerSpec(-1, -1), LayerSpec(1, 1)};
   EXPECT_EQ(resolveLayerSpecs(specs, {5}), (std::vector<LayerSpec>{LayerSpec(5, 5), LayerSpec(1, 1)}));

@@ -182,6 +182,11 @@ int MetaFeld::getJahr() const {
 }
 
 const boost::any& MetaFeld::getWert(const std::string& key) const {
+  // The facts hold these keys: asking for them leaves the rest of the store unfilled.
+  if (&key == &FeldKey::PfadName.text() || &key == &FeldKey::UniqueName.text() || &key == &FeldKey::MaxIndices.text()) {
+    getFakten();
+    return store_.getWert(key);
+  }
   store();
   for (const SchnellerWert& eintrag : schnelleWerte_) {
     if (eintrag.key == &key) return *eintrag.wert;
