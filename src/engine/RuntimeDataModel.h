@@ -151,7 +151,10 @@ class RuntimeDataModel {
   void setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert,
                 const FeldFakten& fakten);
   // Room for this many values in all, before they are stored.
-  void reserveValues(std::size_t count) { values_.reserve(count); }
+  void reserveValues(std::size_t count) {
+    values_.reserve(count);
+    indexVectorStore_.reserveDeferred(count);
+  }
   void convertValues();
 
   // --- reading ---
