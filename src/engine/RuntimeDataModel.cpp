@@ -283,7 +283,7 @@ void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std
   const std::string_view group = parentPathView(path);
   const auto& ix = identifier.getIndices();
   // Every stored value tells that its group occurrence exists.
-  if (!group.empty() && !ix.empty()) {
+  if (withIndexFields_ && !group.empty() && !ix.empty()) {
     if (lastGroupSet_ == nullptr || group != lastGroup_) {
       auto entry = groupOccurrences_.find(group);
       if (entry == groupOccurrences_.end())
