@@ -40,7 +40,15 @@ void IndexVectorStore::registerIdentifier(const RtInternalIdentifier& identifier
   }
 }
 
-bool IndexVectorStore::containsExact(const std::vector<int>& v) const {
+void IndexVectorStore::registerDeferred() {
+  if (deferred_.empty()) return;
+  std::vector<const RtInternalIdentifier*> identifiers;
+  identifiers.swap(deferred_);
+  for (const RtInternalIdentifier* identifier : identifiers) registerIdentifier(*identifier);
+}
+
+bool IndexVectorStore::containsExact(const std::vector<int>& v) {
+  registerDeferred();
   if (v.empty() || v.size() > levels_.size()) return false;
   return levels_[v.size() - 1].count(v) != 0;
 }
@@ -60,6 +68,7 @@ void IndexVectorStore::expand(std::size_t position) {
 }
 
 bool IndexVectorStore::contains(const std::vector<int>& v, int level) {
+  registerDeferred();
   if (level < 0) return containsExact(v);
   const std::size_t position = static_cast<std::size_t>(level) + 1;
   if (position + 1 < v.size()) {

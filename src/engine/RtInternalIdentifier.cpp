@@ -38,38 +38,21 @@ uint32_t indexVectorHash(const std::vector<int>& indices) {
   return seed;
 }
 
-// --- SemanticIndexSpec -----------------------------------------------------------------------
+// --- OwnedText, SemanticIndexSpec -------------------------------------------------------------
 
-SemanticIndexSpec::SemanticIndexSpec() : kind_(None), reference_(nullptr) {}
+const std::string& OwnedText::empty() {
+  static const std::string none;
+  return none;
+}
 
 SemanticIndexSpec::SemanticIndexSpec(const RtInternalIdentifier& reference)
-    : kind_(ByIdentifier), reference_(new RtInternalIdentifier(reference)) {}
+    : reference_(copyOf(reference)), kind_(ByIdentifier) {}
 
-SemanticIndexSpec::SemanticIndexSpec(std::string name) : kind_(ByName), reference_(nullptr), name_(std::move(name)) {}
-
-SemanticIndexSpec::SemanticIndexSpec(const SemanticIndexSpec& other)
-    : kind_(other.kind_),
-      reference_(other.reference_ ? new RtInternalIdentifier(*other.reference_) : nullptr),
-      name_(other.name_) {}
-
-SemanticIndexSpec::SemanticIndexSpec(SemanticIndexSpec&& other) noexcept
-    : kind_(other.kind_), reference_(other.reference_), name_(std::move(other.name_)) {
-  other.kind_ = None;
-  other.reference_ = nullptr;
+RtInternalIdentifier* SemanticIndexSpec::copyOf(const RtInternalIdentifier& reference) {
+  return new RtInternalIdentifier(reference);
 }
 
-SemanticIndexSpec& SemanticIndexSpec::operator=(SemanticIndexSpec other) noexcept {
-  swap(other);
-  return *this;
-}
-
-SemanticIndexSpec::~SemanticIndexSpec() { delete reference_; }
-
-void SemanticIndexSpec::swap(SemanticIndexSpec& other) noexcept {
-  std::swap(kind_, other.kind_);
-  std::swap(reference_, other.reference_);
-  name_.swap(other.name_);
-}
+void SemanticIndexSpec::release(RtInternalIdentifier* reference) { delete reference; }
 
 bool SemanticIndexSpec::operator==(const SemanticIndexSpec& other) const {
   if (kind_ != other.kind_) return false;
@@ -78,7 +61,7 @@ bool SemanticIndexSpec::operator==(const SemanticIndexSpec& other) const {
   } else if (reference_ || other.reference_) {
     return false;
   }
-  return name_ == other.name_;
+  return getName() == other.getName();
 }
 
 bool SemanticIndexSpec::operator<(const SemanticIndexSpec& other) const {
@@ -89,7 +72,7 @@ bool SemanticIndexSpec::operator<(const SemanticIndexSpec& other) const {
   } else if (reference_ != nullptr || other.reference_ != nullptr) {
     return reference_ == nullptr;  // the absent reference first
   }
-  return name_ < other.name_;
+  return getName() < other.getName();
 }
 
 uint32_t SemanticIndexSpecHash::operator()(const SemanticIndexSpec& spec) const {
@@ -125,8 +108,6 @@ RtInternalIdentifier::RtInternalIdentifier(std::string name, const std::vector<i
       spec_(std::move(spec)),
       secondText_(std::move(secondText)) {}
 
-RtInternalIdentifier::~RtInternalIdentifier() = default;
-
 std::vector<int> RtInternalIdentifier::getAllIndices() const {
   std::vector<int> all;
   all.reserve(indices_.size() + 1);
@@ -140,7 +121,7 @@ RtInternalIdentifier* RtInternalIdentifier::clone() const { return new RtInterna
 RtInternalIdentifier RtInternalIdentifier::mitIndex(std::size_t position, int value) const {
   std::vector<int> indices = indices_;
   indices.at(position) = value;
-  return RtInternalIdentifier(name_, std::move(indices), usb_, SemanticIndexSpec(), secondText_);
+  return RtInternalIdentifier(name_, std::move(indices), usb_, SemanticIndexSpec(), secondText_.get());
 }
 
 OptionalRtInternalIdentifier RtInternalIdentifier::fuelleAus(const RtInternalIdentifier& pattern,
@@ -163,7 +144,7 @@ OptionalRtInternalIdentifier RtInternalIdentifier::fuelleAus(const RtInternalIde
     }
   }
   if (!taken) return pattern;
-  return RtInternalIdentifier(pattern.name_, std::move(indices), usb, pattern.spec_, pattern.secondText_);
+  return RtInternalIdentifier(pattern.name_, std::move(indices), usb, pattern.spec_, pattern.secondText_.get());
 }
 
 bool RtInternalIdentifier::operator==(const RtInternalIdentifier& other) const {
@@ -181,26 +162,6 @@ bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
   const int c = name_.compare(other.name_);  // same length here, so a plain byte comparison
   if (c != 0) return c < 0;
   return spec_ < other.spec_;
-}
-
-RtInternalIdentifier::RtInternalIdentifier(RtInternalIdentifier&& other) noexcept
-    : usb_(other.usb_),
-      indices_(std::move(other.indices_)),
-      name_(std::move(other.name_)),
-      spec_(std::move(other.spec_)),
-      secondText_(std::move(other.secondText_)),
-      hashKnown_(std::exchange(other.hashKnown_, false)),
-      hash_(other.hash_) {}
-
-RtInternalIdentifier& RtInternalIdentifier::operator=(RtInternalIdentifier&& other) noexcept {
-  usb_ = other.usb_;
-  indices_ = std::move(other.indices_);
-  name_ = std::move(other.name_);
-  spec_ = std::move(other.spec_);
-  secondText_ = std::move(other.secondText_);
-  hashKnown_ = std::exchange(other.hashKnown_, false);
-  hash_ = other.hash_;
-  return *this;
 }
 
 void RtInternalIdentifier::precomputeHash() {

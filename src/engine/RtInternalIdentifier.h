@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pellorrules_49_0 {
@@ -26,6 +27,33 @@ struct IndexVectorHash {
 
 class RtInternalIdentifier;
 
+// A text owned through a pointer: most identifiers carry none, and then it costs one pointer and
+// no allocation. An absent text reads as "".
+class OwnedText {
+ public:
+  OwnedText() = default;
+  explicit OwnedText(std::string text) : text_(text.empty() ? nullptr : new std::string(std::move(text))) {}
+  OwnedText(const OwnedText& other) : text_(other.text_ != nullptr ? new std::string(*other.text_) : nullptr) {}
+  OwnedText(OwnedText&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
+  OwnedText& operator=(const OwnedText& other) {
+    if (this != &other) OwnedText(other).swap(*this);
+    return *this;
+  }
+  OwnedText& operator=(OwnedText&& other) noexcept {
+    OwnedText(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~OwnedText() { delete text_; }
+
+  void swap(OwnedText& other) noexcept { std::swap(text_, other.text_); }
+  const std::string& get() const { return text_ != nullptr ? *text_ : empty(); }
+
+ private:
+  static const std::string& empty();
+
+  std::string* text_ = nullptr;
+};
+
 // How an "any index" (-4) place of an identifier is meant: not at all (kind 0), by the value of
 // another occurrence (kind 1, owned reference identifier) or by a fixed name (kind 2).
 class SemanticIndexSpec {
@@ -34,15 +62,30 @@ class SemanticIndexSpec {
   static constexpr int ByIdentifier = 1;
   static constexpr int ByName = 2;
 
-  SemanticIndexSpec();
+  SemanticIndexSpec() = default;
   explicit SemanticIndexSpec(const RtInternalIdentifier& reference);
-  explicit SemanticIndexSpec(std::string name);
-  SemanticIndexSpec(const SemanticIndexSpec& other);
-  SemanticIndexSpec(SemanticIndexSpec&& other) noexcept;
-  SemanticIndexSpec& operator=(SemanticIndexSpec other) noexcept;
-  virtual ~SemanticIndexSpec();
+  explicit SemanticIndexSpec(std::string name) : name_(std::move(name)), kind_(ByName) {}
+  SemanticIndexSpec(const SemanticIndexSpec& other)
+      : reference_(other.reference_ != nullptr ? copyOf(*other.reference_) : nullptr),
+        name_(other.name_),
+        kind_(other.kind_) {}
+  SemanticIndexSpec(SemanticIndexSpec&& other) noexcept
+      : reference_(std::exchange(other.reference_, nullptr)),
+        name_(std::move(other.name_)),
+        kind_(std::exchange(other.kind_, None)) {}
+  SemanticIndexSpec& operator=(SemanticIndexSpec other) noexcept {
+    swap(other);
+    return *this;
+  }
+  ~SemanticIndexSpec() {
+    if (reference_ != nullptr) release(reference_);
+  }
 
-  void swap(SemanticIndexSpec& other) noexcept;
+  void swap(SemanticIndexSpec& other) noexcept {
+    std::swap(kind_, other.kind_);
+    std::swap(reference_, other.reference_);
+    name_.swap(other.name_);
+  }
 
   int getKind() const { return kind_; }
   bool isNone() const { return kind_ == None; }
@@ -50,16 +93,19 @@ class SemanticIndexSpec {
   bool isByName() const { return kind_ == ByName; }
   // Null unless this semantic index is of kind 1.
   const RtInternalIdentifier* getReference() const { return reference_; }
-  const std::string& getName() const { return name_; }
+  const std::string& getName() const { return name_.get(); }
 
   bool operator==(const SemanticIndexSpec& other) const;
   bool operator!=(const SemanticIndexSpec& other) const { return !(*this == other); }
   bool operator<(const SemanticIndexSpec& other) const;
 
  private:
-  int kind_;
-  RtInternalIdentifier* reference_;
-  std::string name_;
+  static RtInternalIdentifier* copyOf(const RtInternalIdentifier& reference);
+  static void release(RtInternalIdentifier* reference);
+
+  RtInternalIdentifier* reference_ = nullptr;
+  OwnedText name_;
+  int kind_ = None;
 };
 
 struct SemanticIndexSpecHash {
@@ -80,16 +126,33 @@ class RtInternalIdentifier {
   RtInternalIdentifier(std::string name, const std::vector<int>& allIndices, SemanticIndexSpec spec,
                        std::string secondText);
   RtInternalIdentifier(const RtInternalIdentifier&) = default;
-  RtInternalIdentifier(RtInternalIdentifier&& other) noexcept;
+  // A moved-from identifier forgets its hash.
+  RtInternalIdentifier(RtInternalIdentifier&& other) noexcept
+      : usb_(other.usb_),
+        hash_(other.hash_),
+        indices_(std::move(other.indices_)),
+        name_(std::move(other.name_)),
+        spec_(std::move(other.spec_)),
+        secondText_(std::move(other.secondText_)),
+        hashKnown_(std::exchange(other.hashKnown_, false)) {}
   RtInternalIdentifier& operator=(const RtInternalIdentifier&) = default;
-  RtInternalIdentifier& operator=(RtInternalIdentifier&& other) noexcept;
-  virtual ~RtInternalIdentifier();
+  RtInternalIdentifier& operator=(RtInternalIdentifier&& other) noexcept {
+    usb_ = other.usb_;
+    hash_ = other.hash_;
+    indices_ = std::move(other.indices_);
+    name_ = std::move(other.name_);
+    spec_ = std::move(other.spec_);
+    secondText_ = std::move(other.secondText_);
+    hashKnown_ = std::exchange(other.hashKnown_, false);
+    return *this;
+  }
+  ~RtInternalIdentifier() = default;
 
   const std::string& getName() const { return name_; }
   const std::vector<int>& getIndices() const { return indices_; }
   int getUsb() const { return usb_; }
   const SemanticIndexSpec& getSemanticIndexSpec() const { return spec_; }
-  const std::string& getSecondText() const { return secondText_; }
+  const std::string& getSecondText() const { return secondText_.get(); }
 
   void setUsb(int usb) {
     usb_ = usb;
@@ -126,12 +189,13 @@ class RtInternalIdentifier {
 
  private:
   int usb_;
+  uint32_t hash_ = 0;
   std::vector<int> indices_;
   std::string name_;
   SemanticIndexSpec spec_;
-  std::string secondText_;
+  // Most identifiers have no second text: it is held through a pointer.
+  OwnedText secondText_;
   bool hashKnown_ = false;
-  uint32_t hash_ = 0;
 };
 
 struct RtInternalIdentifierHash {

@@ -283,7 +283,7 @@ void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std
   const std::string_view group = parentPathView(path);
   const auto& ix = identifier.getIndices();
   // Every stored value tells that its group occurrence exists.
-  if (!group.empty() && !ix.empty()) {
+  if (withIndexFields_ && !group.empty() && !ix.empty()) {
     if (lastGroupSet_ == nullptr || group != lastGroup_) {
       auto entry = groupOccurrences_.find(group);
       if (entry == groupOccurrences_.end())
@@ -488,8 +488,10 @@ void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string w
     lastRootIndices_ = nullptr;
   }
   if (lastRootIndices_ == nullptr || *lastRootIndices_ != ix) lastRootIndices_ = &*lastRootSet_->insert(ix).first;
-  indexVectorStore_.registerIdentifier(identifier);
-  values_.insert_or_assign(std::move(identifier), ValueRecord{std::move(wert), std::move(internerWert)});
+  const auto stored =
+      values_.insert_or_assign(std::move(identifier), ValueRecord{std::move(wert), std::move(internerWert)});
+  // The key stays in its node while the model lives (values are never taken out).
+  if (stored.second) indexVectorStore_.registerLater(stored.first->first);
 }
 
 void RuntimeDataModel::convertValues() {

@@ -65,7 +65,8 @@ class UsbMapping {
 
 class ValueStore {
  public:
-  explicit ValueStore(const IMetaDataValidierung* metadata) : metadata_(metadata) {}
+  explicit ValueStore(const IMetaDataValidierung* metadata)
+      : metadata_(metadata), withIndexFields_(metadata != nullptr && metadata->hasIndexFields()) {}
   // It keeps pointers into its own maps.
   ValueStore(const ValueStore&) = delete;
   ValueStore& operator=(const ValueStore&) = delete;
@@ -93,8 +94,12 @@ class ValueStore {
 
  private:
   const IMetaDataValidierung* metadata_;
+  // Whether any group of the declaration has index fields: without, no group occurrence can
+  // lack an index value, and the group occurrences need not be kept.
+  bool withIndexFields_;
   std::map<std::string, std::map<std::vector<int>, std::map<std::string, int>>> occurrenceByValue_;
-  // group path -> group occurrences seen (usb, indexes down to the group)
+  // group path -> group occurrences seen (usb, indexes down to the group); only kept when the
+  // declaration has index fields
   std::map<std::string, std::set<std::vector<int>>, std::less<>> groupOccurrences_;
   // group path -> unique names of its index fields that were seen or noted missing
   std::map<std::string, std::set<std::string>> indexFieldNames_;
@@ -151,7 +156,10 @@ class RuntimeDataModel {
   void setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert,
                 const FeldFakten& fakten);
   // Room for this many values in all, before they are stored.
-  void reserveValues(std::size_t count) { values_.reserve(count); }
+  void reserveValues(std::size_t count) {
+    values_.reserve(count);
+    indexVectorStore_.reserveDeferred(count);
+  }
   void convertValues();
 
   // --- reading ---

@@ -12,6 +12,7 @@
 #include "engine/iface/IMetaDataValidierung.h"
 #include "engine/meta/MetaDataValidierungIntern.h"
 #include "engine/meta/MetaFeld.h"
+#include "engine/RuntimeDataModel.h"
 #include "engine/iface/DarstellungsInformation.h"
 #include "formats/CheckCommand.h"
 #include "formats/FormatParameter.h"
@@ -656,4 +657,25 @@ TEST(MetaFeld, ConcurrentFirstReadsOfCachedKeys) {
   }
   for (auto& t : threads) t.join();
   EXPECT_EQ(fehler.load(), 0);
+}
+
+TEST(MetaDataValidierungIntern, ValueStoreFindsGroupOccurrencesLackingTheirIndexValue) {
+  Deklaration d;
+  ValueStore store(&d.q());
+  store.registerValue(RtInternalIdentifier("Text1", {1, 2, 1}, -2), "a");
+  store.registerValue(RtInternalIdentifier("Text1", {1, 3, 1}, -2), "b");
+  std::vector<RtInternalIdentifier> missing = store.missingIndexFieldOccurrences();
+  ASSERT_EQ(missing.size(), 2u);
+  const std::string indexFeld = missing[0].getName();
+  EXPECT_EQ(indexFeld, "Zeitraum");
+  EXPECT_EQ(missing[0].getIndices(), (std::vector<int>{1, 2, 1}));
+  EXPECT_EQ(missing[1].getIndices(), (std::vector<int>{1, 3, 1}));
+  EXPECT_EQ(missing[0].getUsb(), -2);
+  // The index field's value in the second occurrence leaves only the first.
+  FeldFakten fakten = d.q().getFeldFakten(indexFeld);
+  fakten.indexFeld = true;  // the group lists it as its index field
+  store.registerValue(RtInternalIdentifier(indexFeld, {1, 3, 1}, -2), "01", *fakten.pfadName, fakten);
+  missing = store.missingIndexFieldOccurrences();
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0].getIndices(), (std::vector<int>{1, 2, 1}));
 }

@@ -96,6 +96,35 @@ TEST(RtInternalIdentifier, SpecWithReferenceIsDeepCopiedAndCompared) {
   EXPECT_EQ(hashed.size(), 2u);
 }
 
+TEST(RtInternalIdentifier, CopiesAndMovesKeepTheHeldTexts) {
+  const RtInternalIdentifier original("Kz09", {-4}, 1, SemanticIndexSpec("Zeile"), "Spalte");
+  RtInternalIdentifier copy = original;
+  RtInternalIdentifier assigned;
+  assigned = copy;
+  const RtInternalIdentifier& same = assigned;
+  assigned = same;  // assigning an identifier to itself keeps its texts
+  for (const RtInternalIdentifier* id : {&copy, &assigned}) {
+    EXPECT_EQ(id->getSecondText(), "Spalte");
+    EXPECT_EQ(id->getSemanticIndexSpec().getName(), "Zeile");
+    EXPECT_TRUE(*id == original);
+  }
+  copy.precomputeHash();
+  RtInternalIdentifier moved = std::move(copy);
+  EXPECT_TRUE(moved.hasPrecomputedHash());
+  EXPECT_EQ(moved.getSecondText(), "Spalte");
+  EXPECT_FALSE(copy.hasPrecomputedHash());  // NOLINT(bugprone-use-after-move): the moved-from state is defined
+  EXPECT_EQ(copy.getSecondText(), "");
+  EXPECT_TRUE(copy.getSemanticIndexSpec().isNone());
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.getSecondText(), "Spalte");
+  EXPECT_EQ(assigned.getSemanticIndexSpec().getName(), "Zeile");
+  // No second text and an unnamed spec read as empty texts.
+  const RtInternalIdentifier plain("Kz09", {1}, 1);
+  EXPECT_EQ(plain.getSecondText(), "");
+  EXPECT_EQ(SemanticIndexSpec(std::string()).getName(), "");
+  EXPECT_TRUE(SemanticIndexSpec(std::string()).isByName());
+}
+
 TEST(RtInternalIdentifier, AllIndicesConstructorAndMitIndex) {
   RtInternalIdentifier id("Kz09", std::vector<int>{-2, 3, 4}, SemanticIndexSpec("n"), "t");
   EXPECT_EQ(id.getUsb(), -2);
