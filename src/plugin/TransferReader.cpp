@@ -76,6 +76,16 @@ xml::XmlQuery transferQuery() {
 
 std::string nummer(std::size_t n) { return toString(static_cast<unsigned long long>(n)); }
 
+// The path of the payload of the block with that number (from 1), built in one piece.
+std::string blockPfad(std::size_t n) {
+  static constexpr std::string_view kNutzdaten = "]/Nutzdaten[1]";
+  const std::string zahl = nummer(n);
+  std::string pfad;
+  pfad.reserve(std::char_traits<char>::length(kBloecke) + 1 + zahl.size() + kNutzdaten.size());
+  pfad.append(kBloecke).append(1, '[').append(zahl).append(kNutzdaten);
+  return pfad;
+}
+
 void setzeHeader(JVDDaten& block, const xml::XmlResultSet& header) {
   block.setHeaderVersion(header.getValue(kVersion));
   block.setNutzdatenTicket(header.getValue(kTicket));
@@ -463,7 +473,7 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
     if (erklaerung)
       block = std::make_unique<JVDZErklDaten>();
     else
-      block = std::make_unique<JVDDaten>(std::string(kBloecke) + "[" + nummer(i + 1) + "]" + "/Nutzdaten[1]");
+      block = std::make_unique<JVDDaten>(blockPfad(i + 1));
     setzeHeader(*block, b.getSubResult(kHeader));
 
     const char* nutzdaten = nullptr;

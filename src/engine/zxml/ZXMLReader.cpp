@@ -138,6 +138,9 @@ class PathTree {
     }
     counted_.clear();
     open_.clear();
+    if (openPath_.capacity() > kKeptNameBytes) std::string().swap(openPath_);
+    openPath_.clear();
+    openIndices_.clear();
   }
 
   // Opens an element of the name below the innermost open one (or at the top level).
@@ -145,7 +148,10 @@ class PathTree {
     const std::uint32_t parent = open_.empty() ? kTop : open_.back().node;
     const std::uint32_t node = child(parent, name);
     if (nodes_[node].count++ == 0) counted_.push_back(node);
-    open_.push_back(Frame{node, static_cast<std::uint32_t>(counted_.size())});
+    open_.push_back(Frame{node, static_cast<std::uint32_t>(counted_.size()), openPath_.size()});
+    openPath_ += '/';
+    openPath_ += nodes_[node].name;
+    openIndices_.push_back(nodes_[node].count);
   }
   // Closes the innermost open element: the counts of its children begin again.
   void close() {
@@ -153,21 +159,15 @@ class PathTree {
     open_.pop_back();
     for (std::size_t i = frame.firstCounted; i < counted_.size(); ++i) nodes_[counted_[i]].count = 0;
     counted_.resize(frame.firstCounted);
+    openPath_.resize(frame.pathStart);
+    openIndices_.pop_back();
   }
   bool empty() const { return open_.empty(); }
   const std::string& firstName() const { return nodes_[open_.front().node].name; }
   // The path of the open elements ("/" before each name) and the count of each level.
   void current(std::string& path, std::vector<int>& indices) const {
-    std::size_t length = 0;
-    for (const Frame& frame : open_) length += 1 + nodes_[frame.node].name.size();
-    path.reserve(length);
-    indices.reserve(open_.size());
-    for (const Frame& frame : open_) {
-      const Node& node = nodes_[frame.node];
-      path += '/';
-      path += node.name;
-      indices.push_back(node.count);
-    }
+    path.assign(openPath_);
+    indices.assign(openIndices_.begin(), openIndices_.end());
   }
 
  private:
@@ -178,6 +178,7 @@ class PathTree {
   struct Frame {
     std::uint32_t node;
     std::uint32_t firstCounted;  // where the counted children of this element begin in counted_
+    std::size_t pathStart;       // where the element's part of openPath_ begins
   };
   struct Key {
     std::uint32_t parent;
@@ -207,6 +208,9 @@ class PathTree {
   std::unordered_map<Key, std::uint32_t, KeyHash> children_;
   std::vector<Frame> open_;
   std::vector<std::uint32_t> counted_;  // the nodes whose count is set, innermost element's last
+  // The path of the open elements and the count of each level, kept as they open and close.
+  std::string openPath_;
+  std::vector<int> openIndices_;
   std::size_t nameBytes_ = 0;
 };
 
@@ -363,8 +367,6 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
     if (leaf_) {
       std::string& path = path_;
       std::vector<int>& indices = indices_;
-      path.clear();
-      indices.clear();
       paths_.current(path, indices);
       pathBytes_ += path.size();
       if (pathBytes_ > config_.maxPathBytes)
@@ -398,6 +400,8 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
   }
 
   void characters(const XMLCh* const chars, const XMLSize_t length) override {
+    // Text outside a leaf is never a value: what would only be appended is passed by.
+    if (!leaf_ && transcoder_.isPlainChunk(chars, length)) return;
     transcoder_.appendChunk(chars, length, buffer_);
   }
 
