@@ -118,7 +118,9 @@ class DeclaredEncodingGate : public vemo::util::xml::AbstractXmlDocumentHandler 
 // nodes: one node per distinct path (parent node and element name), each holding the count of its
 // path. A count rises at each start tag of its path and falls back to none when the parent's
 // element ends; the counts of the top level are never reset. The tree grows by one node per
-// distinct path, so it stays within the size of the payload.
+// distinct path, so it stays within the size of the payload. Payloads of one kind repeat their
+// paths in the same order: each node remembers the child opened first below it and the sibling
+// opened after it, and a name that matches the remembered node needs no search.
 class PathTree {
  public:
   static constexpr std::uint32_t kTop = 0;
@@ -138,6 +140,7 @@ class PathTree {
     }
     counted_.clear();
     open_.clear();
+    lastTopChild_ = kNone;
     if (openPath_.capacity() > kKeptNameBytes) std::string().swap(openPath_);
     openPath_.clear();
     openIndices_.clear();
@@ -146,9 +149,17 @@ class PathTree {
   // Opens an element of the name below the innermost open one (or at the top level).
   void open(const std::string& name) {
     const std::uint32_t parent = open_.empty() ? kTop : open_.back().node;
-    const std::uint32_t node = child(parent, name);
+    std::uint32_t& previous = open_.empty() ? lastTopChild_ : open_.back().lastChild;
+    // References into the deque stay valid while it grows at its end.
+    std::uint32_t& expected = previous == kNone ? nodes_[parent].firstChild : nodes_[previous].nextSibling;
+    std::uint32_t node = expected;
+    if (node == kNone || nodes_[node].name != name) {
+      node = child(parent, name);
+      expected = node;
+    }
+    previous = node;
     if (nodes_[node].count++ == 0) counted_.push_back(node);
-    open_.push_back(Frame{node, static_cast<std::uint32_t>(counted_.size()), openPath_.size()});
+    open_.push_back(Frame{node, static_cast<std::uint32_t>(counted_.size()), openPath_.size(), kNone});
     openPath_ += '/';
     openPath_ += nodes_[node].name;
     openIndices_.push_back(nodes_[node].count);
@@ -171,14 +182,18 @@ class PathTree {
   }
 
  private:
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
   struct Node {
     std::string name;
     int count;
+    std::uint32_t firstChild = kNone;   // the child opened first below the node, the last time
+    std::uint32_t nextSibling = kNone;  // the child of the same parent opened after it, the last time
   };
   struct Frame {
     std::uint32_t node;
     std::uint32_t firstCounted;  // where the counted children of this element begin in counted_
     std::size_t pathStart;       // where the element's part of openPath_ begins
+    std::uint32_t lastChild;     // the child opened last in this element, kNone before the first
   };
   struct Key {
     std::uint32_t parent;
@@ -211,6 +226,7 @@ class PathTree {
   // The path of the open elements and the count of each level, kept as they open and close.
   std::string openPath_;
   std::vector<int> openIndices_;
+  std::uint32_t lastTopChild_ = kNone;  // the top-level element opened last in this document
   std::size_t nameBytes_ = 0;
 };
 
