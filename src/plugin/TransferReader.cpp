@@ -1,5 +1,6 @@
 #include "plugin/TransferReader.h"
 
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
@@ -111,7 +112,8 @@ class GepackteWerte : public pellorrules_49_0::IDaten {
   void addWert(const pellorrules_49_0::IIdentifier& id, std::string value) override {
     const std::string& name = id.getName();
     const std::vector<int>& indices = id.getIndices();
-    eintraege_.push_back(Eintrag{name.size(), value.size(), indices.size(), id.getUsb()});
+    eintraege_.push_back(Eintrag{static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(value.size()),
+                                 static_cast<std::uint32_t>(indices.size()), id.getUsb()});
     texte_ += name;
     texte_ += value;
     indices_.insert(indices_.end(), indices.begin(), indices.end());
@@ -132,17 +134,19 @@ class GepackteWerte : public pellorrules_49_0::IDaten {
       std::vector<int> indices(indices_.begin() + static_cast<std::ptrdiff_t>(index),
                                indices_.begin() + static_cast<std::ptrdiff_t>(index + e.indices));
       werte.insert_or_assign(JVDIdentifier(std::move(name), std::move(indices), e.usb), std::move(value));
-      text += e.name + e.wert;
+      text += static_cast<std::size_t>(e.name) + e.wert;
       index += e.indices;
     }
     return werte;
   }
 
  private:
+  // Lengths within the document, which is below 4 GiB; a name is at most the deepest nesting of
+  // the longest element names, an index list one index a level.
   struct Eintrag {
-    std::size_t name;
-    std::size_t wert;
-    std::size_t indices;
+    std::uint32_t name;
+    std::uint32_t wert;
+    std::uint32_t indices;
     int usb;
   };
   std::vector<Eintrag> eintraege_;
