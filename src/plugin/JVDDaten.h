@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/iface/Interfaces.h"
@@ -47,16 +48,16 @@ class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::I
   std::string getWert(const pellorrules_49_0::IIdentifier* id);
   std::string getPfad(const pellorrules_49_0::IIdentifier* id);
 
-  void setNutzdatenTicket(const std::string& text) { ticket_ = text; }
-  void setHeaderVersion(const std::string& text) { headerVersion_ = text; }
-  void setNutzdatenVersion(const std::string& text) { nutzdatenVersion_ = text; }
-  void setNutzdatenArt(const std::string& text) { nutzdatenArt_ = text; }
-  void setEmpfaengerId(const std::string& text) { empfaengerId_ = text; }
-  void setEmpfaenger(const std::string& text) { empfaenger_ = text; }
-  void setProduktName(const std::string& text) { produktName_ = text; }
-  void setProduktVersion(const std::string& text) { produktVersion_ = text; }
-  void setDatenLieferant(const std::string& text) { datenLieferant_ = text; }
-  void setAnhaengeVersion(const std::string& text) { anhaengeVersion_ = text; }
+  void setNutzdatenTicket(std::string text) { ticket_ = std::move(text); }
+  void setHeaderVersion(std::string text) { headerVersion_ = std::move(text); }
+  void setNutzdatenVersion(std::string text) { nutzdatenVersion_ = std::move(text); }
+  void setNutzdatenArt(std::string text) { nutzdatenArt_ = std::move(text); }
+  void setEmpfaengerId(std::string text) { empfaengerId_ = std::move(text); }
+  void setEmpfaenger(std::string text) { empfaenger_ = std::move(text); }
+  void setProduktName(std::string text) { produktName_ = std::move(text); }
+  void setProduktVersion(std::string text) { produktVersion_ = std::move(text); }
+  void setDatenLieferant(std::string text) { datenLieferant_ = std::move(text); }
+  void setAnhaengeVersion(std::string text) { anhaengeVersion_ = std::move(text); }
   void setDoviDaten(const JVDDoviDaten& dovi) { dovi_ = dovi; }
 
   const std::string& getBlockPfad() const { return blockPfad_; }

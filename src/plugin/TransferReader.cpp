@@ -1,5 +1,6 @@
 #include "plugin/TransferReader.h"
 
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
@@ -76,6 +77,16 @@ xml::XmlQuery transferQuery() {
 
 std::string nummer(std::size_t n) { return toString(static_cast<unsigned long long>(n)); }
 
+// The path of the payload of the block with that number (from 1), built in one piece.
+std::string blockPfad(std::size_t n) {
+  static constexpr std::string_view kNutzdaten = "]/Nutzdaten[1]";
+  const std::string zahl = nummer(n);
+  std::string pfad;
+  pfad.reserve(std::char_traits<char>::length(kBloecke) + 1 + zahl.size() + kNutzdaten.size());
+  pfad.append(kBloecke).append(1, '[').append(zahl).append(kNutzdaten);
+  return pfad;
+}
+
 void setzeHeader(JVDDaten& block, const xml::XmlResultSet& header) {
   block.setHeaderVersion(header.getValue(kVersion));
   block.setNutzdatenTicket(header.getValue(kTicket));
@@ -101,7 +112,8 @@ class GepackteWerte : public pellorrules_49_0::IDaten {
   void addWert(const pellorrules_49_0::IIdentifier& id, std::string value) override {
     const std::string& name = id.getName();
     const std::vector<int>& indices = id.getIndices();
-    eintraege_.push_back(Eintrag{name.size(), value.size(), indices.size(), id.getUsb()});
+    eintraege_.push_back(Eintrag{static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(value.size()),
+                                 static_cast<std::uint32_t>(indices.size()), id.getUsb()});
     texte_ += name;
     texte_ += value;
     indices_.insert(indices_.end(), indices.begin(), indices.end());
@@ -122,17 +134,19 @@ class GepackteWerte : public pellorrules_49_0::IDaten {
       std::vector<int> indices(indices_.begin() + static_cast<std::ptrdiff_t>(index),
                                indices_.begin() + static_cast<std::ptrdiff_t>(index + e.indices));
       werte.insert_or_assign(JVDIdentifier(std::move(name), std::move(indices), e.usb), std::move(value));
-      text += e.name + e.wert;
+      text += static_cast<std::size_t>(e.name) + e.wert;
       index += e.indices;
     }
     return werte;
   }
 
  private:
+  // Lengths within the document, which is below 4 GiB; a name is at most the deepest nesting of
+  // the longest element names, an index list one index a level.
   struct Eintrag {
-    std::size_t name;
-    std::size_t wert;
-    std::size_t indices;
+    std::uint32_t name;
+    std::uint32_t wert;
+    std::uint32_t indices;
     int usb;
   };
   std::vector<Eintrag> eintraege_;
@@ -463,7 +477,7 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
     if (erklaerung)
       block = std::make_unique<JVDZErklDaten>();
     else
-      block = std::make_unique<JVDDaten>(std::string(kBloecke) + "[" + nummer(i + 1) + "]" + "/Nutzdaten[1]");
+      block = std::make_unique<JVDDaten>(blockPfad(i + 1));
     setzeHeader(*block, b.getSubResult(kHeader));
 
     const char* nutzdaten = nullptr;

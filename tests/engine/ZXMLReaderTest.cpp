@@ -318,9 +318,38 @@ TEST(ZXMLReader, LimitsPerPayload) {
             "UTF-8 und US-ASCII");
   // "<?xml version="1.0"?><R/>" in EBCDIC
   const std::string ebcdic(
-      "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x96\x95\x7E\x7F\xF1\x4B\xF0\x7F\x6F\x6E\x4C\xD9\x61\x6E");  // "<?xml " in EBCDIC
+      "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x96\x95\x7E\x7F\xF1\x4B\xF0\x7F\x6F\x6E\x4C\xD9\x61\x6E");  // "<?xml
+                                                                                                                // " in
+                                                                                                                // EBCDIC
   EXPECT_EQ(refusal(reader, ebcdic),
             "Fehler beim Parsen des zXMLs: Die Nutzdaten sind nicht UTF-8-kodiert, sondern EBCDIC");
+}
+
+// A kept parser remembers the paths of the payloads before: payloads whose elements come in
+// another order, nest a name in itself or hold text between their elements read as with a new one.
+TEST(ZXMLReader, ReusedParserReadsPayloadsOfOtherShapesAsANewOne) {
+  const std::string payloads[] = {
+      kTwoGroups,
+      "<R version=\"1\"><A><C>1</C><B>2</B></A><B>3</B><A><B>4</B><C>5</C><B>6</B></A></R>",
+      "<R version=\"1\"><B>1</B><A><B>2</B></A><A/><A><C>3</C></A></R>",
+      "<R version=\"1\"><A><A><A>x</A></A><A>y</A></A><A>z</A></R>",
+      "<R version=\"1\"><A>t<B>1</B>\xC3\xBC \xF0\x9F\x98\x80<B>2</B>s</A>\n<C>\xC3\xA4\xE2\x82\xAC</C></R>",
+  };
+  const ZXMLReader reader(true);
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t k = 0; k < std::size(payloads); ++k) {
+      const std::string& payload = payloads[round == 0 ? k : std::size(payloads) - 1 - k];
+      ReadResult fresh;
+      readInto(ZXMLReader(true), payload, fresh);
+      ReadResult reused;
+      readInto(reader, payload, reused);
+      EXPECT_EQ(reused.lines(), fresh.lines()) << payload;
+    }
+  }
+  ReadResult mixed;
+  readInto(reader, payloads[4], mixed);
+  EXPECT_EQ(mixed.lines(),
+            (std::vector<std::string>{"/R/A/B[1,1,1]=1", "/R/A/B[1,1,2]=2", "/R/C[1,1]=\xC3\xA4\xE2\x82\xAC"}));
 }
 
 TEST(ZXMLReader, ReusedParserStartsAfreshAfterABrokenOffRead) {

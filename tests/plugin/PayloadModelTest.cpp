@@ -61,7 +61,8 @@ TEST_F(PayloadModelTest, IteratorsWalkInIdentifierOrder) {
   block.addWert(JVDIdentifier("/A", {1, 1}), "a11");
   std::vector<std::string> runtime, print;
   std::unique_ptr<pellorrules_49_0::IDatenIterator> it(block.iterator());
-  for (; it->isValid(); it->next()) runtime.push_back(vemo::jvd2::formatDisplayPath(it->getIdentifier()) + "=" + it->getWert());
+  for (; it->isValid(); it->next())
+    runtime.push_back(vemo::jvd2::formatDisplayPath(it->getIdentifier()) + "=" + it->getWert());
   std::unique_ptr<vemo::plugin2::iface::IPrintDatenIterator> p(block.printIterator());
   for (; p->isValid(); p->next()) print.push_back(p->getPrintIdentifier().getPfad() + "=" + p->getWert());
   EXPECT_EQ(runtime, (std::vector<std::string>{"/A[1]=a11", "/A[2]=a2", "/B[1]=b"}));
@@ -85,7 +86,7 @@ TEST_F(PayloadModelTest, EqualityIgnoresZusatzInfoAttachmentsAndReceiptReference
   EXPECT_EQ(JVDDaten(b).getZusatzInfo(), std::vector<std::string>{"info"});
   EXPECT_EQ(JVDDaten(b).getDoviDaten().getDoviId(), "dovi");
 
-  using Setter = void (JVDDaten::*)(const std::string&);
+  using Setter = void (JVDDaten::*)(std::string);
   for (const Setter set : {&JVDDaten::setNutzdatenTicket, &JVDDaten::setHeaderVersion, &JVDDaten::setNutzdatenVersion,
                            &JVDDaten::setNutzdatenArt, &JVDDaten::setEmpfaengerId, &JVDDaten::setEmpfaenger,
                            &JVDDaten::setProduktName, &JVDDaten::setProduktVersion, &JVDDaten::setDatenLieferant}) {

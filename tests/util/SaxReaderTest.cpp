@@ -26,7 +26,9 @@ class Recorder : public xercesc::DefaultHandler {
   void endElement(const XMLCh* const, const XMLCh* const localname, const XMLCh* const) override {
     events += "</" + utf8.toUtf8(localname) + ">";
   }
-  void characters(const XMLCh* const chars, const XMLSize_t length) override { utf8.appendChunk(chars, length, events); }
+  void characters(const XMLCh* const chars, const XMLSize_t length) override {
+    utf8.appendChunk(chars, length, events);
+  }
   void comment(const XMLCh* const chars, const XMLSize_t length) override {
     events += "#";
     utf8.appendChunk(chars, length, events);
@@ -96,6 +98,40 @@ TEST(Utf8Transcoder, JoinsSurrogatePairsSplitAcrossChunks) {
   utf8.appendChunk(reinterpret_cast<const XMLCh*>(text.data()) + 2, 2, out);
   EXPECT_EQ(out, "x\xf0\x9f\x98\x80y");
   EXPECT_EQ(utf8.toUtf8(nullptr), "");
+}
+
+// Texts without surrogates are encoded without the library's transcoder: the bytes must be the
+// ones it writes, at every boundary of the encoded lengths.
+TEST(Utf8Transcoder, EncodesAsTheLibraryDoes) {
+  const TranscoderHandle library = makeTranscoder("UTF-8", 64);
+  ASSERT_TRUE(library);
+  const std::u16string texts[] = {u"plain",        u"\u007f\u0080",       u"M\u00fcnchen",
+                                  u"\u07ff\u0800", u"Stra\u00dfe \u20ac", u"\ud7ff\ue000\ufffd",
+                                  u"x\U0001F600y"};
+  for (const std::u16string& text : texts) {
+    const auto* units = reinterpret_cast<const XMLCh*>(text.c_str());
+    const std::string expected = transcodeFromUnicode(units, static_cast<long>(text.size()), library, 1);
+    Utf8Transcoder utf8;
+    std::string chunked = "<";
+    utf8.appendChunk(units, text.size(), chunked);
+    EXPECT_EQ(chunked, "<" + expected);
+    EXPECT_EQ(utf8.toUtf8(units), expected);
+  }
+}
+
+// Only a chunk whose appending changes nothing but the text appended to is plain.
+TEST(Utf8Transcoder, PlainChunksAreAsciiWithNothingKeptBack) {
+  Utf8Transcoder utf8;
+  const std::u16string text = u" \n\tx\u00fc\U0001F600";
+  const auto* units = reinterpret_cast<const XMLCh*>(text.data());
+  EXPECT_TRUE(utf8.isPlainChunk(units, 4));
+  EXPECT_FALSE(utf8.isPlainChunk(units, 5));
+  std::string out;
+  utf8.appendChunk(units, 6, out);  // ends in a high surrogate, kept back
+  EXPECT_FALSE(utf8.isPlainChunk(units, 4));
+  utf8.reset();
+  EXPECT_TRUE(utf8.isPlainChunk(units, 4));
+  EXPECT_TRUE(utf8.isPlainChunk(units, 0));
 }
 
 }  // namespace

@@ -118,7 +118,9 @@ class DeclaredEncodingGate : public vemo::util::xml::AbstractXmlDocumentHandler 
 // nodes: one node per distinct path (parent node and element name), each holding the count of its
 // path. A count rises at each start tag of its path and falls back to none when the parent's
 // element ends; the counts of the top level are never reset. The tree grows by one node per
-// distinct path, so it stays within the size of the payload.
+// distinct path, so it stays within the size of the payload. Payloads of one kind repeat their
+// paths in the same order: each node remembers the child opened first below it and the sibling
+// opened after it, and a name that matches the remembered node needs no search.
 class PathTree {
  public:
   static constexpr std::uint32_t kTop = 0;
@@ -138,14 +140,29 @@ class PathTree {
     }
     counted_.clear();
     open_.clear();
+    lastTopChild_ = kNone;
+    if (openPath_.capacity() > kKeptNameBytes) std::string().swap(openPath_);
+    openPath_.clear();
+    openIndices_.clear();
   }
 
   // Opens an element of the name below the innermost open one (or at the top level).
   void open(const std::string& name) {
     const std::uint32_t parent = open_.empty() ? kTop : open_.back().node;
-    const std::uint32_t node = child(parent, name);
+    std::uint32_t& previous = open_.empty() ? lastTopChild_ : open_.back().lastChild;
+    // References into the deque stay valid while it grows at its end.
+    std::uint32_t& expected = previous == kNone ? nodes_[parent].firstChild : nodes_[previous].nextSibling;
+    std::uint32_t node = expected;
+    if (node == kNone || nodes_[node].name != name) {
+      node = child(parent, name);
+      expected = node;
+    }
+    previous = node;
     if (nodes_[node].count++ == 0) counted_.push_back(node);
-    open_.push_back(Frame{node, static_cast<std::uint32_t>(counted_.size())});
+    open_.push_back(Frame{node, static_cast<std::uint32_t>(counted_.size()), openPath_.size(), kNone});
+    openPath_ += '/';
+    openPath_ += nodes_[node].name;
+    openIndices_.push_back(nodes_[node].count);
   }
   // Closes the innermost open element: the counts of its children begin again.
   void close() {
@@ -153,31 +170,30 @@ class PathTree {
     open_.pop_back();
     for (std::size_t i = frame.firstCounted; i < counted_.size(); ++i) nodes_[counted_[i]].count = 0;
     counted_.resize(frame.firstCounted);
+    openPath_.resize(frame.pathStart);
+    openIndices_.pop_back();
   }
   bool empty() const { return open_.empty(); }
   const std::string& firstName() const { return nodes_[open_.front().node].name; }
   // The path of the open elements ("/" before each name) and the count of each level.
   void current(std::string& path, std::vector<int>& indices) const {
-    std::size_t length = 0;
-    for (const Frame& frame : open_) length += 1 + nodes_[frame.node].name.size();
-    path.reserve(length);
-    indices.reserve(open_.size());
-    for (const Frame& frame : open_) {
-      const Node& node = nodes_[frame.node];
-      path += '/';
-      path += node.name;
-      indices.push_back(node.count);
-    }
+    path.assign(openPath_);
+    indices.assign(openIndices_.begin(), openIndices_.end());
   }
 
  private:
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
   struct Node {
     std::string name;
     int count;
+    std::uint32_t firstChild = kNone;   // the child opened first below the node, the last time
+    std::uint32_t nextSibling = kNone;  // the child of the same parent opened after it, the last time
   };
   struct Frame {
     std::uint32_t node;
     std::uint32_t firstCounted;  // where the counted children of this element begin in counted_
+    std::size_t pathStart;       // where the element's part of openPath_ begins
+    std::uint32_t lastChild;     // the child opened last in this element, kNone before the first
   };
   struct Key {
     std::uint32_t parent;
@@ -207,6 +223,10 @@ class PathTree {
   std::unordered_map<Key, std::uint32_t, KeyHash> children_;
   std::vector<Frame> open_;
   std::vector<std::uint32_t> counted_;  // the nodes whose count is set, innermost element's last
+  // The path of the open elements and the count of each level, kept as they open and close.
+  std::string openPath_;
+  std::vector<int> openIndices_;
+  std::uint32_t lastTopChild_ = kNone;  // the top-level element opened last in this document
   std::size_t nameBytes_ = 0;
 };
 
@@ -363,8 +383,6 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
     if (leaf_) {
       std::string& path = path_;
       std::vector<int>& indices = indices_;
-      path.clear();
-      indices.clear();
       paths_.current(path, indices);
       pathBytes_ += path.size();
       if (pathBytes_ > config_.maxPathBytes)
@@ -398,6 +416,8 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
   }
 
   void characters(const XMLCh* const chars, const XMLSize_t length) override {
+    // Text outside a leaf is never a value: what would only be appended is passed by.
+    if (!leaf_ && transcoder_.isPlainChunk(chars, length)) return;
     transcoder_.appendChunk(chars, length, buffer_);
   }
 

@@ -288,8 +288,9 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     return index < list.size() ? &list[index] : nullptr;
   }
 
-  static void createColumn(QueryMatcher& node) {
-    std::vector<QueryMatcher*> chain;
+  void createColumn(QueryMatcher& node) {
+    std::vector<QueryMatcher*>& chain = columnChain;
+    chain.clear();
     QueryMatcher* m = &node;
     while (m != nullptr && m->column == nullptr) {
       chain.push_back(m);
@@ -397,6 +398,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   std::string name;
   std::string qname;
   std::vector<WrittenAttribute> written;
+  std::vector<QueryMatcher*> columnChain;  // the nodes createColumn gives columns to
 };
 
 // Installs the handlers for one read and takes them off the reader again, also on failure.

@@ -54,8 +54,24 @@ bool appendAscii(const XMLCh* text, std::size_t length, std::string& out) {
 
 bool isHighSurrogate(XMLCh unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
-}  // namespace
+// Appends the UTF-8 form of the units when none of them is a surrogate or the zero unit: each
+// unit is then one character, written as the library's UTF-8 transcoder writes it. False, and
+// `out` unchanged, otherwise.
+bool appendPlainUtf8(const XMLCh* text, std::size_t length, std::string& out) {
+  if (appendAscii(text, length, out)) return true;
+  const std::size_t start = out.size();
+  for (std::size_t i = 0; i < length; ++i) {
+    const XMLCh unit = text[i];
+    if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF)) {
+      out.resize(start);
+      return false;
+    }
+    vemo::util::appendUtf8(out, static_cast<std::uint16_t>(unit));
+  }
+  return true;
+}
 
+}  // namespace
 
 bool sameEncodingName(const std::string& a, const std::string& b) { return trimmedLower(a) == trimmedLower(b); }
 
@@ -158,10 +174,15 @@ void assignFromUnicode(const XMLCh* text, const TranscoderHandle& transcoder, in
     out = transcodeFromUnicode(text, -1, transcoder, errorMode);
 }
 
-void Utf8Transcoder::assignUtf8(const XMLCh* text, std::string& out) const { assignFromUnicode(text, utf8_, 1, out); }
+void Utf8Transcoder::assignUtf8(const XMLCh* text, std::string& out) const {
+  out.clear();
+  if (text == nullptr) return;
+  if (!appendPlainUtf8(text, std::char_traits<char16_t>::length(text), out))
+    out = transcodeFromUnicode(text, -1, utf8_, 1);
+}
 
 void Utf8Transcoder::appendChunk(const XMLCh* text, std::size_t length, std::string& out) {
-  if (pending_ == 0 && appendAscii(text, length, out)) return;
+  if (pending_ == 0 && appendPlainUtf8(text, length, out)) return;
   units_.clear();
   if (pending_ != 0) {
     units_.push_back(pending_);
@@ -174,6 +195,13 @@ void Utf8Transcoder::appendChunk(const XMLCh* text, std::size_t length, std::str
   }
   out +=
       transcodeFromUnicode(reinterpret_cast<const XMLCh*>(units_.data()), static_cast<long>(units_.size()), utf8_, 1);
+}
+
+bool Utf8Transcoder::isPlainChunk(const XMLCh* text, std::size_t length) const {
+  if (pending_ != 0) return false;
+  bool other = false;
+  for (std::size_t i = 0; i < length; ++i) other |= static_cast<XMLCh>(text[i] - 1) >= 0x7F;
+  return !other;
 }
 
 Utf16Buffer transcodeToUnicode(const char* text, std::size_t length, const TranscoderHandle& transcoder) {

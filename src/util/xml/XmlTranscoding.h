@@ -63,9 +63,9 @@ std::size_t utf8Length(const XMLCh* text);
 // UTF-16 texts of the parser as UTF-8, through one UTF-8 transcoder for a whole parse (or for
 // many, one after the other: reset() forgets what a broken-off parse left). Character data
 // arrives in chunks that may split a surrogate pair: a high surrogate at the end of a chunk is
-// kept back and joined with the start of the next chunk. ASCII text is taken over unit by unit;
-// any other goes through the library's transcoder. A text that cannot be converted throws
-// std::runtime_error.
+// kept back and joined with the start of the next chunk. Text without surrogates is encoded
+// unit by unit, as the library's transcoder encodes it; any other goes through that transcoder.
+// A text that cannot be converted throws std::runtime_error.
 class Utf8Transcoder {
  public:
   // Throws std::runtime_error when the library has no UTF-8 transcoder.
@@ -76,6 +76,9 @@ class Utf8Transcoder {
   void assignUtf8(const XMLCh* text, std::string& out) const;
   // Appends a chunk of character data of the given length.
   void appendChunk(const XMLCh* text, std::size_t length, std::string& out);
+  // Whether appendChunk would take the chunk over unit by unit: no surrogate kept back, ASCII
+  // only. Appending such a chunk changes nothing but the text appended to.
+  bool isPlainChunk(const XMLCh* text, std::size_t length) const;
   // Drops a surrogate kept back from the last chunk.
   void reset() { pending_ = 0; }
 
