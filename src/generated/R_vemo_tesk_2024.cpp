@@ -330,11 +330,13 @@ void R_vemo_tesk_2024::runPflichtfeldRegeln(RuntimeController& context) {
 }
 
 void R_vemo_tesk_2024::forEachWurzelVorkommen(RuntimeController& context, Liste list) {
-  if (context.occurrenceExists("Anmeldungssteuern", 0, 0) == LogicValue::False) return;
+  // The root's name, made once rather than for every question of every check.
+  static const std::string kWurzel = "Anmeldungssteuern";
+  if (context.occurrenceExists(kWurzel, 0, 0) == LogicValue::False) return;
   // The lists run for the first root occurrence only, whatever the data hold.
   const int bound = std::min(context.getMaxIndex(0), 1);
   for (int i = 1; i <= bound; ++i) {
-    if (context.occurrenceExists("Anmeldungssteuern", i, 0) != LogicValue::False) {
+    if (context.occurrenceExists(kWurzel, i, 0) != LogicValue::False) {
       const std::vector<int> index{i};
       (this->*list)(context, index);
     }

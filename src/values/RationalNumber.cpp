@@ -1,5 +1,6 @@
 #include "values/RationalNumber.h"
 
+#include <bit>
 #include <limits>
 
 namespace pellorrules_49_0 {
@@ -114,15 +115,11 @@ std::int64_t RationalNumber::gcd(std::int64_t a, std::int64_t b) {
   std::uint64_t u = magnitude(a);
   std::uint64_t v = magnitude(b);
   if (u == 1 || v == 1) return 1;
-  int shift = 0;
-  while (((u | v) & 1) == 0) {
-    u >>= 1;
-    v >>= 1;
-    ++shift;
-  }
-  while ((u & 1) == 0) u >>= 1;
+  // Binary gcd; the trailing zero bits are counted, not shifted out one by one.
+  const int shift = std::countr_zero(u | v);
+  u >>= std::countr_zero(u);
   do {
-    while ((v & 1) == 0) v >>= 1;
+    v >>= std::countr_zero(v);
     if (u > v) {
       const std::uint64_t t = u;
       u = v;

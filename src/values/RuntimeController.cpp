@@ -76,6 +76,11 @@ const IFormatDefinition* RuntimeController::formatOf(const std::string& name) co
 // --- field states ------------------------------------------------------------------------------
 
 bool RuntimeController::occurrenceCanExist(const RtInternalIdentifier& id, bool consultMetadata) const {
+  // With nothing excluded and no run restricted to relevant occurrences, every occurrence without
+  // semantic index can exist, strict check or not: no set needs to be asked.
+  if (id.getSemanticIndexSpec().isNone() && dataModel->getExcludedIds().empty() &&
+      dataModel->getExcludedContainers().empty() && !dataModel->isRestrictedToRelevant())
+    return true;
   bool strict = false;
   // The strict check applies to declarations whose A12DV flag is on.
   if (consultMetadata && metadata != nullptr && !metadata->isNichtA12DV()) strict = true;
@@ -121,7 +126,9 @@ bool RuntimeController::askHasValue(BoundOccurrence& entry, const FieldReference
     const BoundValues& v = boundValueList[static_cast<std::size_t>(entry.values)];
     if (v.text && !v.text->getText().empty()) return (entry.hasValue = 1) != 0;
   }
-  entry.hasValue = dataModel->hasValue(*reference.getFixedIdentifier()) ? 1 : 0;
+  // The record is kept for the text: one lookup serves both questions.
+  entry.record = dataModel->findValue(*reference.getFixedIdentifier());
+  entry.hasValue = entry.record != nullptr ? 1 : 0;
   return entry.hasValue != 0;
 }
 
@@ -131,10 +138,10 @@ const JVDString& RuntimeController::boundText(BoundOccurrence& entry, const Fiel
     // As getStringById; without a value the data answer the empty text.
     if (!boundCanExist(entry, reference, false)) {
       v.text = JVDString::NOT_PRESENT;
-    } else if (entry.hasValue == 0) {
+    } else if (!boundHasValue(entry, reference)) {
       v.text = JVDString::EMPTY;
     } else {
-      const std::string text = dataModel->getWert(*reference.getFixedIdentifier());
+      const std::string text = dataModel->wertOf(*reference.getFixedIdentifier(), entry.record);
       v.text = text.empty() ? JVDString::EMPTY : JVDString(text, false, false);
     }
   }

@@ -24,6 +24,7 @@
 #include "engine/FieldReference.h"
 #include "engine/IterationLayer.h"
 #include "engine/RtInternalIdentifier.h"
+#include "engine/RuntimeDataModel.h"
 #include "engine/ValidationLogger.h"
 #include "platform/Visibility.h"
 #include "values/IterationState.h"
@@ -38,7 +39,6 @@ namespace pellorrules_49_0 {
 class IMetaDataValidierung;
 class IErgebnis;
 class ValidierungsModus;
-class RuntimeDataModel;
 class IFormatDefinition;
 class RepetitionNotUniqueErrorCache;
 
@@ -363,10 +363,12 @@ class RuntimeController {
     signed char canExist[2] = {-1, -1};  // occurrenceCanExist without and with metadata; -1 not asked
     signed char hasValue = -1;           // the data hold a value; -1 not asked
     bool formatKnown = false;
-    int values = -1;  // position of the values read, in boundValueList; -1 none read yet
-    const IFormatDefinition* format = nullptr;
     // nurMinusVorzeichen of the format: -2 not asked, -1 nothing, else 0 or 1.
     signed char nurMinusVorzeichen = -2;
+    int values = -1;  // position of the values read, in boundValueList; -1 none read yet
+    const IFormatDefinition* format = nullptr;
+    // The data's record of the value, found when hasValue was asked (null: no value).
+    const RuntimeDataModel::ValueRecord* record = nullptr;
   };
   // The entry of a bound reference; null for a reference without slot.
   BoundOccurrence* boundOccurrence(const FieldReference& reference) {

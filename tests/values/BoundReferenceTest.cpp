@@ -134,3 +134,38 @@ TEST(BoundReference, SlotsAreUniqueAcrossReservations) {
   EXPECT_GE(second, first + 3);
   EXPECT_GE(fixedSlotCount(), second + 2);
 }
+
+TEST(BoundReference, ManyValuesAndValuesStoredAfterTheFirstQuestion) {
+  // Every field of a large data set is found, every other one is not, whatever the order of the
+  // questions; a value stored after the run asked about other fields is found too.
+  World w;
+  Controller ctl{&w.sink, w.model.get(), &w.logger, &w.modus, &w.meta};
+  const IterationState s = quivelbogen();
+  std::vector<FieldReference> given, missing;
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = "F" + std::to_string(i);
+    if (i % 3 == 0) {
+      w.set(name, {1, 1, 1, 1}, std::to_string(i));
+      given.push_back(bound(name, 4));
+    } else {
+      w.set(name, {1, 1, 1, 2}, "at another occurrence");
+      missing.push_back(bound(name, 4));
+    }
+  }
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    EXPECT_EQ(ctl.fieldState(missing[2 * i], s, false), RuntimeController::FIELD_EMPTY) << i;
+    EXPECT_EQ(ctl.fieldState(given[i], s, false), RuntimeController::FIELD_GIVEN) << i;
+    EXPECT_EQ(show(ctl.getString(s, given[i])), std::to_string(3 * i));
+  }
+  FieldReference late = bound("Kz42", 4);
+  w.set("Kz42", {1, 1, 1, 1}, "7");
+  EXPECT_EQ(ctl.fieldState(late, s, false), RuntimeController::FIELD_GIVEN);
+  EXPECT_EQ(show(ctl.getString(s, late)), "7");
+  for (int i = 0; i < 50; ++i) {
+    const std::string name = "G" + std::to_string(i);
+    w.set(name, {1, 1, 1, 1}, name);
+    const FieldReference r = bound(name, 4);
+    EXPECT_EQ(ctl.fieldState(r, s, false), RuntimeController::FIELD_GIVEN) << name;
+    EXPECT_EQ(show(ctl.getString(s, r)), name);
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <string>
 
 namespace pellorrules_49_0 {
@@ -12,20 +13,38 @@ namespace {
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
-RationalNumber frac(std::int64_t z, std::int64_t n) {
-  return RationalNumber(z) / RationalNumber(n);
-}
+RationalNumber frac(std::int64_t z, std::int64_t n) { return RationalNumber(z) / RationalNumber(n); }
 
 TEST(RationalNumber, DecimalTextForms) {
   struct Case {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"12,50", "25/2"}, {"12.50", "25/2"}, {"-0,5", "-1/2"}, {",5", "1/2"},     {"1.2.3", "123/100"},
-      {"5-", "-5"},      {"", "0"},         {"abc", "0"},     {"0,00", "0/100"}, {"+7", "7"},
-      {"1 234", "1234"}, {"9223372036854775807", "9223372036854775807"},
+      {"12,50", "25/2"},    {"12.50", "25/2"}, {"-0,5", "-1/2"},  {",5", "1/2"},
+      {"1.2.3", "123/100"}, {"5-", "-5"},      {"", "0"},         {"abc", "0"},
+      {"0,00", "0/100"},    {"+7", "7"},       {"1 234", "1234"}, {"9223372036854775807", "9223372036854775807"},
   };
   for (const auto& c : cases) EXPECT_EQ(RationalNumber(c.text).toString(), c.expected) << c.text;
+}
+
+TEST(RationalNumber, GcdOfSignsZerosPowersOfTwoAndExtremes) {
+  struct Case {
+    std::int64_t a, b, expected;
+  } cases[] = {
+      {0, 5, 0},          {5, 0, 0},
+      {1, kMax, 1},       {kMax, 1, 1},
+      {-12, 18, 6},       {12, -18, 6},
+      {-12, -18, 6},      {1024, 96, 32},
+      {96, 1024, 32},     {1 << 20, 1 << 20, 1 << 20},
+      {7, 13, 1},         {123456, 100, 4},
+      {kMax, kMax, kMax}, {kMin, 6, 2},
+      {kMax - 1, 2, 2},   {600851475143, 6857, 6857},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RationalNumber::gcd(c.a, c.b), c.expected) << c.a << " " << c.b;
+  // Against the library's gcd over a spread of pairs.
+  for (std::int64_t a = 1; a < 3000; a += 37) {
+    for (std::int64_t b = 2; b < 5000; b += 53) EXPECT_EQ(RationalNumber::gcd(a * 8, -b * 4), std::gcd(a * 8, b * 4));
+  }
 }
 
 TEST(RationalNumber, DecimalTextBeyond64BitsIsInvalid) {
@@ -74,7 +93,7 @@ TEST(RationalNumber, AdditionAndSubtraction) {
   EXPECT_EQ((RationalNumber("0,00") + 0).toString(), "0/100");
   EXPECT_EQ((RationalNumber(1, 4) - 1).toString(), "-3/4");
   EXPECT_TRUE((RationalNumber(kMax) + 1).isInvalid());
-  EXPECT_TRUE((RationalNumber(kMin + 1) - 1).isInvalid());  // would be -2^63
+  EXPECT_TRUE((RationalNumber(kMin + 1) - 1).isInvalid());       // would be -2^63
   EXPECT_TRUE((frac(1, kMax) + frac(1, kMax - 1)).isInvalid());  // denominator overflow
   RationalNumber acc(1);
   acc += RationalNumber(3, 0);
@@ -179,8 +198,8 @@ TEST(RationalNumber, RundeAndToStringMatchPythonDecimal) {
     const RationalNumber v = frac(row.num, row.den);
     ASSERT_FALSE(v.isInvalid());
     const RationalNumber r = v.runde(row.decimals, row.mode);
-    const std::string where = std::to_string(row.num) + "/" + std::to_string(row.den) + " n=" +
-                              std::to_string(row.decimals) + " mode=" + std::to_string(row.mode);
+    const std::string where = std::to_string(row.num) + "/" + std::to_string(row.den) +
+                              " n=" + std::to_string(row.decimals) + " mode=" + std::to_string(row.mode);
     if (row.roundedDen == 0) {
       EXPECT_TRUE(r.isInvalid()) << where;
     } else {
