@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
@@ -21,7 +22,11 @@ using regel::codeFault;
 namespace {
 
 // Number of steps of an XPath ("/a/b/c" has three).
-int pathSteps(std::string_view path) { return static_cast<int>(std::count(path.begin(), path.end(), '/')); }
+int pathSteps(const char* path) {
+  int steps = 0;
+  for (const char* slash = std::strchr(path, '/'); slash != nullptr; slash = std::strchr(slash + 1, '/')) ++steps;
+  return steps;
+}
 
 // The bound references of the process, one per field or element a rule or a test names, made on
 // first use. A reference of the template: kind 1 for a field, 0 for an element path; usb -2;
@@ -30,27 +35,10 @@ class ReferenceRegistry {
  public:
   // The field group of the one reference of `name`, made and bound on first use. The caller
   // holds the lock.
-  const FieldGroup& get(std::string_view name) {
-    const std::size_t row = rowOf(name);
-    FieldGroup& entry = references[row];
-    if (entry.empty()) {
-      const bool element = row >= kFeldAnzahl;
-      const char* path = element ? kGruppenTabelle[row - kFeldAnzahl].pfad : kFeldMetaTabelle[row].xpath;
-      entry.reserve(1);
-      FieldReference& r = entry.emplace_back(
-          std::string(name), LayerSpec(-2, -2),
-          std::vector<LayerSpec>(static_cast<std::size_t>(pathSteps(path)), LayerSpec(1, 1)), nullptr, std::string(),
-          nullptr, element ? FieldReference::ModeElement : FieldReference::ModeField, false);
-      r.bindFixedOccurrence(pellorrules_49_0::reserveFixedSlots(1));
-    }
-    return entry;
-  }
+  const FieldGroup& get(std::string_view name) { return at(rowOf(name)); }
 
-  std::mutex& lock() { return mutex; }
-
- private:
   // The row of a field (by unique name) in the field-meta table, or kFeldAnzahl plus the row of
-  // an element (by path) in the group table.
+  // an element (by path) in the group table. The caller holds the lock.
   std::size_t rowOf(std::string_view name) {
     if (!indexed) {
       for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
@@ -70,6 +58,25 @@ class ReferenceRegistry {
     return static_cast<std::size_t>(row);
   }
 
+  // The field group of the reference of row `row` (from rowOf), made and bound on first use.
+  // The caller holds the lock.
+  const FieldGroup& at(std::size_t row) {
+    FieldGroup& entry = references[row];
+    if (entry.empty()) {
+      const bool element = row >= kFeldAnzahl;
+      const char* name = element ? kGruppenTabelle[row - kFeldAnzahl].pfad : kFeldMetaTabelle[row].uniqueName;
+      const char* path = element ? name : kFeldMetaTabelle[row].xpath;
+      entry.reserve(1);
+      entry.push_back(FieldReference::fixedOccurrence(
+          name, -2, std::vector<int>(static_cast<std::size_t>(pathSteps(path)), 1),
+          element ? FieldReference::ModeElement : FieldReference::ModeField, pellorrules_49_0::reserveFixedSlots(1)));
+    }
+    return entry;
+  }
+
+  std::mutex& lock() { return mutex; }
+
+ private:
   std::mutex mutex;
   bool indexed = false;
   NameIndex<kFeldAnzahl + kGruppenAnzahl> rows;
@@ -293,8 +300,8 @@ void define(RuleDefinition& d, const BoundTable& b, std::uint16_t row) {
   d.path.append(context).append("/").append(name);
   d.nameStart = context.size() + 1;
   d.reportedFieldName = &b.references[r.reportedField]->getName();
-  d.messageId = b.table.text(r.messageId);
-  d.text = b.table.text(r.text);
+  d.messageId = std::string(b.table.text(r.messageId));  // made at its size, not grown into
+  d.text = std::string(b.table.text(r.text));
   d.boxSteps = b.references[r.reportedField]->getIndexSpecs().size();
   d.walk = &boxWalk(d.boxSteps);
 }
@@ -305,15 +312,22 @@ BoundTable::BoundTable(const RuleTable& t) : table(t) {
   {
     ReferenceRegistry& reg = registry();
     const std::lock_guard<std::mutex> guard(reg.lock());
+    // Every name is looked up once: a group of one name is the name's own field group.
+    std::vector<const FieldGroup*> named;
+    named.reserve(t.names.size());
     references.reserve(t.names.size());
-    for (const TextRef& n : t.names) references.push_back(&reg.get(t.text(n)).front());
+    for (const TextRef& n : t.names) {
+      const FieldGroup& g = reg.get(t.text(n));
+      named.push_back(&g);
+      references.push_back(&g.front());
+    }
     std::size_t several = 0;
     for (const IndexRange& g : t.groups) several += g.count == 1 ? 0 : 1;
     ownGroups.reserve(several);
     groups.reserve(t.groups.size());
     for (const IndexRange& g : t.groups) {
       if (g.count == 1) {
-        groups.push_back(&reg.get(t.text(t.names[t.groupNames[g.start]])));
+        groups.push_back(named[t.groupNames[g.start]]);
         continue;
       }
       FieldGroup& own = ownGroups.emplace_back();
