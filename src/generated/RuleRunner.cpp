@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -33,9 +34,8 @@ int pathSteps(const char* path) {
 // index 1 per path step.
 class ReferenceRegistry {
  public:
-  // The field group of the one reference of `name`, made and bound on first use. The caller
-  // holds the lock.
-  const FieldGroup& get(std::string_view name) { return at(rowOf(name)); }
+  // The one reference of `name`, made and bound on first use. The caller holds the lock.
+  const FieldReference& get(std::string_view name) { return reference(rowOf(name)); }
 
   // The row of a field (by unique name) in the field-meta table, or kFeldAnzahl plus the row of
   // an element (by path) in the group table. The caller holds the lock.
@@ -58,20 +58,30 @@ class ReferenceRegistry {
     return static_cast<std::size_t>(row);
   }
 
-  // The field group of the reference of row `row` (from rowOf), made and bound on first use.
-  // The caller holds the lock.
-  const FieldGroup& at(std::size_t row) {
-    FieldGroup& entry = references[row];
-    if (entry.empty()) {
+  // The reference of row `row` (from rowOf), made and bound on first use. The caller holds the
+  // lock.
+  const FieldReference& reference(std::size_t row) {
+    std::optional<FieldReference>& entry = references[row];
+    if (!entry) {
       const bool element = row >= kFeldAnzahl;
       const char* name = element ? kGruppenTabelle[row - kFeldAnzahl].pfad : kFeldMetaTabelle[row].uniqueName;
       const char* path = element ? name : kFeldMetaTabelle[row].xpath;
-      entry.reserve(1);
-      entry.push_back(FieldReference::fixedOccurrence(
+      entry.emplace(FieldReference::fixedOccurrence(
           name, -2, std::vector<int>(static_cast<std::size_t>(pathSteps(path)), 1),
           element ? FieldReference::ModeElement : FieldReference::ModeField, pellorrules_49_0::reserveFixedSlots(1)));
     }
-    return entry;
+    return *entry;
+  }
+
+  // The field group of the one reference of row `row`, made on first use: many names never
+  // stand alone in a group. The caller holds the lock.
+  const FieldGroup& group(std::size_t row) {
+    FieldGroup& g = groups[row];
+    if (g.empty()) {
+      g.reserve(1);
+      g.push_back(reference(row));
+    }
+    return g;
   }
 
   std::mutex& lock() { return mutex; }
@@ -80,8 +90,9 @@ class ReferenceRegistry {
   std::mutex mutex;
   bool indexed = false;
   NameIndex<kFeldAnzahl + kGruppenAnzahl> rows;
-  // By row: empty until used, then the one bound reference.
-  std::array<FieldGroup, kFeldAnzahl + kGruppenAnzahl> references;
+  // By row: empty until used, then the one bound reference and the group of it alone.
+  std::array<std::optional<FieldReference>, kFeldAnzahl + kGruppenAnzahl> references;
+  std::array<FieldGroup, kFeldAnzahl + kGruppenAnzahl> groups;
 };
 
 ReferenceRegistry& registry() {
@@ -312,14 +323,14 @@ BoundTable::BoundTable(const RuleTable& t) : table(t) {
   {
     ReferenceRegistry& reg = registry();
     const std::lock_guard<std::mutex> guard(reg.lock());
-    // Every name is looked up once: a group of one name is the name's own field group.
-    std::vector<const FieldGroup*> named;
-    named.reserve(t.names.size());
+    // Every name is looked up once; a group of one name is the name's own field group.
+    std::vector<std::uint16_t> rows;
+    rows.reserve(t.names.size());
     references.reserve(t.names.size());
     for (const TextRef& n : t.names) {
-      const FieldGroup& g = reg.get(t.text(n));
-      named.push_back(&g);
-      references.push_back(&g.front());
+      const std::size_t row = reg.rowOf(t.text(n));
+      rows.push_back(static_cast<std::uint16_t>(row));
+      references.push_back(&reg.reference(row));
     }
     std::size_t several = 0;
     for (const IndexRange& g : t.groups) several += g.count == 1 ? 0 : 1;
@@ -327,7 +338,7 @@ BoundTable::BoundTable(const RuleTable& t) : table(t) {
     groups.reserve(t.groups.size());
     for (const IndexRange& g : t.groups) {
       if (g.count == 1) {
-        groups.push_back(named[t.groupNames[g.start]]);
+        groups.push_back(&reg.group(rows[t.groupNames[g.start]]));
         continue;
       }
       FieldGroup& own = ownGroups.emplace_back();
@@ -375,7 +386,7 @@ void runRule(RuntimeController& context, const RuleDefinition& rule) {
 const FieldReference& boundReference(std::string_view name) {
   ReferenceRegistry& reg = registry();
   const std::lock_guard<std::mutex> guard(reg.lock());
-  return reg.get(name).front();
+  return reg.get(name);
 }
 
 namespace {
