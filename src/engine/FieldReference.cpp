@@ -47,9 +47,8 @@ FieldReference::FieldReference(std::string name, LayerSpec usbSpec, std::vector<
   d->iterationOption = iterationOption;
   d->mode = mode;
   d->usesOuterState = usesOuterState;
-  d->repeatable = usbSpec.start != usbSpec.end ||
-                  std::any_of(d->indexSpecs.begin(), d->indexSpecs.end(),
-                              [](const LayerSpec& s) { return s.start != s.end; });
+  d->repeatable = usbSpec.start != usbSpec.end || std::any_of(d->indexSpecs.begin(), d->indexSpecs.end(),
+                                                              [](const LayerSpec& s) { return s.start != s.end; });
   data_ = std::move(d);
 }
 
@@ -105,6 +104,24 @@ void FieldReference::bindFixedOccurrence(int slot) {
   own.fixed->precomputeHash();  // every run looks the occurrence up
   fixed_ = &*own.fixed;
   fixedSlot_ = slot;
+}
+
+FieldReference FieldReference::fixedOccurrence(std::string_view name, int usb, std::vector<int> indices, int mode,
+                                               int slot) {
+  const auto fixedNumber = [](int i) { return isFixedLevel(LayerSpec(i, i)); };
+  if (slot < 0)
+    throw std::logic_error("Fehlerhafter Aufruf: negative Nummer fuer die Referenz auf " + std::string(name));
+  if (mode == ModeEmpty || !fixedNumber(usb) || !std::all_of(indices.begin(), indices.end(), fixedNumber))
+    throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + std::string(name) + " haengt vom Zustand ab");
+  auto d = std::make_shared<Data>();
+  d->name.assign(name);
+  d->usbSpec = LayerSpec(usb, usb);
+  d->indexSpecs.reserve(indices.size());
+  for (const int i : indices) d->indexSpecs.emplace_back(i, i);
+  d->mode = mode;
+  RtInternalIdentifier& id = d->fixed.emplace(d->name, std::move(indices), usb, SemanticIndexSpec(), std::string());
+  id.precomputeHash();  // every run looks the occurrence up
+  return FieldReference(std::move(d), &id, slot);
 }
 
 int reserveFixedSlots(int count) {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/RtInternalIdentifier.h"
@@ -92,6 +94,11 @@ class FieldReference {
   // references that differ must not. Throws std::logic_error for a reference that depends on
   // the state or a negative slot.
   void bindFixedOccurrence(int slot);
+  // A reference bound at once: usb `usb`, one level per entry of `indices` (each a fixed number),
+  // no semantic index, no second text, kind `mode`, slot `slot`. The same as building it and
+  // calling bindFixedOccurrence(slot), with each part made once. Throws std::logic_error where
+  // bindFixedOccurrence does.
+  static FieldReference fixedOccurrence(std::string_view name, int usb, std::vector<int> indices, int mode, int slot);
 
  private:
   // What a reference says, never changed once shared: copies of a reference share it, so that
@@ -111,6 +118,9 @@ class FieldReference {
     bool usesOuterState = false;
     std::optional<RtInternalIdentifier> fixed;  // set by bindFixedOccurrence, kept in place
   };
+
+  FieldReference(std::shared_ptr<const Data> data, const RtInternalIdentifier* fixed, int slot) noexcept
+      : data_(std::move(data)), fixed_(fixed), fixedSlot_(slot) {}
 
   // Never null: a default-made reference shares one empty Data.
   std::shared_ptr<const Data> data_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -21,36 +23,22 @@ using regel::codeFault;
 namespace {
 
 // Number of steps of an XPath ("/a/b/c" has three).
-int pathSteps(std::string_view path) { return static_cast<int>(std::count(path.begin(), path.end(), '/')); }
+int pathSteps(const char* path) {
+  int steps = 0;
+  for (const char* slash = std::strchr(path, '/'); slash != nullptr; slash = std::strchr(slash + 1, '/')) ++steps;
+  return steps;
+}
 
 // The bound references of the process, one per field or element a rule or a test names, made on
 // first use. A reference of the template: kind 1 for a field, 0 for an element path; usb -2;
 // index 1 per path step.
 class ReferenceRegistry {
  public:
-  // The field group of the one reference of `name`, made and bound on first use. The caller
-  // holds the lock.
-  const FieldGroup& get(std::string_view name) {
-    const std::size_t row = rowOf(name);
-    FieldGroup& entry = references[row];
-    if (entry.empty()) {
-      const bool element = row >= kFeldAnzahl;
-      const char* path = element ? kGruppenTabelle[row - kFeldAnzahl].pfad : kFeldMetaTabelle[row].xpath;
-      entry.reserve(1);
-      FieldReference& r = entry.emplace_back(
-          std::string(name), LayerSpec(-2, -2),
-          std::vector<LayerSpec>(static_cast<std::size_t>(pathSteps(path)), LayerSpec(1, 1)), nullptr, std::string(),
-          nullptr, element ? FieldReference::ModeElement : FieldReference::ModeField, false);
-      r.bindFixedOccurrence(pellorrules_49_0::reserveFixedSlots(1));
-    }
-    return entry;
-  }
+  // The one reference of `name`, made and bound on first use. The caller holds the lock.
+  const FieldReference& get(std::string_view name) { return reference(rowOf(name)); }
 
-  std::mutex& lock() { return mutex; }
-
- private:
   // The row of a field (by unique name) in the field-meta table, or kFeldAnzahl plus the row of
-  // an element (by path) in the group table.
+  // an element (by path) in the group table. The caller holds the lock.
   std::size_t rowOf(std::string_view name) {
     if (!indexed) {
       for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
@@ -70,11 +58,41 @@ class ReferenceRegistry {
     return static_cast<std::size_t>(row);
   }
 
+  // The reference of row `row` (from rowOf), made and bound on first use. The caller holds the
+  // lock.
+  const FieldReference& reference(std::size_t row) {
+    std::optional<FieldReference>& entry = references[row];
+    if (!entry) {
+      const bool element = row >= kFeldAnzahl;
+      const char* name = element ? kGruppenTabelle[row - kFeldAnzahl].pfad : kFeldMetaTabelle[row].uniqueName;
+      const char* path = element ? name : kFeldMetaTabelle[row].xpath;
+      entry.emplace(FieldReference::fixedOccurrence(
+          name, -2, std::vector<int>(static_cast<std::size_t>(pathSteps(path)), 1),
+          element ? FieldReference::ModeElement : FieldReference::ModeField, pellorrules_49_0::reserveFixedSlots(1)));
+    }
+    return *entry;
+  }
+
+  // The field group of the one reference of row `row`, made on first use: many names never
+  // stand alone in a group. The caller holds the lock.
+  const FieldGroup& group(std::size_t row) {
+    FieldGroup& g = groups[row];
+    if (g.empty()) {
+      g.reserve(1);
+      g.push_back(reference(row));
+    }
+    return g;
+  }
+
+  std::mutex& lock() { return mutex; }
+
+ private:
   std::mutex mutex;
   bool indexed = false;
   NameIndex<kFeldAnzahl + kGruppenAnzahl> rows;
-  // By row: empty until used, then the one bound reference.
-  std::array<FieldGroup, kFeldAnzahl + kGruppenAnzahl> references;
+  // By row: empty until used, then the one bound reference and the group of it alone.
+  std::array<std::optional<FieldReference>, kFeldAnzahl + kGruppenAnzahl> references;
+  std::array<FieldGroup, kFeldAnzahl + kGruppenAnzahl> groups;
 };
 
 ReferenceRegistry& registry() {
@@ -293,8 +311,8 @@ void define(RuleDefinition& d, const BoundTable& b, std::uint16_t row) {
   d.path.append(context).append("/").append(name);
   d.nameStart = context.size() + 1;
   d.reportedFieldName = &b.references[r.reportedField]->getName();
-  d.messageId = b.table.text(r.messageId);
-  d.text = b.table.text(r.text);
+  d.messageId = std::string(b.table.text(r.messageId));  // made at its size, not grown into
+  d.text = std::string(b.table.text(r.text));
   d.boxSteps = b.references[r.reportedField]->getIndexSpecs().size();
   d.walk = &boxWalk(d.boxSteps);
 }
@@ -305,15 +323,22 @@ BoundTable::BoundTable(const RuleTable& t) : table(t) {
   {
     ReferenceRegistry& reg = registry();
     const std::lock_guard<std::mutex> guard(reg.lock());
+    // Every name is looked up once; a group of one name is the name's own field group.
+    std::vector<std::uint16_t> rows;
+    rows.reserve(t.names.size());
     references.reserve(t.names.size());
-    for (const TextRef& n : t.names) references.push_back(&reg.get(t.text(n)).front());
+    for (const TextRef& n : t.names) {
+      const std::size_t row = reg.rowOf(t.text(n));
+      rows.push_back(static_cast<std::uint16_t>(row));
+      references.push_back(&reg.reference(row));
+    }
     std::size_t several = 0;
     for (const IndexRange& g : t.groups) several += g.count == 1 ? 0 : 1;
     ownGroups.reserve(several);
     groups.reserve(t.groups.size());
     for (const IndexRange& g : t.groups) {
       if (g.count == 1) {
-        groups.push_back(&reg.get(t.text(t.names[t.groupNames[g.start]])));
+        groups.push_back(&reg.group(rows[t.groupNames[g.start]]));
         continue;
       }
       FieldGroup& own = ownGroups.emplace_back();
@@ -361,7 +386,7 @@ void runRule(RuntimeController& context, const RuleDefinition& rule) {
 const FieldReference& boundReference(std::string_view name) {
   ReferenceRegistry& reg = registry();
   const std::lock_guard<std::mutex> guard(reg.lock());
-  return reg.get(name).front();
+  return reg.get(name);
 }
 
 namespace {

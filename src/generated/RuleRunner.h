@@ -46,6 +46,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -540,12 +541,25 @@ class NameIndex {
 
  private:
   static constexpr std::size_t kSlots = std::bit_ceil(2 * N);
+  static constexpr int kSlotBits = std::countr_zero(kSlots);
 
-  // FNV-1a.
+  // Eight characters at a time, each piece mixed in by a multiplication; the slot is taken from
+  // the high bits, which every character reaches.
   static std::size_t hash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h & (kSlots - 1);
+    constexpr std::uint64_t kMix = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = name.size() * kMix;
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) h = (h ^ piece(name.data() + at, 8)) * kMix;
+    if (at < name.size()) h = (h ^ piece(name.data() + at, name.size() - at)) * kMix;
+    h ^= h >> 29;
+    return static_cast<std::size_t>((h * kMix) >> (64 - kSlotBits));
+  }
+
+  // Up to eight characters as one number.
+  static std::uint64_t piece(const char* from, std::size_t count) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, from, count);
+    return value;
   }
 
   std::array<bool, kSlots> used{};

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include <boost/lexical_cast.hpp>
 
@@ -210,4 +211,53 @@ TEST(FieldReference, IdentifiersFromReferencesAndStates) {
   EXPECT_EQ(back.getIndexSpecs(), (std::vector<LayerSpec>{LayerSpec(1, 1), LayerSpec(2, 2)}));
   EXPECT_EQ(templateFromSpec(SemanticIndexSpec()).getKind(), 0);
   EXPECT_EQ(templateFromSpec(SemanticIndexSpec(RtInternalIdentifier("I", {1}, -2))).getKind(), 1);
+}
+
+// A reference bound at once is the reference built and bound afterwards; levels that depend on
+// the state, an empty kind or a negative slot are refused.
+TEST(FieldReference, FixedOccurrenceEqualsTheBuiltAndBoundReference) {
+  const IterationState state({3, 5, 6}, "");
+  struct Case {
+    const char* name;
+    int usb;
+    std::vector<int> indices;
+    int mode;
+  };
+  const std::vector<Case> cases = {
+      {"Kz42", -2, {1, 1, 1, 1}, FieldReference::ModeField},
+      {"/Anmeldungssteuern/Steuerfall/Quivelbogen", -2, {1, 1, 1}, FieldReference::ModeElement},
+      {"Ohne", 7, {}, FieldReference::ModeField},
+      {"Zwei", -2, {2, -2}, FieldReference::ModeField},
+  };
+  for (const Case& c : cases) {
+    FieldReferenceBuilder builder;
+    builder.setName(c.name).setKind(c.mode == FieldReference::ModeField ? 1 : 0).setUsb(c.usb);
+    for (int i : c.indices) builder.addIndex(i);
+    FieldReference built = builder.build();
+    const int slot = reserveFixedSlots(1);
+    built.bindFixedOccurrence(slot);
+    const FieldReference fixed = FieldReference::fixedOccurrence(c.name, c.usb, c.indices, c.mode, slot);
+    EXPECT_FALSE(fixed < built || built < fixed) << c.name;
+    EXPECT_EQ(fixed.getName(), c.name);
+    EXPECT_EQ(fixed.getIndexSpecs(), built.getIndexSpecs()) << c.name;
+    EXPECT_EQ(fixed.getMode(), c.mode);
+    EXPECT_FALSE(fixed.isRepeatable());
+    EXPECT_TRUE(fixed.isStateIndependent());
+    EXPECT_EQ(fixed.getFixedSlot(), slot);
+    ASSERT_NE(fixed.getFixedIdentifier(), nullptr) << c.name;
+    const RtInternalIdentifier& id = *fixed.getFixedIdentifier();
+    EXPECT_EQ(id, *built.getFixedIdentifier()) << c.name;
+    EXPECT_EQ(id, makeRtInternalIdentifier(fixed, state)) << c.name;
+    EXPECT_EQ(id.getUsb(), c.usb);
+    EXPECT_EQ(id.getIndices(), c.indices);
+    EXPECT_TRUE(id.hasPrecomputedHash());
+    RtInternalIdentifier fresh = makeRtInternalIdentifier(built, state);
+    EXPECT_EQ(RtInternalIdentifierHash::hash32(id), RtInternalIdentifierHash::hash32(fresh)) << c.name;
+  }
+  for (const int open : {-1, -4, -6}) {
+    EXPECT_THROW(FieldReference::fixedOccurrence("K", -2, {1, open}, FieldReference::ModeField, 0), std::logic_error);
+    EXPECT_THROW(FieldReference::fixedOccurrence("K", open, {1}, FieldReference::ModeField, 0), std::logic_error);
+  }
+  EXPECT_THROW(FieldReference::fixedOccurrence("K", -2, {1}, FieldReference::ModeEmpty, 0), std::logic_error);
+  EXPECT_THROW(FieldReference::fixedOccurrence("K", -2, {1}, FieldReference::ModeField, -1), std::logic_error);
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,7 @@ TEST(RuleRunner, RightOperandIsComputedFirst) {
   cmp.kind = Condition::Kind::CompareNumbers;
   cmp.op = 3;
   cmp.operands.push_back(date("Jahr"));  // left: not a number
-  Operand y;  // right: the year of something that is no date
+  Operand y;                             // right: the year of something that is no date
   y.kind = Operand::Kind::Year;
   y.args.push_back(literal("2"));
   cmp.operands.push_back(y);
@@ -239,4 +240,30 @@ TEST(RuleRunner, RuleSetTablesKeepNamesAndGroupsOnce) {
     }
   }
   EXPECT_EQ(rows, 126u);
+}
+
+// Names are told apart by every character, whatever their length and however much of them they
+// share, and each is kept once.
+TEST(RuleRunner, NameIndexFindsEveryNameByItsWholeText) {
+  std::vector<std::string> names = {"", "a", "b", "ab", "ba", "abcdefg", "abcdefgh", "abcdefghi", "abcdefgx"};
+  // Same length, same first and last eight characters, one differing character in between.
+  for (char c = '0'; c <= '9'; ++c) names.push_back(std::string("Tesk_Kz6") + c + "_Summenwert");
+  for (char c = 'a'; c <= 'z'; ++c) names.push_back("/Anmeldungssteuern/Steuerfall/" + std::string(1, c) + "/Feld");
+  NameIndex<64> index;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ASSERT_TRUE(index.add(names[i], static_cast<std::uint16_t>(i))) << names[i];
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(index.find(names[i]), static_cast<int>(i)) << names[i];
+  EXPECT_FALSE(index.add("abcdefgh", 99));
+  EXPECT_EQ(index.find("abcdefgh"), 6);
+  for (const char* absent : {"c", "abcdefghij", "Tesk_Kz6_Summenwert", "/Anmeldungssteuern/Steuerfall/"}) {
+    EXPECT_EQ(index.find(absent), -1) << absent;
+  }
+  EXPECT_EQ(index.find(std::string_view("a\0", 2)), -1);
+
+  // A full index refuses one more name.
+  NameIndex<2> small;
+  EXPECT_TRUE(small.add("x", 0));
+  EXPECT_TRUE(small.add("y", 1));
+  EXPECT_THROW(small.add("z", 2), std::logic_error);
 }
