@@ -79,20 +79,32 @@ std::atomic<int> nextFixedSlot{0};
 
 }  // namespace
 
-bool FieldReference::isStateIndependent() const {
-  const Data& d = *data_;
+bool FieldReference::isStateIndependent() const { return isStateIndependent(*data_); }
+
+bool FieldReference::isStateIndependent(const Data& d) {
   if (d.mode == ModeEmpty || d.semanticIndexTemplate != nullptr || !isFixedLevel(d.usbSpec)) return false;
   for (const auto& s : d.indexSpecs)
     if (!isFixedLevel(s)) return false;
   return true;
 }
 
+void FieldReference::checkBindable(const Data& d, int slot) {
+  if (slot < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Nummer fuer die Referenz auf " + d.name);
+  if (!isStateIndependent(d))
+    throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + d.name + " haengt vom Zustand ab");
+}
+
+// Every level is a fixed number, so the occurrence is the levels' numbers themselves
+// (makeRtInternalIdentifier gives the same under any state) and needs no state to be built.
+const RtInternalIdentifier& FieldReference::placeFixed(Data& d, std::vector<int> indices) {
+  RtInternalIdentifier& id =
+      d.fixed.emplace(d.name, std::move(indices), d.usbSpec.start, SemanticIndexSpec(), d.secondText);
+  id.precomputeHash();  // every run looks the occurrence up
+  return id;
+}
+
 void FieldReference::bindFixedOccurrence(int slot) {
-  if (slot < 0) throw std::logic_error("Fehlerhafter Aufruf: negative Nummer fuer die Referenz auf " + getName());
-  if (!isStateIndependent())
-    throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + getName() + " haengt vom Zustand ab");
-  // Every level is a fixed number, so the occurrence is the levels' numbers themselves
-  // (makeRtInternalIdentifier gives the same under any state) and needs no state to be built.
+  checkBindable(*data_, slot);
   // Copies made before keep the Data they share; this reference gets its own unless it is the
   // only owner (every Data but the shared empty one is made non-const).
   if (data_.use_count() != 1) data_ = std::make_shared<Data>(*data_);
@@ -100,28 +112,21 @@ void FieldReference::bindFixedOccurrence(int slot) {
   std::vector<int> indices;
   indices.reserve(own.indexSpecs.size());
   for (const LayerSpec& s : own.indexSpecs) indices.push_back(s.start);
-  own.fixed.emplace(own.name, std::move(indices), own.usbSpec.start, SemanticIndexSpec(), own.secondText);
-  own.fixed->precomputeHash();  // every run looks the occurrence up
-  fixed_ = &*own.fixed;
+  fixed_ = &placeFixed(own, std::move(indices));
   fixedSlot_ = slot;
 }
 
 FieldReference FieldReference::fixedOccurrence(std::string_view name, int usb, std::vector<int> indices, int mode,
                                                int slot) {
-  const auto fixedNumber = [](int i) { return isFixedLevel(LayerSpec(i, i)); };
-  if (slot < 0)
-    throw std::logic_error("Fehlerhafter Aufruf: negative Nummer fuer die Referenz auf " + std::string(name));
-  if (mode == ModeEmpty || !fixedNumber(usb) || !std::all_of(indices.begin(), indices.end(), fixedNumber))
-    throw std::logic_error("Fehlerhafter Aufruf: die Referenz auf " + std::string(name) + " haengt vom Zustand ab");
   auto d = std::make_shared<Data>();
   d->name.assign(name);
   d->usbSpec = LayerSpec(usb, usb);
   d->indexSpecs.reserve(indices.size());
   for (const int i : indices) d->indexSpecs.emplace_back(i, i);
   d->mode = mode;
-  RtInternalIdentifier& id = d->fixed.emplace(d->name, std::move(indices), usb, SemanticIndexSpec(), std::string());
-  id.precomputeHash();  // every run looks the occurrence up
-  return FieldReference(std::move(d), &id, slot);
+  checkBindable(*d, slot);
+  const RtInternalIdentifier* fixed = &placeFixed(*d, std::move(indices));
+  return FieldReference(std::move(d), fixed, slot);
 }
 
 int reserveFixedSlots(int count) {

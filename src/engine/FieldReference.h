@@ -122,6 +122,12 @@ class FieldReference {
   FieldReference(std::shared_ptr<const Data> data, const RtInternalIdentifier* fixed, int slot) noexcept
       : data_(std::move(data)), fixed_(fixed), fixedSlot_(slot) {}
 
+  static bool isStateIndependent(const Data& d);
+  // Throws std::logic_error for a negative slot or a reference that depends on the state.
+  static void checkBindable(const Data& d, int slot);
+  // Places the occurrence of the fixed levels `indices` in `d`, its hash computed.
+  static const RtInternalIdentifier& placeFixed(Data& d, std::vector<int> indices);
+
   // Never null: a default-made reference shares one empty Data.
   std::shared_ptr<const Data> data_;
   // The bound occurrence (owned by data_) and its slot, kept beside the pointer since a run asks

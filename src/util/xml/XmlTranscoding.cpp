@@ -1,5 +1,6 @@
 #include "util/xml/XmlTranscoding.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <xercesc/util/OutOfMemoryException.hpp>
@@ -37,6 +38,9 @@ std::string trimmedLower(const std::string& text) {
   return vemo::util::utf8ToLower(text.substr(first, last - first + 1));
 }
 
+// An ASCII unit other than the zero unit: its UTF-8 form is the same byte.
+bool isAsciiUnit(XMLCh unit) { return static_cast<XMLCh>(unit - 1) < 0x7F; }
+
 // Appends the units when all of them are ASCII (their UTF-8 form is the same bytes, and none is
 // the zero unit); false, and `out` unchanged, when one is not.
 bool appendAscii(const XMLCh* text, std::size_t length, std::string& out) {
@@ -45,7 +49,7 @@ bool appendAscii(const XMLCh* text, std::size_t length, std::string& out) {
   char* target = out.data() + start;
   bool other = false;
   for (std::size_t i = 0; i < length; ++i) {
-    other |= static_cast<XMLCh>(text[i] - 1) >= 0x7F;
+    other |= !isAsciiUnit(text[i]);
     target[i] = static_cast<char>(text[i]);
   }
   if (other) out.resize(start);
@@ -198,10 +202,7 @@ void Utf8Transcoder::appendChunk(const XMLCh* text, std::size_t length, std::str
 }
 
 bool Utf8Transcoder::isPlainChunk(const XMLCh* text, std::size_t length) const {
-  if (pending_ != 0) return false;
-  bool other = false;
-  for (std::size_t i = 0; i < length; ++i) other |= static_cast<XMLCh>(text[i] - 1) >= 0x7F;
-  return !other;
+  return pending_ == 0 && std::all_of(text, text + length, isAsciiUnit);
 }
 
 Utf16Buffer transcodeToUnicode(const char* text, std::size_t length, const TranscoderHandle& transcoder) {
