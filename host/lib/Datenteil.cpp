@@ -1,14 +1,23 @@
 #include "Datenteil.h"
 
 #include <memory>
+#include <optional>
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "HostDienste.h"
 
 namespace tesk::host {
 
@@ -53,7 +62,72 @@ std::string attribut(const xc::DOMElement* e, const char* name) {
   return wert;
 }
 
+// Follows the elements down to root/TransferHeader/DatenArt and collects that element's text;
+// done once the header (or the root) ends.
+class DatenArtLeser final : public xc::DefaultHandler {
+ public:
+  void startElement(const XMLCh* const, const XMLCh* const localname, const XMLCh* const,
+                    const xc::Attributes&) override {
+    const std::string name = utf8(localname);
+    ++tiefe_;
+    if (tiefe_ == 2) imKopf_ = name == "TransferHeader";
+    if (tiefe_ == 3 && imKopf_ && name == "DatenArt" && !gefunden_) imWert_ = true;
+  }
+  void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
+    if (tiefe_ == 3 && imWert_) {
+      imWert_ = false;
+      gefunden_ = true;
+    }
+    if ((tiefe_ == 2 && imKopf_) || tiefe_ == 1) fertig_ = true;
+    --tiefe_;
+  }
+  void characters(const XMLCh* const zeichen, const XMLSize_t laenge) override {
+    if (!imWert_ || tiefe_ != 3) return;
+    xc::TranscodeToStr bytes(zeichen, laenge, "UTF-8");
+    wert_.append(reinterpret_cast<const char*>(bytes.str()), bytes.length());
+  }
+
+  bool fertig() const { return fertig_; }
+  std::string wert() const { return gefunden_ ? wert_ : std::string(); }
+
+ private:
+  int tiefe_ = 0;
+  bool imKopf_ = false;
+  bool imWert_ = false;
+  bool gefunden_ = false;
+  bool fertig_ = false;
+  std::string wert_;
+};
+
 }  // namespace
+
+std::string leseDatenArt(std::string_view dokument) {
+  // The parser library stays started until the parser's exceptions are gone.
+  std::optional<XmlBibliothek> bibliothek;
+  try {
+    bibliothek.emplace();
+    xc::SecurityManager sicherheit;
+    DatenArtLeser leser;
+    std::unique_ptr<xc::SAX2XMLReader> parser(xc::XMLReaderFactory::createXMLReader());
+    parser->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, true);
+    parser->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
+    parser->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
+    parser->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    parser->setProperty(xc::XMLUni::fgXercesSecurityManager, &sicherheit);
+    parser->setContentHandler(&leser);
+    parser->setErrorHandler(&leser);
+    xc::MemBufInputSource quelle(reinterpret_cast<const XMLByte*>(dokument.data()), dokument.size(), "Transfer");
+    xc::XMLPScanToken marke;
+    if (!parser->parseFirst(quelle, marke)) return std::string();
+    while (!leser.fertig() && parser->parseNext(marke)) {
+    }
+    parser->parseReset(marke);
+    return leser.fertig() ? leser.wert() : std::string();
+  } catch (...) {
+    // An unreadable document, or a parser library that cannot start, names no data type.
+    return std::string();
+  }
+}
 
 std::vector<BlockKopf> leseBlockKoepfe(const char* datenTeil, std::size_t laenge) {
   const std::string dokument = "<DatenTeil>" + std::string(datenTeil, laenge) + "</DatenTeil>";

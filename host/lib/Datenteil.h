@@ -1,10 +1,11 @@
 #pragma once
-// The host's own view of a transfer's payload blocks: the header of every "Nutzdatenblock" in
-// the data part whose position the module reported, read with the host's XML parser (namespace
-// prefixes are ignored, a document type declaration is refused).
+// The host's own view of a transfer: the data type its transfer header names, and the header of
+// every "Nutzdatenblock" in the data part whose position the module reported, read with the
+// host's XML parser (namespace prefixes are ignored, a document type declaration is refused).
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tesk::host {
@@ -19,6 +20,12 @@ struct BlockKopf {
   std::string datenLieferant;
   std::vector<std::string> zusatzInfo;
 };
+
+// The text of "DatenArt" in the "TransferHeader" under the document's root, as written (the
+// data type by which a host names the transfer). Parsing stops at the end of the header, so a
+// large document costs no more than its start. Empty when the document has no such element or
+// cannot be parsed up to it. Starts the XML parser library itself when no one holds it.
+std::string leseDatenArt(std::string_view dokument);
 
 // The headers in document order; throws std::runtime_error when the data part cannot be parsed.
 // The XML parser library must be running.

@@ -1,9 +1,13 @@
 #include "HostAnfrage.h"
 
+#include "Datenteil.h"
+
 namespace tesk::host {
 
 HostVerarbeitungsanfrage::HostVerarbeitungsanfrage(std::string dokument, bool mitKontrolldaten2)
-    : dokument_(std::move(dokument)), mitKontrolldaten2_(mitKontrolldaten2) {}
+    : dokument_(std::move(dokument)), mitKontrolldaten2_(mitKontrolldaten2) {
+  satz_.kopf.name = leseDatenArt(dokument_);
+}
 
 HostVerarbeitungsanfrage::~HostVerarbeitungsanfrage() = default;
 

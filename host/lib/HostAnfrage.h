@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in host's processing request of one transfer and the records it holds: control data
 // (with or without the processing flags of IControlData2), transfer header and submission data.
-// The command fills the records before it calls the module; the module reads them and sets the
+// The request names the transfer by the data type in the document's transfer header; the
+// command fills the other records before it calls the module; the module reads them and sets the
 // receiver in the transfer header.
 //   - The request owns the document bytes; they do not change while the request lives.
 //   - It records the data part's position that the read operation reports.
@@ -27,6 +28,8 @@ class Uebertragungskopf final : public iface::ITransferHeader {
   void setEmpfaenger(const std::string& text) override { empfaenger = text; }
   ~Uebertragungskopf() override = default;
 
+  // The transfer's name: the data type its header gives ("DatenArt"), set from the document
+  // when the request is made; empty when the document names none.
   std::string name;
   // What the module set; empty when it set nothing.
   std::string empfaengerId;

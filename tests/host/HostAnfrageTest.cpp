@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Datenteil.h"
 #include "Ergebniscodes.h"
 
 namespace {
@@ -69,6 +70,32 @@ TEST(HostAnfrageTest, ResultCodeNames) {
       {610301252, "no-data-part"},      {610501004, "pdf-not-writable"},  {-1, "unknown"},
   };
   for (const auto& [code, name] : cases) EXPECT_STREQ(tesk::host::ergebnisName(code), name) << code;
+}
+
+// The request names the transfer by the data type of the document's transfer header.
+TEST(HostAnfrageTest, TheTransferIsNamedByTheDataTypeOfItsHeader) {
+  const std::string kopf = "<TransferHeader version=\"11\"><Verfahren>V</Verfahren><DatenArt>Tesk</DatenArt></TransferHeader>";
+  const std::pair<std::string, std::string> cases[] = {
+      {"<Pellor xmlns=\"urn:t\">" + kopf + "<DatenTeil/></Pellor>", "Tesk"},
+      // A prefix, entities and a character reference are the parser's business.
+      {"<p:Pellor xmlns:p=\"urn:t\"><p:TransferHeader><p:DatenArt>A&amp;B&#228;</p:DatenArt></p:TransferHeader></p:Pellor>",
+       "A&B\xc3\xa4"},
+      // The header is read to its end and no further: what follows may be broken.
+      {"<Pellor>" + kopf + "<DatenTeil><x></Pellor>", "Tesk"},
+      {"<Pellor><TransferHeader><DatenArt>Eins</DatenArt><DatenArt>Zwei</DatenArt></TransferHeader></Pellor>", "Eins"},
+      {"<Pellor><TransferHeader><DatenArt/></TransferHeader></Pellor>", ""},
+      {"<Pellor><TransferHeader><Verfahren>V</Verfahren></TransferHeader><DatenArt>X</DatenArt></Pellor>", ""},
+      {"<Pellor><DatenTeil>" + kopf + "</DatenTeil></Pellor>", ""},
+      {"<TransferHeader><DatenArt>X</DatenArt></TransferHeader>", ""},
+      {"<Pellor><TransferHeader><DatenArt>Tesk</DatenArt>", ""},
+      {"<Pellor><TransferHeader><DatenArt>Tesk</Daten></TransferHeader></Pellor>", ""},
+      {"", ""},
+      {"x", ""},
+  };
+  for (const auto& [dokument, name] : cases) {
+    EXPECT_EQ(tesk::host::leseDatenArt(dokument), name) << dokument;
+    EXPECT_EQ(tesk::host::HostVerarbeitungsanfrage(dokument).kontrolle().kopf.name, name) << dokument;
+  }
 }
 
 }  // namespace

@@ -83,7 +83,10 @@ TEST_F(ProcessPipelineTest, TheValidDocumentPassesAndSetsTheReceiverOfTheHeader)
   EXPECT_EQ(sinkLines(), std::vector<std::string>{});
   EXPECT_EQ(request_->kontrolle().kopf.empfaenger, "BY");
   EXPECT_EQ(request_->kontrolle().kopf.empfaengerId, "L");
-  EXPECT_TRUE(logged("Beginne Verarbeitung von " + request_->kontrolle().kopf.name + "-Verarbeitung"));
+  // The host names the transfer by the data type of its header.
+  EXPECT_EQ(request_->getControlData()->getTransferHeader()->getName(), "Tesk");
+  EXPECT_TRUE(logged("Beginne Verarbeitung von Tesk-Verarbeitung"));
+  EXPECT_TRUE(logged("Beende Verarbeitung von Tesk-Verarbeitung"));
 }
 
 // The pipeline's field identifiers meet the values the reader stored.
