@@ -88,6 +88,8 @@ CheckOptionen leseOptionen(const Aufruf& aufruf, const std::string& standardModu
   }
   if (const std::string* w = aufruf.wert("--pdf")) {
     if (w->empty()) throw Nutzungsfehler("--pdf needs a path");
+    // The PDFs go to files (one per block): "-" does not mean the output stream here.
+    if (*w == "-") throw Nutzungsfehler("--pdf writes files and needs a file path, not '-'");
     o.pdf = *w;
   }
   o.druck.vorschau = aufruf.hat("--preview");

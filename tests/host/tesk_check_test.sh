@@ -157,6 +157,33 @@ case_usage_and_unreadable() {
   grep -qx $'result\t610301006\tunreadable-document' "$work/out" || fail "read code of a broken document"
 }
 
+# The host names the transfer by the data type of its header: the module's log lines carry it.
+case_transfer_name() {
+  check "--log-level 1" ""
+  want_result 0 ok 0
+  grep -qxF $'log\t1\tBeginne Verarbeitung von Tesk-Verarbeitung' "$work/err" || fail "no start line: $(<"$work/err")"
+  grep -qxF $'log\t1\tBeende Verarbeitung von Tesk-Verarbeitung' "$work/err" || fail "no end line: $(<"$work/err")"
+  # The header's data type, not the control data's (--data-type).
+  document "" | sed 's|<DatenArt>Tesk</DatenArt>|<DatenArt>Probe</DatenArt>|' >"$work/probe.xml"
+  "$tesk" check --log-level 1 --data-type Tesk "$work/probe.xml" >"$work/out" 2>"$work/err"
+  grep -qxF $'log\t1\tBeginne Verarbeitung von Probe-Verarbeitung' "$work/err" || fail "not the header's name: $(<"$work/err")"
+}
+# The PDFs go to files: "-" is bad usage and leaves no file of that name.
+case_pdf_dash() {
+  document "" >"$work/transfer.xml"
+  local form
+  for form in "--pdf -" "--pdf=-"; do
+    # shellcheck disable=SC2086
+    (cd "$work" && "$tesk" check $form transfer.xml >"$work/out" 2>"$work/err")
+    status=$?
+    [ "$status" = 2 ] || fail "$form: exit $status"
+    [ ! -s "$work/out" ] || fail "$form: output: $(<"$work/out")"
+    [ "$(wc -l <"$work/err")" = 1 ] && grep -q -- "--pdf .*'-'; try 'tesk --help'\$" "$work/err" ||
+      fail "$form: not one usage line: $(<"$work/err")"
+    [ ! -e "$work/-" ] || fail "$form: a file '-' was written"
+  done
+}
+
 if ! declare -F "case_$name" >/dev/null; then
   echo "unknown case $name"
   exit 2
