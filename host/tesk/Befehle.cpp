@@ -28,7 +28,8 @@ const std::vector<Befehl>& befehle() {
            {"--reference-time", "YYYY-MM-DDTHH:MM:SS", "the check's reference time (default: now in Germany)"},
            {"--rule-kind", "0|1|2|3", "0 errors, 1 hints, 2 information, 3 all (default)"},
            {"--scope", "0|1|2", "0 formal check only, 1 stop after formal errors, 2 always run the rules (default)"},
-           {"--select", "FIELD-PATH", "check only this field occurrence, e.g. /Anmeldungssteuern/DatenLieferant/PLZ[1,1,1]", true},
+           {"--select", "FIELD-PATH", "check only this field occurrence, e.g. /Anmeldungssteuern/DatenLieferant/PLZ[1,1,1] "
+                                      "or /Anmeldungssteuern[1]/DatenLieferant[1]/PLZ[1]", true},
            {"--no-reference-data", "", "pass no tax-office reference data (tax numbers checked for shape only)"},
            {"--module", "PATH", "the module to load (default: the one beside this program)"},
        },

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Befehle.h"
+#include "Ergebniscodes.h"
 #include "TeskPlugin.h"
 
 namespace tesk::cli {
@@ -18,7 +19,7 @@ int frage(const host::PluginModul& modul, const Aufruf& aufruf, Umgebung& umgebu
   umgebung.aus << antwort;
   if (code == 0) return kOhneFehler;
   umgebung.aus.flush();
-  umgebung.err << "tesk: result code " << code << '\n';
+  umgebung.err << "tesk: result code " << code << ' ' << host::ergebnisName(code) << '\n';
   return kMitFehlern;
 }
 

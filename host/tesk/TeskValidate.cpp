@@ -39,23 +39,58 @@ std::optional<int> leseZahl(const std::string& text) {
   return wert;
 }
 
+// An index of a field path: decimal, 0 or more (0 keeps the meaning identifier matching gives it).
+std::optional<int> leseIndex(const std::string& text) {
+  const auto zahl = leseZahl(text);
+  if (!zahl || *zahl < 0) return std::nullopt;
+  return zahl;
+}
+
+// The display form that tesk prints, "/Anmeldungssteuern[1]/DatenLieferant[1]/PLZ[1]": every
+// level a non-empty name with exactly one index. Nothing when a level lacks its index or has
+// more than one.
+std::optional<host::HostIdentifier> leseAnzeigePfad(const std::string& text) {
+  if (text.empty() || text.front() != '/') return std::nullopt;
+  std::string name;
+  std::vector<int> indices;
+  std::string::size_type start = 0;
+  while (start < text.size()) {
+    // One level: "/" name "[" index "]".
+    const auto auf = text.find('[', start + 1);
+    if (auf == std::string::npos) return std::nullopt;
+    const auto zu = text.find(']', auf);
+    if (zu == std::string::npos) return std::nullopt;
+    const std::string ebene = text.substr(start + 1, auf - start - 1);
+    if (ebene.empty() || ebene.find_first_of("/]") != std::string::npos) return std::nullopt;
+    const auto index = leseIndex(text.substr(auf + 1, zu - auf - 1));
+    if (!index) return std::nullopt;
+    name += "/" + ebene;
+    indices.push_back(*index);
+    start = zu + 1;
+    if (start < text.size() && text[start] != '/') return std::nullopt;
+  }
+  return host::HostIdentifier(name, indices, -2);
+}
+
 // A field path with indexes, "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83[1,1,1,1]": the
-// name, then one or more comma-separated decimal indexes in brackets, one per level. Nothing when
-// malformed or when an index is negative (0 keeps the meaning identifier matching gives it).
+// name, then one or more comma-separated indexes in brackets, one per level; or the same
+// occurrence in the display form, "/Anmeldungssteuern[1]/Steuerfall[1]/Quivelbogen[1]/Kz83[1]".
+// Nothing when malformed, when the two forms are mixed or when an index is negative.
 std::optional<host::HostIdentifier> leseFeldpfad(const std::string& text) {
   const auto auf = text.find('[');
   if (auf == std::string::npos || auf == 0 || text.back() != ']') return std::nullopt;
+  // A bracket before the last level's: the display form.
+  if (text.find(']') != text.size() - 1) return leseAnzeigePfad(text);
   const std::string name = text.substr(0, auf);
-  if (name.find(']') != std::string::npos) return std::nullopt;
   const std::string liste = text.substr(auf + 1, text.size() - auf - 2);
   std::vector<int> indices;
   std::string::size_type start = 0;
   for (;;) {
     const auto komma = liste.find(',', start);
     const auto teil = liste.substr(start, komma == std::string::npos ? std::string::npos : komma - start);
-    const auto zahl = leseZahl(teil);
-    if (!zahl || *zahl < 0) return std::nullopt;
-    indices.push_back(*zahl);
+    const auto index = leseIndex(teil);
+    if (!index) return std::nullopt;
+    indices.push_back(*index);
     if (komma == std::string::npos) break;
     start = komma + 1;
   }
@@ -82,7 +117,8 @@ ValidateOptionen leseOptionen(const Aufruf& aufruf) {
     auto id = leseFeldpfad(w);
     if (!id)
       throw Nutzungsfehler("--select wants a field path with indexes of 0 or more such as "
-                           "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83[1,1,1,1], not '" + w + "'");
+                           "/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz83[1,1,1,1] or, one index per level, "
+                           "/Anmeldungssteuern[1]/Steuerfall[1]/Quivelbogen[1]/Kz83[1], not '" + w + "'");
     o.auswahl.push_back(std::move(*id));
   }
   o.referenzdaten = !aufruf.hat("--no-reference-data");

@@ -313,7 +313,7 @@ expect_usage schema_both "schema wants either a schema name or --list" schema --
 
 # This declaration has no field of open enumeration type: every request answers 610001008.
 for field in "" Zeitraum GibtEsNicht; do
-  expect_not_found "selectlist_$field" "^tesk: result code 610001008$" selectlist $field
+  expect_not_found "selectlist_$field" "^tesk: result code 610001008 no-select-list$" selectlist $field
 done
 run selectlist_log 1 selectlist --log-level 1 GibtEsNicht
 grep -qx "2 {{ Einstieg >>vemo::jvd2::SelectListService::getSelectList<<" "$work/selectlist_log.err" ||
@@ -321,7 +321,7 @@ grep -qx "2 {{ Einstieg >>vemo::jvd2::SelectListService::getSelectList<<" "$work
 grep -qx "1 Keine Informationen zu Feld GibtEsNicht gefunden." "$work/selectlist_log.err" ||
   fail "selectlist --log-level 1: no message: $(cat "$work/selectlist_log.err")"
 # A host without logger and log-level query, from the start: the module logs nothing and works.
-expect_not_found selectlist_bare "^tesk: result code 610001008$" \
+expect_not_found selectlist_bare "^tesk: result code 610001008 no-select-list$" \
   selectlist --log-level 0 --without-facility 8 --without-facility 9 GibtEsNicht
 run info_bare 0 info --without-facility 1 --without-facility 3 --without-facility 4 --without-facility 8 \
   --without-facility 9
@@ -330,5 +330,26 @@ expect_usage facility_5 "--without-facility wants 1, 3, 4, 8 or 9, not '5'" info
 expect_usage log_level_6 "--log-level wants a number from 0 to 5, not '6'" info --log-level 6
 expect_usage setting_bad "--setting wants KEY=VALUE, not 'x'" info --setting x
 expect_refused info_bad_module "cannot load module $work/none.so" info --module "$work/none.so"
+
+# --select takes the display path that the output prints as well: the same occurrence as the
+# indexes in one bracket; a level without its index, a mix of the forms or a bad index is bad usage.
+plz=$(cut -f4 "$work/select.out")
+[ "$plz" = "/Anmeldungssteuern[1]/DatenLieferant[1]/PLZ[1]" ] || fail "select: display path '$plz'"
+run select_display 1 validate --select "$plz" "$findings"
+cmp -s "$work/select.out" "$work/select_display.out" || fail "select_display: $(cat "$work/select_display.out")"
+run select_display_any 1 validate --select '/Anmeldungssteuern[0]/DatenLieferant[1]/PLZ[0]' "$findings"
+cmp -s "$work/select_any.out" "$work/select_display_any.out" ||
+  fail "select_display_any: $(cat "$work/select_display_any.out")"
+n=0
+for bad in '/Anmeldungssteuern/DatenLieferant[1]/PLZ[1]' '/Anmeldungssteuern[1]/DatenLieferant[1]/PLZ[1,1,1]' \
+  '/Anmeldungssteuern[1]/DatenLieferant[-1]/PLZ[1]' '/Anmeldungssteuern[1]/DatenLieferant[x]/PLZ[1]' \
+  '/Anmeldungssteuern[1]/DatenLieferant[]/PLZ[1]' '/Anmeldungssteuern[1]/DatenLieferant[1]/PLZ[1][1]' \
+  '/Anmeldungssteuern[1]/DatenLieferant[1]/PLZ' '/Anmeldungssteuern[1]//PLZ[1]' '/[1]/Anmeldungssteuern[1]' \
+  'Anmeldungssteuern[1]/DatenLieferant[1]/PLZ[1]' '/Anmeldungssteuern[1]DatenLieferant[1]' \
+  '/Anmeldungssteuern[1]/DatenLieferant[99999999999]/PLZ[1]'; do
+  n=$((n + 1))
+  expect_usage "select_display_bad_$n" "--select wants a field path" validate --select "$bad" "$valid"
+  grep -qF -- "not '$bad'" "$work/select_display_bad_$n.err" || fail "select_display_bad_$n: $(cat "$work/select_display_bad_$n.err")"
+done
 
 finish "tesk command"
