@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target tesk -j "$(nproc)" >/dev/null
+# The build's progress goes to standard error, so that a long build shows it is working and the
+# output of the runs below stays as it is.
+cmake --build build --target tesk -j "$(nproc)" >&2
 
 tesk=build/host/tesk/tesk
 status_ok=0
