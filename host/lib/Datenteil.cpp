@@ -63,9 +63,14 @@ std::string attribut(const xc::DOMElement* e, const char* name) {
 }
 
 // Follows the elements down to root/TransferHeader/DatenArt and collects that element's text;
-// done once the header (or the root) ends.
+// done once the root's first element ends (the header stands first), or the root itself. A
+// document type declaration ends the reading before its internal subset is read.
 class DatenArtLeser final : public xc::DefaultHandler {
  public:
+  struct DokumenttypAbgelehnt {};
+  void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
+    throw DokumenttypAbgelehnt();
+  }
   void startElement(const XMLCh* const, const XMLCh* const localname, const XMLCh* const,
                     const xc::Attributes&) override {
     const std::string name = utf8(localname);
@@ -78,7 +83,7 @@ class DatenArtLeser final : public xc::DefaultHandler {
       imWert_ = false;
       gefunden_ = true;
     }
-    if ((tiefe_ == 2 && imKopf_) || tiefe_ == 1) fertig_ = true;
+    if (tiefe_ <= 2) fertig_ = true;
     --tiefe_;
   }
   void characters(const XMLCh* const zeichen, const XMLSize_t laenge) override {
@@ -88,7 +93,23 @@ class DatenArtLeser final : public xc::DefaultHandler {
   }
 
   bool fertig() const { return fertig_; }
-  std::string wert() const { return gefunden_ ? wert_ : std::string(); }
+  // The value as the schema's token type reads it: without leading and trailing white space,
+  // each run of it inside one blank.
+  std::string wert() const {
+    std::string token;
+    if (!gefunden_) return token;
+    bool luecke = false;
+    for (const char c : wert_) {
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+        luecke = !token.empty();
+      } else {
+        if (luecke) token += ' ';
+        luecke = false;
+        token += c;
+      }
+    }
+    return token;
+  }
 
  private:
   int tiefe_ = 0;
@@ -116,6 +137,7 @@ std::string leseDatenArt(std::string_view dokument) {
     parser->setProperty(xc::XMLUni::fgXercesSecurityManager, &sicherheit);
     parser->setContentHandler(&leser);
     parser->setErrorHandler(&leser);
+    parser->setLexicalHandler(&leser);
     xc::MemBufInputSource quelle(reinterpret_cast<const XMLByte*>(dokument.data()), dokument.size(), "Transfer");
     xc::XMLPScanToken marke;
     if (!parser->parseFirst(quelle, marke)) return std::string();
@@ -124,7 +146,8 @@ std::string leseDatenArt(std::string_view dokument) {
     parser->parseReset(marke);
     return leser.fertig() ? leser.wert() : std::string();
   } catch (...) {
-    // An unreadable document, or a parser library that cannot start, names no data type.
+    // An unreadable document, a document type declaration or a parser library that cannot
+    // start: no data type.
     return std::string();
   }
 }

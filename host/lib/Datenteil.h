@@ -21,10 +21,11 @@ struct BlockKopf {
   std::vector<std::string> zusatzInfo;
 };
 
-// The text of "DatenArt" in the "TransferHeader" under the document's root, as written (the
-// data type by which a host names the transfer). Parsing stops at the end of the header, so a
-// large document costs no more than its start. Empty when the document has no such element or
-// cannot be parsed up to it. Starts the XML parser library itself when no one holds it.
+// The text of "DatenArt" in the "TransferHeader" that is the first element under the document's
+// root, white space collapsed as in a token (the data type by which a host names the transfer). Parsing stops at the end
+// of that first element, so a large document costs no more than its start. Empty when the
+// document has no such element or cannot be parsed up to its end. Starts the XML parser library
+// itself when no one holds it.
 std::string leseDatenArt(std::string_view dokument);
 
 // The headers in document order; throws std::runtime_error when the data part cannot be parsed.

@@ -84,11 +84,16 @@ TEST(HostAnfrageTest, TheTransferIsNamedByTheDataTypeOfItsHeader) {
       {"<Pellor>" + kopf + "<DatenTeil><x></Pellor>", "Tesk"},
       {"<Pellor><TransferHeader><DatenArt>Eins</DatenArt><DatenArt>Zwei</DatenArt></TransferHeader></Pellor>", "Eins"},
       {"<Pellor><TransferHeader><DatenArt/></TransferHeader></Pellor>", ""},
+      {"<Pellor><TransferHeader><DatenArt>\n  Tesk \t Probe\r\n</DatenArt></TransferHeader></Pellor>", "Tesk Probe"},
       {"<Pellor><TransferHeader><Verfahren>V</Verfahren></TransferHeader><DatenArt>X</DatenArt></Pellor>", ""},
+      // Only the header that stands first is read.
+      {"<Pellor><Vorspann/><TransferHeader><DatenArt>X</DatenArt></TransferHeader></Pellor>", ""},
       {"<Pellor><DatenTeil>" + kopf + "</DatenTeil></Pellor>", ""},
       {"<TransferHeader><DatenArt>X</DatenArt></TransferHeader>", ""},
       {"<Pellor><TransferHeader><DatenArt>Tesk</DatenArt>", ""},
       {"<Pellor><TransferHeader><DatenArt>Tesk</Daten></TransferHeader></Pellor>", ""},
+      {"<!DOCTYPE Pellor [<!ENTITY a \"Tesk\">]><Pellor><TransferHeader><DatenArt>&a;</DatenArt></TransferHeader></Pellor>",
+       ""},
       {"", ""},
       {"x", ""},
   };
