@@ -171,10 +171,11 @@ case_transfer_name() {
 # The PDFs go to files: "-" is bad usage and leaves no file of that name.
 case_pdf_dash() {
   document "" >"$work/transfer.xml"
-  local form
+  local form program=$tesk
+  [[ $program = /* ]] || program=$PWD/$program
   for form in "--pdf -" "--pdf=-"; do
     # shellcheck disable=SC2086
-    (cd "$work" && "$tesk" check $form transfer.xml >"$work/out" 2>"$work/err")
+    (cd "$work" && "$program" check $form transfer.xml >"$work/out" 2>"$work/err")
     status=$?
     [ "$status" = 2 ] || fail "$form: exit $status"
     [ ! -s "$work/out" ] || fail "$form: output: $(<"$work/out")"
