@@ -15,7 +15,7 @@ const char* const kExitStatus =
     "  0  done, no error reported\n"
     "  1  errors reported\n"
     "  2  bad usage, unreadable input, or the command could not run\n"
-    "  3  the module answered a result code that stops processing, or the print failed (read, check)\n";
+    "  3  the module answered a result code that stops processing (read, check), or the print failed (check)\n";
 
 const Option* finde(const Befehl& befehl, std::string_view name) {
   for (const Option& o : befehl.optionen)
