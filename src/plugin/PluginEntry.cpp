@@ -14,6 +14,7 @@
 #include "plugin/SchemaResolverService.h"
 #include "plugin/SelectListService.h"
 #include "util/Conversion.h"
+#include "util/Version.h"
 
 namespace vemo::jvd2 {
 
@@ -27,7 +28,6 @@ const std::string kProcessingInfoFactoryName = "vemo_plugin_get_processinginform
 const std::string kSchemaResolverFactoryName = "vemo_plugin_get_schema_resolver_service_tesk";
 const std::string kProductVersion = "40, 1, 6, 0";
 const std::string kFileVersion = "2024, 40, 1, 6";
-const std::string requiredHostVersion = "39.2.0.0";
 const std::string kPrintTemplateName = "2024_tesk.xml";
 const std::string kPrintTemplateVersion = "4.0";
 
@@ -118,7 +118,7 @@ extern "C" {
 bool vemo_plugin2_initialize(iface::IPluginRegistry* registry) {
   return guarded("vemo_plugin2_initialize", false, [&] {
     if (registry == nullptr) return false;
-    registry->setVersionInfo(kProductVersion, kFileVersion, requiredHostVersion);
+    registry->setVersionInfo(kProductVersion, kFileVersion, vemo::util::requiredHostVersion());
     PluginInfo info = buildPluginInfo(getValidatorInstance());
     registry->registerService(iface::kServiceSelectList, kSelectListFactoryName, Tesk_2024, info);
     registry->registerService(iface::kServiceProcessingInfo, kProcessingInfoFactoryName, Tesk_2024, info);

@@ -20,10 +20,9 @@ extern const std::string kDataProcessingFactoryName;
 extern const std::string kProcessingInfoFactoryName;
 extern const std::string kSchemaResolverFactoryName;
 
-// The version texts reported to the host.
+// The version texts reported to the host (the required host version is util::requiredHostVersion).
 extern const std::string kProductVersion;
 extern const std::string kFileVersion;
-extern const std::string requiredHostVersion;
 
 // The built-in print template.
 extern const std::string kPrintTemplateName;

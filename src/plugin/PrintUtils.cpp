@@ -65,11 +65,15 @@ const char* const kDruckvorlageEinstellung = "Druckvorlage.Tesk.2024";
 
 namespace {
 
-// 2 for an existing file; a path the file calls cannot classify counts as none.
+// 2 for an existing file. A path the file calls cannot classify (too long, no permission) counts
+// as none, so the configured text is handed on as the template itself; the log says why it was
+// not read as a file.
 bool isExistingFile(const std::string& path) {
   try {
     return util::fileAttributes(util::FilePath(path)) == 2;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    logLine(iface::kLogError, "Die in den Einstellungen uebergebene Druckvorlage \"" + path +
+                                  "\" kann nicht als Dateipfad geprueft werden: " + e.what());
     return false;
   }
 }

@@ -268,7 +268,10 @@ std::uint32_t lexicalCastOr(const std::string& text, std::uint32_t fallback) {
   return orFallback(text, fallback, toUnsigned);
 }
 long lexicalCastOr(const std::string& text, long fallback) {
-  return orFallback(text, fallback, [](const std::string& t) { return static_cast<long>(toInt64(t)); });
+  return orFallback(text, fallback, [](const std::string& t) { return static_cast<long>(toLong(t)); });
+}
+unsigned long lexicalCastOr(const std::string& text, unsigned long fallback) {
+  return orFallback(text, fallback, [](const std::string& t) { return static_cast<unsigned long>(toUnsignedLong(t)); });
 }
 long long lexicalCastOr(const std::string& text, long long fallback) {
   return orFallback(text, fallback,

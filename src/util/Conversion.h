@@ -56,8 +56,10 @@ double lexicalCastOr(const std::string& text, double fallback);
 float lexicalCastOr(const std::string& text, float fallback);
 std::int32_t lexicalCastOr(const std::string& text, std::int32_t fallback);
 std::uint32_t lexicalCastOr(const std::string& text, std::uint32_t fallback);
-long lexicalCastOr(const std::string& text, long fallback);            // 64-bit range
-long long lexicalCastOr(const std::string& text, long long fallback);  // 64-bit range
+// The long forms convert as toLong and toUnsignedLong (32-bit range); long long takes the 64-bit range.
+long lexicalCastOr(const std::string& text, long fallback);
+unsigned long lexicalCastOr(const std::string& text, unsigned long fallback);
+long long lexicalCastOr(const std::string& text, long long fallback);
 
 // --- further conversions
 bool isTrueText(const std::string& text);

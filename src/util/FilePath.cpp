@@ -211,8 +211,9 @@ std::ostream& operator<<(std::ostream& out, const FilePath& path) { return out <
 
 int fileAttributes(const FilePath& path) {
   DWORD attributes = 0;
-  // The narrow call takes at most 259 characters (260 with the terminator); longer paths go
-  // through the wide call with the long-path prefix.
+  // The narrow call takes at most 259 characters (260 with the terminator); longer paths, from
+  // exactly 260 characters on, go through the wide call with the long-path prefix. A path of 260
+  // characters thus is classified instead of failing with the narrow call's range error.
   if (path.str().size() < kMaxNarrowPath) {
     attributes = GetFileAttributesA(path.c_str());
   } else {

@@ -183,7 +183,7 @@ TEST(RuleSetConsistency, BreakdownTextsAreMadeFromTheKz61Texts) {
             "Unternehmers an.");
 }
 
-TEST(RuleSetConsistency, PartialTablesOfThePart) {
+TEST(RuleSetConsistency, ErrorAndHintRulesOfAnInternalFieldNumber) {
   auto names = [](const std::vector<Regel>& l) {
     std::vector<std::string> out;
     for (Regel r : l) out.push_back(R_vemo_tesk_2024::name(r));

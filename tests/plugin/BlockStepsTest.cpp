@@ -229,5 +229,29 @@ TEST_F(BlockStepsTest, ReceiverOfTheTransferHeader) {
   EXPECT_TRUE(logged("Es liegen keine Nutzdaten vor"));
 }
 
+// A vendor number of five characters is the whole Kz 09 however many bytes its letters take;
+// any other length is split into parts.
+TEST_F(Kz09Test, FiveCharactersAreCountedNotBytes) {
+  struct Case {
+    const char* vendor;
+    const char* kz09;
+    int32_t code;
+    bool malformed;
+  };
+  const std::vector<Case> cases = {
+      {"1234ä", "1234ä", kRcOk, false},     {"12345", "1234ä", kRcFehler, false},
+      {"äöüßé", "äöüßé", kRcOk, false},     {"12345", "123ä", kRcOk, true},
+      {"12345", "1234äö", kRcOk, true},     {"1234ä", "1234ä*N*B*0*1*M", kRcOk, false},
+      {"12345", "1234€", kRcFehler, false},
+  };
+  for (const Case& c : cases) {
+    ::tesk::host::pluginLog().clear();
+    request_.kontrolle().einreichung.herstellerId = c.vendor;
+    block_->addWert(field(kKz09), c.kz09);
+    EXPECT_EQ(run(step_), c.code) << c.kz09;
+    EXPECT_EQ(logged("Feld fuer Kennzahl 09 ist nicht korrekt formatiert"), c.malformed) << c.kz09;
+  }
+}
+
 }  // namespace
 }  // namespace vemo::jvd2

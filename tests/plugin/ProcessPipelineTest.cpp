@@ -1,5 +1,7 @@
 // The process operation end to end: documents read by the module's read operation, then
 // processed with the stand-in host's reference data and result sink.
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -337,6 +339,112 @@ TEST_F(ValidationStepTest, EmptyContextsAndTheWrapper) {
   EXPECT_EQ(test_common::thrown([&] { wrapper->addWert(jahr, "2023"); }),
             "Die Methode 'addWert()' wird vom JVDDatenWrapper nicht unterstuetzt");
   EXPECT_EQ(heldBlock(0).getWert(jahr), "2024");
+}
+
+// Two tax-office receivers whose states the host cannot give: the bulk comparison does not take
+// the failure for a receiver that is not a number, and the process operation answers it as a
+// runtime error.
+TEST_F(ProcessPipelineTest, AFailedStateLookupOfTheBulkComparisonIsARuntimeError) {
+  ChangedDefdaten changed;
+  changed.throwState = true;
+  EXPECT_EQ(check({{{"TICKET", "A"}}, {{"TICKET", "B"}}}, &changed), jvd2::kRcLaufzeitfehler);
+  EXPECT_TRUE(logged("Beginne Sammeldaten-Checks"));
+  EXPECT_FALSE(logged("Ein angegebender Empfaenger ist nicht numerisch (9181\" oder: \"9181)"));
+  EXPECT_FALSE(logged("Beende Sammeldaten-Checks, Rueckgabe: 0"));
+  EXPECT_EQ(logAt(4).back(), "Unerwarteter Fehler bei der Verarbeitung: Bundesland nicht lesbar");
+}
+
+// The module's metadata with single values changed.
+class ChangedMeta : public pellorrules_49_0::IMetaDatenartVZApp {
+ public:
+  std::map<std::string, boost::any> changed;
+  const std::set<std::string>& getAnnotations() const override { return real().getAnnotations(); }
+  const std::string& getName() const override { return real().getName(); }
+  const boost::any& getWert(const std::string& key) const override {
+    const auto it = changed.find(key);
+    return it != changed.end() ? it->second : real().getWert(key);
+  }
+  boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
+    const auto it = changed.find(key);
+    return it != changed.end() ? it->second : real().getWertParams(key, params);
+  }
+
+ private:
+  static const pellorrules_49_0::IMetaDatenartVZApp& real() { return *jvd2::getValidatorInstance().getMeta(); }
+};
+
+struct ChangedMetaValidator : RecordingValidator {
+  ChangedMeta meta;
+  pellorrules_49_0::IMetaDatenartVZApp* getMeta() override { return &meta; }
+};
+
+// Without an explicit switch the step reports empty contexts unless the metadata name a zXML
+// schema version "1.x".
+TEST_F(ValidationStepTest, EmptyContextsFollowTheSchemaVersionOfTheMetadata) {
+  request_ = std::make_unique<::tesk::host::HostVerarbeitungsanfrage>(
+      transferDocument({{{"EXTRA", "<Berater></Berater><Mandant/>"}}}));
+  ASSERT_EQ(service_.read(*request_, 0), 0);
+  const std::string keine = "Keine Z-XML Schemaversion angegeben, Pruefung auf leere Kontexte inaktiv";
+  struct Case {
+    boost::any version;
+    bool active;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {std::string("2.0"), true, "Z-XML Schemaversion 2.0, Pruefung auf leere Kontexte aktiv"},
+      {std::string("1.8"), false, "Z-XML Schemaversion 1.8, Pruefung auf leere Kontexte inaktiv"},
+      {std::string("1."), false, "Z-XML Schemaversion 1., Pruefung auf leere Kontexte inaktiv"},
+      {std::string("1"), true, "Z-XML Schemaversion 1, Pruefung auf leere Kontexte aktiv"},
+      {std::string("11.0"), true, "Z-XML Schemaversion 11.0, Pruefung auf leere Kontexte aktiv"},
+      {boost::any(), false, keine},
+      {boost::any(18), false, keine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ChangedMetaValidator validator;
+    validator.meta.changed["zXMLSchemaSpecificationVersion"] = c.version;
+    ::tesk::host::pluginLog().clear();
+    jvd2::JvdValidator step(validator);
+    EXPECT_EQ(logAt(1), std::vector<std::string>{c.line});
+    ::tesk::host::HostErgebnisSenke sink;
+    const jvd2::processingContext context{service_.getHost(), &defdaten_};
+    EXPECT_EQ(step.run(*request_->getControlData(), heldBlock(0), context, &sink),
+              c.active ? jvd2::kRcFehler : jvd2::kRcOk);
+    EXPECT_EQ(sink.eintraege().size(), c.active ? 2u : 0u);
+  }
+}
+
+// A declaration year before 2021: the payload version is the year followed by 01, and the payload
+// kind is checked after it.
+TEST_F(ProcessPipelineTest, ADeclarationYearBefore2021) {
+  ChangedMetaValidator validator;
+  validator.meta.changed["VZ"] = std::string("2020");
+  EXPECT_EQ(TeskProcessingSteps(validator, "T", jvd2::DataProcessingInfo(plugin2::iface::PropertyList{}))
+                .countStepsOfClass("vemo::jvd2::CheckContent"),
+            3);
+  const auto run = [&](const char* version, const char* datenart) {
+    validator.meta.changed["Datenart"] = std::string(datenart);
+    TeskProcessingSteps steps(validator, "T", jvd2::DataProcessingInfo(plugin2::iface::PropertyList{}));
+    request_ = std::make_unique<::tesk::host::HostVerarbeitungsanfrage>(transferDocument({{{"VERSION", version}}}));
+    EXPECT_EQ(service_.read(*request_, 0), 0);
+    ::tesk::host::HostErgebnisSenke sink;
+    const jvd2::processingContext context{service_.getHost(), &defdaten_};
+    const int32_t code = steps.run(*request_, context, &sink);
+    std::vector<std::string> lines;
+    for (const auto& e : sink.eintraege()) lines.push_back(::tesk::host::eintragZeile(e));
+    return std::make_pair(code, lines);
+  };
+  using Run = std::pair<int32_t, std::vector<std::string>>;
+  EXPECT_EQ(run("202001", "Tesk"), (Run{jvd2::kRcOk, {}}));
+  EXPECT_EQ(run("2020", "Tesk"),
+            (Run{jvd2::kRcFehler,
+                 {"note\tLB-2024-01\t170\tElement Anmeldungssteuern Attribut version: gueltige Notation: yyyy01. Das "
+                  "Jahr yyyy muss der Jahresangabe im Steuerfallabschnitt entsprechen."}}));
+  EXPECT_TRUE(logged("\"nutzdatenVersion\" ist nicht 202001"));
+  EXPECT_EQ(run("202001", "Lohn"),
+            (Run{jvd2::kRcFehler,
+                 {"note\tLB-2024-01\t150\tDie im Attribut 'art' des Elements 'Anmeldungssteuern' angegebene "
+                  "Anmeldesteuerart passt nicht zur Datenart im Transferheader."}}));
 }
 
 }  // namespace

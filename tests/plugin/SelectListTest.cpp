@@ -3,10 +3,12 @@
 #include "plugin/SelectListService.h"
 
 #include <sstream>
+#include <stdexcept>
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include "MetaTableDoubles.h"
 #include "PluginTestSupport.h"
 #include "engine/iface/IMetaContainer.h"
 #include "engine/iface/IMetaFeld.h"
@@ -19,25 +21,9 @@ using namespace vemo::jvd2;
 using namespace pellorrules_49_0;
 using plugin_test::HostFixture;
 
-// Metadata entities answering from a table of values.
-template <class Interface>
-class TableEntity : public Interface {
- public:
-  std::map<std::string, boost::any> values;
-  const std::set<std::string>& getAnnotations() const override { return keys_; }
-  const std::string& getName() const override { return name_; }
-  const boost::any& getWert(const std::string& key) const override {
-    static const boost::any none;
-    auto it = values.find(key);
-    return it == values.end() ? none : it->second;
-  }
+using plugin_test::TableEntity;
 
- private:
-  std::set<std::string> keys_;
-  std::string name_;
-};
-
-class Feld : public TableEntity<IMetaFeld> {
+class Feld : public plugin_test::TableFeld {
  public:
   Feld(const std::string& name, const std::string& path, const std::string& type,
        std::vector<std::string> enumeration = {}) {
@@ -46,18 +32,6 @@ class Feld : public TableEntity<IMetaFeld> {
     values["Feldtyp"] = type;
     values["EnumerationWerte"] = EnumerationWerteListe(std::move(enumeration));
   }
-  const std::string& lookupSbKzText(const std::vector<int>&, const std::string&) const override { return none_; }
-  boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-    return getWert(key);
-  }
-  const std::string& lookupSbKz(const std::vector<int>&, const std::string&) const override { return none_; }
-  std::string convert(const std::string& value, const DarstellungsInformation*, bool,
-                      IDefdatenSteuernummer*) const override {
-    return value;
-  }
-
- private:
-  std::string none_;
 };
 
 class Gruppe : public TableEntity<IMetaContainer> {
@@ -65,9 +39,6 @@ class Gruppe : public TableEntity<IMetaContainer> {
   Gruppe(MetaFeldListe fields, MetaContainerListe children) {
     values["FelderListe"] = fields;
     values["ContainerListe"] = children;
-  }
-  boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-    return getWert(key);
   }
 };
 
@@ -191,6 +162,21 @@ TEST_F(SelectList, TheDeclarationHasNoOpenEnumeration) {
   }
   EXPECT_TRUE(logged(1, "Keine Informationen zu Feld GibtEsNicht gefunden."));
   EXPECT_TRUE(logged(2, "Keine Auswahllisten-Daten fuer die angegebene Datenart-Version vorhanden."));
+}
+
+// Metadata that fail while they are read: the answer is an internal failure with the reason in
+// the log, never an exception for the host.
+TEST_F(SelectList, MetadataThatFailGiveAnInternalFailure) {
+  class FailingDeklaration : public Deklaration {
+    boost::any getWertParams(const std::string&, const std::vector<boost::any>&) const override {
+      throw std::runtime_error("Metadaten nicht lesbar");
+    }
+  } failing;
+  SelectListService broken{&failing, std::make_unique<tesk::host::HostKontext>()};
+  std::string answer;
+  EXPECT_EQ(broken.getSelectList("Land", answer), 610001032);
+  EXPECT_EQ(answer, "");
+  EXPECT_TRUE(logged(4, "Fehler beim Lesen der Auswahllisten: Metadaten nicht lesbar"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The read operation of the data-processing service on small transfer documents built here.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -390,6 +391,36 @@ TEST_F(TransferReadTest, DirectCallsOfTheReader) {
   ::tesk::host::setFacilityEnabled(vemo::plugin2::iface::kFacilityProgressReporter, false);
   EXPECT_EQ(vemo::jvd2::readNutzdaten(&host, anfrage, "", reader.get(), false), 0);
   EXPECT_EQ(progress().size(), berichte);
+}
+
+// A request that fails while the read hands it the data part's position.
+class FailingRequest : public ::tesk::host::HostVerarbeitungsanfrage {
+ public:
+  FailingRequest(std::string document, bool standardError)
+      : HostVerarbeitungsanfrage(std::move(document)), standardError_(standardError) {}
+  void setDatenTeilPosition(const char*, uint32_t) override {
+    if (standardError_) throw std::runtime_error("Position nicht speicherbar");
+    throw 42;
+  }
+
+ private:
+  bool standardError_;
+};
+
+// What the reading itself does not answer never leaves the read operation: it becomes 610001001
+// with a log line naming the failure.
+TEST_F(TransferReadTest, AnyOtherFailureOfTheReadIsARuntimeError) {
+  for (const bool standardError : {true, false}) {
+    ::tesk::host::pluginLog().clear();
+    FailingRequest failing(transfer({Block()}), standardError);
+    vemo::tesk::TeskDataProcessingService service(vemo::jvd2::getValidatorInstance(), vemo::tesk::PrintTemplate{},
+                                                  vemo::jvd2::servicePropertyList(),
+                                                  std::make_unique<::tesk::host::HostKontext>());
+    EXPECT_EQ(service.read(failing, 0), 610001001);
+    EXPECT_EQ(errors(), (Lines{{4, standardError ? "Laufzeitfehler aufgetreten, Nachricht: Position nicht speicherbar"
+                                                 : "Laufzeitfehler aufgetreten, Nachricht: unbekannte Ausnahme"}}));
+    EXPECT_EQ(failing.getNutzdaten(), nullptr);
+  }
 }
 
 }  // namespace

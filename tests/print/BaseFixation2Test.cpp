@@ -168,11 +168,11 @@ TEST_F(Fixation, KeepsPresetGlobalsAndReadsAMissingPrintModeAsUnknown) {
 // --- run, period and mode variables
 
 TEST_F(Fixation, SignatureStatusFromTheDispatchType) {
-  satz.einreichung.versandart = "ELSTER";
+  satz.einreichung.versandart = "Portal";
   fixation.exportSignaturStatus(run.globals, &run.daten);
   EXPECT_EQ(global("export.steuerfall.istSigniert"), "nein");
-  EXPECT_EQ(logLines(1), (std::vector<std::string>{"Steuerfall Versandart: ELSTER", "Steuerfall Versandart: ELSTER",
-                                                    "Ausdruck gilt als nicht signiert"}));
+  EXPECT_EQ(logLines(1), (std::vector<std::string>{"Steuerfall Versandart: Portal", "Steuerfall Versandart: Portal",
+                                                   "Ausdruck gilt als nicht signiert"}));
   try {
     fixation.isVersandartSigniert(nullptr);
     ADD_FAILURE() << "no exception";

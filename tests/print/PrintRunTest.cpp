@@ -20,6 +20,7 @@
 #include "plugin/DataProcessingService.h"
 #include "plugin/JVDDaten.h"
 #include "plugin/PluginEntry.h"
+#include "platform/Files.h"
 #include "plugin/PrintUtils.h"
 #include "plugin/iface/HostFacilities.h"
 #include "print/PrintRun.h"
@@ -116,7 +117,7 @@ TEST_F(PrintRunTest, ConfiguredTemplateTextFileOrOther) {
       {file, "<?xml version=\"1.0\"?><vemoprint template=\"extern\"/>", true},
       {folder.string(), folder.string(), false},  // a directory: the path itself
       {file + ".fehlt", file + ".fehlt", false},  // neither XML nor a file
-      {longText, longText, false},                               // too long for a path
+      {longText, longText, false},                // too long for a path (logged)
   };
   for (const Case& c : cases) {
     tesk::host::resetFacilities();
@@ -125,7 +126,7 @@ TEST_F(PrintRunTest, ConfiguredTemplateTextFileOrOther) {
     EXPECT_EQ(describe(builtIn.size()), c.expected) << c.setting.substr(0, 40);
     EXPECT_TRUE(logged(kExtern));
     EXPECT_EQ(logged(kInterpretiere), c.interpreted) << c.setting.substr(0, 40);
-    EXPECT_TRUE(logAt(4).empty()) << c.setting.substr(0, 40);
+    EXPECT_EQ(logAt(4).size(), c.setting == longText ? 1u : 0u) << c.setting.substr(0, 40);
   }
   std::filesystem::remove_all(folder);
 }
@@ -272,6 +273,33 @@ TEST_F(PrintBlocksTest, PrintOperationRegistersTheClassesAndLetsNoExceptionOut) 
   EXPECT_EQ(service.print(*anfrage, nullptr, &engine), 610001001);
   EXPECT_EQ(engine.registered, std::vector<bool>(5, true));
   EXPECT_TRUE(logged("Es wurde eine Ausnahme beim Druck erzeugt und gefangen: unbekannte Ausnahme"));
+}
+
+// A configured path that cannot be classified is still handed on as the template text, and the
+// log says why it was not read as a file.
+TEST_F(PrintRunTest, ConfiguredPathThatCannotBeClassifiedIsLogged) {
+  tesk::host::setSetting(kDruckvorlageEinstellung, "C:\\vorlagen\\tesk.xml");
+  {
+    platform::ScopedFileFault denied(ERROR_ACCESS_DENIED);
+    EXPECT_EQ(describe(builtIn.size()), "C:\\vorlagen\\tesk.xml");
+  }
+  EXPECT_EQ(logAt(4), std::vector<std::string>{"Die in den Einstellungen uebergebene Druckvorlage "
+                                               "\"C:\\vorlagen\\tesk.xml\" kann nicht als Dateipfad geprueft werden: "
+                                               "Die Dateiattribute von C:\\vorlagen\\tesk.xml konnten nicht gelesen "
+                                               "werden, Systemfehlercode 5"});
+  EXPECT_TRUE(logged(kExtern));
+  EXPECT_FALSE(logged(kInterpretiere));
+
+  tesk::host::pluginLog().clear();
+  const std::string longText(86 * 1024, 'a');
+  tesk::host::setSetting(kDruckvorlageEinstellung, longText);
+  EXPECT_EQ(describe(builtIn.size()), longText);
+  ASSERT_EQ(logAt(4).size(), 1u);
+  EXPECT_EQ(logAt(4).front().rfind("Die in den Einstellungen uebergebene Druckvorlage \"" + longText +
+                                       "\" kann nicht als Dateipfad geprueft werden: ",
+                                   0),
+            0u);
+  EXPECT_TRUE(logged(kExtern));
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST(TextToNumber, LenientFallsBack) {
   EXPECT_EQ(lexicalCastOr("12a", 0), 0);
   EXPECT_EQ(lexicalCastOr("12", 0), 12);
   EXPECT_EQ(lexicalCastOr("-1", 7u), 7u);
-  EXPECT_EQ(lexicalCastOr("9223372036854775807", 0L), 9223372036854775807L);
+  EXPECT_EQ(lexicalCastOr("9223372036854775807", 0LL), 9223372036854775807LL);
   EXPECT_EQ(lexicalCastOr("x", 3LL), 3LL);
   EXPECT_DOUBLE_EQ(lexicalCastOr("1,25", 0.0), 1.25);
   EXPECT_FLOAT_EQ(lexicalCastOr("x", 2.0f), 2.0f);
@@ -173,6 +173,22 @@ TEST(NumberTextTests, IntegerAndDecimal) {
   EXPECT_TRUE(hasTwoDecimals(" ,34 "));
   EXPECT_FALSE(hasTwoDecimals("12,3"));
   EXPECT_FALSE(hasTwoDecimals("1234"));
+}
+
+// Each lenient form keeps the range of its own strict conversion: the long forms are 32-bit like
+// toLong and toUnsignedLong, long long is 64-bit.
+TEST(TextToNumber, LenientFormsKeepTheRangeOfTheirStrictConversion) {
+  EXPECT_EQ(lexicalCastOr("2147483647", 7L), 2147483647L);
+  EXPECT_EQ(lexicalCastOr("-2147483648", 7L), -2147483648L);
+  EXPECT_EQ(lexicalCastOr("3000000000", 7L), 7L);
+  EXPECT_EQ(lexicalCastOr("-2147483649", 7L), 7L);
+  EXPECT_EQ(lexicalCastOr("4294967295", 7UL), 4294967295UL);
+  EXPECT_EQ(lexicalCastOr("4294967296", 7UL), 7UL);
+  EXPECT_EQ(lexicalCastOr("-1", 7UL), 7UL);
+  EXPECT_EQ(lexicalCastOr("+12", 7UL), 12UL);
+  EXPECT_EQ(lexicalCastOr("3000000000", 7LL), 3000000000LL);
+  EXPECT_EQ(lexicalCastOr("3000000000", 7), 7);
+  EXPECT_EQ(lexicalCastOr("4294967296", 7u), 7u);
 }
 
 }  // namespace

@@ -347,4 +347,38 @@ TEST(XmlResultSetTest, AgreesWithXmllint) {
   }
 }
 
+// A limited selection with limited children stops in an occurrence beyond its limit as soon as
+// its children have what they ask for there; what the result shows is still the first occurrence.
+TEST(XmlResultSetTest, EarlyStopInsideAnOccurrenceBeyondTheLimit) {
+  const auto limited = [](int b, int c) {
+    XmlQuery parent("r/b", b);
+    parent.addChild(XmlQuery("c", c));
+    XmlQuery root;
+    root.addChild(parent);
+    return root;
+  };
+  struct Case {
+    const char* doc;
+    int b, c;
+    int status;
+    std::vector<std::vector<std::string>> shown;  // the children's values per shown occurrence
+  };
+  const std::vector<Case> cases = {
+      {"<r><b><c>1</c></b><b><c>2</c></b><broken></r>", 1, 1, 0, {{"1"}}},
+      {"<r><b><c>1</c></b><b><c>2</c><c>3</c></b><broken></r>", 1, 2, 0, {{"1"}}},
+      {"<r><b><c>1</c></b><b><c>2</c></b><broken></r>", 1, 2, 3, {{"1"}}},  // never two c in one b
+      {"<r><b></b><b><c>2</c></b><b><c>3</c></b><broken></r>", 2, 1, 0, {{}, {"2"}}},
+      {"<r><b><c>1</c></b><b><c>2</c></b><broken></r>", 1, -1, 3, {{"1"}}},  // no limit: no early stop
+  };
+  for (const Case& c : cases) {
+    const std::string doc = c.doc;
+    const XmlResultSet r = read(doc, limited(c.b, c.c));
+    EXPECT_EQ(r.getStatusCode(), c.status) << c.doc << " " << c.b << " " << c.c;
+    const std::vector<XmlResultSet> subs = r.getSubResults(0u);
+    ASSERT_EQ(subs.size(), c.shown.size()) << c.doc;
+    EXPECT_EQ(r.getValueCount(0u), c.shown.size()) << c.doc;
+    for (std::size_t i = 0; i < subs.size(); ++i) EXPECT_EQ(subs[i].getValues(0u), c.shown[i]) << c.doc << " " << i;
+  }
+}
+
 }  // namespace

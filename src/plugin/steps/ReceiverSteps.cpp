@@ -60,7 +60,8 @@ int32_t AnreichernKennzahl09::run(iface::IControlData& controlData, JVDDaten& bl
   const std::string herstellerId = einreichung != nullptr ? einreichung->getHerstellerId() : std::string();
   const std::string wert = block.getWert(kz09_);
   std::string kz09Hersteller = wert;
-  if (wert.size() != 5) {
+  // Five characters, not bytes: a vendor number with a letter outside ASCII is still the whole value.
+  if (vemo::util::utf8Length(wert) != 5) {
     const std::vector<std::string> teile = vemo::util::splitText(wert, "*");
     if (teile.size() != 6) {
       logLine(iface::kLogError, "Feld fuer Kennzahl 09 ist nicht korrekt formatiert");

@@ -1,7 +1,8 @@
 #include "plugin/steps/TransferChecks.h"
 
-#include <exception>
 #include <set>
+
+#include <boost/lexical_cast.hpp>
 
 #include "platform/Files.h"
 #include "plugin/PrintUtils.h"
@@ -151,21 +152,27 @@ int32_t CompareFeldwert::compare(const processingContext& /*context*/, JVDDaten&
   return code_;
 }
 
-std::string bundeslandOfFinanzamt(const processingContext& context, const std::string& finanzamtsnummer) {
-  const int32_t praefix = vemo::util::toInt(finanzamtsnummer.substr(0, 2));
-  return context.second->getBundesland(praefix);
-}
-
 int32_t CompareBundesland::compare(const processingContext& context, JVDDaten& first, JVDDaten& other) {
-  const auto state = [&context](const JVDDaten& block) {
-    return block.getEmpfaengerId() == "F" ? bundeslandOfFinanzamt(context, block.getEmpfaenger())
-                                          : block.getEmpfaenger();
+  // A block's state: for a tax office the state of its number's first two characters, else the
+  // receiver itself. Only a prefix that is not a number is answered here (false); a failure of the
+  // host's reference data leaves the comparison, so the process operation reports it as a runtime
+  // error instead of comparing nothing and passing.
+  const auto state = [&context](const JVDDaten& block, std::string& out) {
+    if (block.getEmpfaengerId() != "F") {
+      out = block.getEmpfaenger();
+      return true;
+    }
+    int32_t praefix = 0;
+    try {
+      praefix = vemo::util::toInt(block.getEmpfaenger().substr(0, 2));
+    } catch (const boost::bad_lexical_cast&) {
+      return false;
+    }
+    out = context.second->getBundesland(praefix);
+    return true;
   };
   std::string a, b;
-  try {
-    a = state(first);
-    b = state(other);
-  } catch (const std::exception&) {
+  if (!state(first, a) || !state(other, b)) {
     logLine(iface::kLogError, "Ein angegebender Empfaenger ist nicht numerisch (" + first.getEmpfaenger() +
                                   "\" oder: \"" + other.getEmpfaenger() + ")");
     return kRcOk;

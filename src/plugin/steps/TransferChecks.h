@@ -98,8 +98,4 @@ class CompareBundesland : public INutzdatenComparison {
   int32_t code_;
 };
 
-// The state text of the tax-office prefix (the first two characters of a tax-office number);
-// throws when the prefix is not wholly a decimal number or the host has no reference data.
-std::string bundeslandOfFinanzamt(const processingContext& context, const std::string& finanzamtsnummer);
-
 }  // namespace vemo::jvd2

@@ -118,6 +118,15 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   const XmlResultColumn& root() const { return rootColumn; }
   XmlResultColumn& root() { return rootColumn; }
 
+  // Takes the sub-result lists of occurrences beyond a selection's limit off the result: they
+  // served only to tell when every selection has what it asked for, and the result shows one list
+  // per recorded match.
+  void dropListsBeyondLimits() {
+    for (auto it = beyondLimit.rbegin(); it != beyondLimit.rend(); ++it)
+      if (it->first->subResults.size() > it->second) it->first->subResults.resize(it->second);
+    beyondLimit.clear();
+  }
+
   void finishTransformation() {
     if (output != nullptr && state.copyPosition < length) {
       output->append(source + state.copyPosition, length - state.copyPosition);
@@ -278,16 +287,6 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     for (QueryMatcher& c : node.children) clearColumns(c);
   }
 
-  // The column that the node's next match would go to, when there is one already.
-  static XmlResultColumn* currentColumn(QueryMatcher& node) {
-    if (node.column != nullptr) return node.column;
-    QueryMatcher* parent = node.parent;
-    if (parent == nullptr || parent->column == nullptr || parent->column->subResults.empty()) return nullptr;
-    XmlResultColumns& list = *parent->column->subResults.back();
-    const std::size_t index = indexIn(*parent, node);
-    return index < list.size() ? &list[index] : nullptr;
-  }
-
   void createColumn(QueryMatcher& node) {
     std::vector<QueryMatcher*>& chain = columnChain;
     chain.clear();
@@ -304,7 +303,13 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
       QueryMatcher& q = *chain[k + 1];
       XmlResultColumn& pc = *p.column;
       if (!q.columnPath) q.columnPath = std::make_shared<const std::string>(q.path);
-      if (k != 0 || pc.subResults.empty()) pc.subResults.push_back(std::make_shared<XmlResultColumns>());
+      if (k != 0 || pc.subResults.empty()) {
+        // A list opened while the column already holds its limit's matches belongs to an occurrence
+        // that is not recorded: its children's matches count for the early stop only.
+        const auto limit = static_cast<std::size_t>(static_cast<unsigned>(p.maxCount));
+        if (pc.matches.size() >= limit) beyondLimit.emplace_back(&pc, pc.subResults.size());
+        pc.subResults.push_back(std::make_shared<XmlResultColumns>());
+      }
       XmlResultColumns& list = *pc.subResults.back();
       // Lists are sized once; later resizes keep their size, so pointers into them stay valid.
       if (list.size() < p.children.size()) list.resize(p.children.size());
@@ -331,10 +336,9 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
         if (!c.children.empty()) clearColumns(c);
         recorded = true;
       } else if (match == 1) {
-        // Inside an occurrence beyond the selection's limit nothing below it is recorded, so that
-        // its children do not land in the sub-result of an earlier occurrence.
-        const XmlResultColumn* current = currentColumn(c);
-        if (current != nullptr && current->matches.size() >= limit) continue;
+        // Also inside an occurrence beyond the selection's limit: its children fill a list of that
+        // occurrence of their own (dropped when the read ends), so that a tree of limited
+        // selections is satisfied there too and the scan stops.
         if (recordMatches(c, content, element)) recorded = true;
       }
     }
@@ -399,6 +403,8 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   std::string qname;
   std::vector<WrittenAttribute> written;
   std::vector<QueryMatcher*> columnChain;  // the nodes createColumn gives columns to
+  // Columns with a sub-result list beyond their limit, and the number of lists to keep.
+  std::vector<std::pair<XmlResultColumn*, std::size_t>> beyondLimit;
 };
 
 // Installs the handlers for one read and takes them off the reader again, also on failure.
@@ -491,9 +497,11 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
       state.moreToScan = false;
       encodingDeclared = encodingHandler.isEncodingDeclared();
       // The values gathered before a malformed part stay.
+      handler.dropListsBeyondLimits();
       if (!handler.root().subResults.empty()) columns = handler.root().subResults.front();
       throw;
     }
+    handler.dropListsBeyondLimits();
     if (!handler.root().subResults.empty()) columns = std::move(handler.root().subResults.front());
   } catch (const WrongEncodingException& e) {
     status = 1;
