@@ -124,6 +124,7 @@ footer=${footer:0:500}
 err=$("$tesk" check --pdf "$work/fuss2.pdf" --footer "${footer}x" "$lang" 2>&1 >/dev/null)
 [ $? -eq 2 ] || fail "footer of 501: not a usage error"
 printf '%s\n' "$err" | grep -qF "at most 500 characters" || fail "footer of 501: the limit is not named: $err"
+[ ! -e "$work/fuss2.pdf" ] || fail "footer of 501: a PDF was written"
 
 # A symbolic link at the output name is followed: the link stays, its target gets the PDF with
 # the mode of a new file.
@@ -161,7 +162,7 @@ done
 wait "${writers[@]}"
 [ "$torn" -eq 0 ] || fail "concurrent writes: $torn of $reads reads saw no single run's PDF"
 one_run "$same/x.pdf" || fail "concurrent writes: the file is no single run's PDF"
-left=$(ls -A "$same" | grep -vxE 'ref[1-4]\.pdf|x\.pdf|lesen')
+left=$(find "$same" -mindepth 1 ! -name 'ref[1-4].pdf' ! -name x.pdf ! -name lesen)
 [ -z "$left" ] || fail "concurrent writes: files left behind: $left"
 
 finish "print"

@@ -93,6 +93,11 @@ TEST_F(DruckEngineTest, OwnCodes) {
        2},
   };
   for (const auto& c : cases) EXPECT_EQ(drucke(c.beschreibung), c.code) << c.beschreibung;
+  std::string fuss;  // a footer that leaves less than half of the page
+  for (int i = 0; i < 40; ++i) fuss += "<zeile text=\"Fuss\"/>";
+  EXPECT_EQ(drucke(vorlage(kKonfiguration + "<formatvorlagen><vorlage name=\"Seite\"><fuss>" + fuss +
+                           "</fuss></vorlage></formatvorlagen>")),
+            3);
   satz.druckInSpeicher = 0;  // a file without a name
   EXPECT_EQ(drucke(vorlage(kKonfiguration)), 3);
   EXPECT_TRUE(engine.speicher().empty());
