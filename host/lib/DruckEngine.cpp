@@ -1,12 +1,19 @@
 #include "DruckEngine.h"
 
-#include <iconv.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -140,32 +147,6 @@ class Seitenbeschreibung {
   const xc::DOMElement* root_ = nullptr;
 };
 
-// UTF-8 to Windows-1252; "?" for what it lacks.
-std::string cp1252(const std::string& utf8) {
-  iconv_t cd = iconv_open("WINDOWS-1252", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
-  std::string out;
-  char buffer[256];
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size();
-  while (inLeft > 0) {
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
-    const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-    if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // Skip one character (its UTF-8 length) and print "?".
-      std::size_t skip = 1;
-      while (skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
-      in += skip;
-      inLeft -= skip;
-      out += '?';
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
-
 // "${name}" replaced by the global text; empty when every variable of the line is empty.
 std::string fuelle(const std::string& muster, const p2::FormatStateVariables& globals) {
   std::string out;
@@ -192,68 +173,237 @@ std::string fuelle(const std::string& muster, const p2::FormatStateVariables& gl
 
 void haruFehler(HPDF_STATUS, HPDF_STATUS, void* data) { *static_cast<bool*>(data) = true; }
 
+// One line of printed text: its bytes in Windows-1252 (as the PDF gets them) and its UTF-8 form.
+struct Zeile {
+  std::string ansi;
+  std::string utf8;
+};
+
 struct FeldZeile {
   std::string text;
   std::string kennzahl;
   std::string wert;
 };
 
-// One PDF: header lines, watermark, field lines, footer lines on every page; empty on failure.
-std::string rendere(const std::vector<std::string>& kopf, const std::string& wasserzeichen,
-                    const std::vector<FeldZeile>& felder, const std::vector<std::string>& fuss) {
+// The characters of a UTF-8 text, each in both forms; a character that Windows-1252 lacks (or an
+// ill-formed sequence) is "?" there, so every character is exactly one byte of the PDF's text.
+std::vector<Zeile> zeichen(const std::string& utf8) {
+  std::vector<Zeile> out;
+  if (utf8.empty()) return out;
+  const int laenge = static_cast<int>(std::min<std::size_t>(utf8.size(), 0x3FFFFFFF));
+  std::u16string wide(static_cast<std::size_t>(laenge), u'\0');
+  const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), laenge, wide.data(), laenge);
+  for (int i = 0; i < units;) {
+    const bool paar = wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < units && wide[i + 1] >= 0xDC00 &&
+                      wide[i + 1] <= 0xDFFF;
+    const int n = paar ? 2 : 1;
+    Zeile z;
+    char ansi[4];
+    z.ansi = WideCharToMultiByte(CP_WINDOWS_1252, 0, wide.data() + i, n, ansi, sizeof ansi, nullptr, nullptr) == 1
+                 ? std::string(1, ansi[0])
+                 : std::string("?");
+    platform::utf16ToUtf8(wide.data() + i, static_cast<std::size_t>(n), z.utf8);
+    out.push_back(std::move(z));
+    i += n;
+  }
+  return out;
+}
+
+Zeile alsZeile(const std::string& utf8) {
+  Zeile zeile;
+  for (const Zeile& z : zeichen(utf8)) {
+    zeile.ansi += z.ansi;
+    zeile.utf8 += z.utf8;
+  }
+  return zeile;
+}
+
+// A base font with the advance widths of its 256 Windows-1252 bytes (in points at size 1).
+class Schrift {
+ public:
+  explicit Schrift(HPDF_Font font) : font_(font) {
+    for (int b = 1; b < 256; ++b) {
+      const HPDF_BYTE zeichen[2] = {static_cast<HPDF_BYTE>(b), 0};
+      breiten_[b] = font == nullptr ? 0.5f : static_cast<float>(HPDF_Font_TextWidth(font, zeichen, 1).width) / 1000;
+    }
+  }
+  HPDF_Font font() const { return font_; }
+  float breite(const std::string& ansi, float groesse) const {
+    float summe = 0;
+    for (const char c : ansi) summe += breiten_[static_cast<unsigned char>(c)];
+    return summe * groesse;
+  }
+
+ private:
+  HPDF_Font font_;
+  float breiten_[256] = {};
+};
+
+// Breaks a text into lines no wider than `breite` points: after the last blank that still fits,
+// inside a word that is longer than a line. Blanks at a break are dropped; a control character
+// (a line break too) counts as a blank. An empty text is one empty line.
+std::vector<Zeile> umbreche(const std::string& text, const Schrift& schrift, float groesse, float breite) {
+  std::vector<Zeile> z = zeichen(text);
+  for (Zeile& c : z)
+    if (static_cast<unsigned char>(c.ansi[0]) < 0x20) c = Zeile{" ", " "};
+  std::vector<Zeile> zeilen;
+  std::size_t start = 0;
+  do {
+    while (start < z.size() && z[start].ansi == " ") ++start;
+    float w = 0;
+    std::size_t j = start, blank = z.size();
+    for (; j < z.size(); ++j) {
+      const float cw = schrift.breite(z[j].ansi, groesse);
+      if (w + cw > breite && j > start) break;
+      if (z[j].ansi == " ") blank = j;
+      w += cw;
+    }
+    if (j < z.size() && z[j].ansi != " " && blank != z.size()) j = blank;
+    std::size_t ende = j;
+    while (ende > start && z[ende - 1].ansi == " ") --ende;
+    Zeile zeile;
+    for (std::size_t k = start; k < ende; ++k) {
+      zeile.ansi += z[k].ansi;
+      zeile.utf8 += z[k].utf8;
+    }
+    zeilen.push_back(std::move(zeile));
+    start = j;
+    while (start < z.size() && z[start].ansi == " ") ++start;
+  } while (start < z.size());
+  return zeilen;
+}
+
+// A piece of text placed on a page.
+struct Stueck {
+  const Schrift* schrift;
+  float groesse, x, y;
+  Zeile text;
+};
+
+// The page layout (A4 portrait, in points).
+constexpr float kSeitenbreite = 595, kSeitenhoehe = 842, kLinks = 40, kRechts = 555, kOben = 800, kUnten = 40;
+constexpr float kKzSpalte = 360, kWertSpalte = 400, kFussAbstand = 10, kFeldAbstand = 11;
+
+// One PDF: on every page the watermark behind the text, the page number, the header (in full on
+// the first page, its short form on the others), the field lines and the footer. Every text is
+// wrapped within its column. Empty on failure, also when the footer leaves no room for the rest.
+std::string rendere(const std::vector<std::string>& kopf, const std::vector<std::string>& kurzkopf,
+                    const std::string& wasserzeichen, const std::vector<FeldZeile>& felder,
+                    const std::vector<std::string>& fuss, std::vector<std::string>& zeilen) {
   bool fehler = false;
   std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, void (*)(HPDF_Doc)> pdf(HPDF_New(haruFehler, &fehler), HPDF_Free);
   if (!pdf) return {};
   HPDF_SetCompressionMode(pdf.get(), HPDF_COMP_ALL);
-  HPDF_Font font = HPDF_GetFont(pdf.get(), "Helvetica", "WinAnsiEncoding");
-  HPDF_Font fett = HPDF_GetFont(pdf.get(), "Helvetica-Bold", "WinAnsiEncoding");
-  const HPDF_REAL links = 40, rechts = 555, kzSpalte = 400, unten = 40 + 12.0f * static_cast<float>(fuss.size());
-  HPDF_Page page = nullptr;
-  HPDF_REAL y = 0;
-  auto schreibe = [&](HPDF_Font f, HPDF_REAL size, HPDF_REAL x, const std::string& zeile, bool rechtsbuendig = false,
-                      HPDF_REAL breite = 0, bool zentriert = false) {
-    std::string t = cp1252(zeile);
-    HPDF_Page_SetFontAndSize(page, f, size);
-    if (breite > 0) {
-      while (!t.empty() && HPDF_Page_TextWidth(page, t.c_str()) > breite) t.pop_back();
-    }
-    if (rechtsbuendig) x -= HPDF_Page_TextWidth(page, t.c_str());
-    if (zentriert) x -= HPDF_Page_TextWidth(page, t.c_str()) / 2;
-    HPDF_Page_BeginText(page);
-    HPDF_Page_TextOut(page, x, y, t.c_str());
-    HPDF_Page_EndText(page);
+  const Schrift normal(HPDF_GetFont(pdf.get(), "Helvetica", "WinAnsiEncoding"));
+  const Schrift fett(HPDF_GetFont(pdf.get(), "Helvetica-Bold", "WinAnsiEncoding"));
+  if (fehler) return {};
+
+  std::vector<Zeile> fusszeilen;
+  for (const std::string& f : fuss)
+    for (Zeile& z : umbreche(f, normal, 8, kRechts - kLinks)) fusszeilen.push_back(std::move(z));
+  // The lowest base line of the page's text above the footer.
+  const float boden = kUnten + kFussAbstand * static_cast<float>(fusszeilen.size()) + 14;
+  if (boden > kSeitenhoehe / 2) return {};
+  const float titelBreite = kRechts - kLinks - normal.breite("Seite 9999 von 9999", 9) - 10;
+
+  std::vector<std::vector<Stueck>> seiten;
+  float y = kOben;
+  auto setze = [&](const Schrift& s, float groesse, float x, Zeile text) {
+    seiten.back().push_back(Stueck{&s, groesse, x, y, std::move(text)});
   };
+  // A page and its short header: the title and the other lines in a smaller size.
   auto neueSeite = [&]() {
-    page = HPDF_AddPage(pdf.get());
-    HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
-    if (!wasserzeichen.empty()) {
-      // Across the middle of the page, behind nothing: the field lines pass over it.
-      HPDF_Page_SetGrayFill(page, 0.7f);
-      y = 430;
-      schreibe(fett, 18, (links + rechts) / 2, wasserzeichen, false, rechts - links, true);
-      HPDF_Page_SetGrayFill(page, 0);
+    seiten.emplace_back();
+    y = kOben;
+    if (seiten.size() == 1) return;
+    for (std::size_t i = 0; i < kurzkopf.size(); ++i) {
+      const Schrift& s = i == 0 ? fett : normal;
+      for (Zeile& z : umbreche(kurzkopf[i], s, i == 0 ? 12 : 9, i == 0 ? titelBreite : kRechts - kLinks)) {
+        setze(s, i == 0 ? 12 : 9, kLinks, std::move(z));
+        y -= i == 0 ? 15 : 12;
+      }
     }
-    y = 40;
-    for (auto it = fuss.rbegin(); it != fuss.rend(); ++it) {
-      schreibe(font, 8, links, *it);
-      y += 12;
-    }
-    y = 800;
+    y -= 8;
   };
   neueSeite();
-  bool erste = true;
-  for (const std::string& zeile : kopf) {
-    schreibe(erste ? fett : font, erste ? 14 : 10, links, zeile);
-    y -= erste ? 20 : 13;
-    erste = false;
+  // The full header on the first page; a header longer than a page goes on like the fields.
+  for (std::size_t i = 0; i < kopf.size(); ++i) {
+    const Schrift& s = i == 0 ? fett : normal;
+    for (Zeile& z : umbreche(kopf[i], s, i == 0 ? 14 : 10, i == 0 ? titelBreite : kRechts - kLinks)) {
+      if (y < boden) neueSeite();
+      setze(s, i == 0 ? 14 : 10, kLinks, std::move(z));
+      y -= i == 0 ? 18 : 13;
+    }
   }
   y -= 10;
+  const float platz = kOben - boden;
   for (const FeldZeile& feld : felder) {
-    if (y < unten + 14) neueSeite();
-    schreibe(font, 9, links, feld.text, false, kzSpalte - links - 10);
-    if (!feld.kennzahl.empty()) schreibe(font, 9, kzSpalte, feld.kennzahl);
-    schreibe(fett, 9, rechts, feld.wert, true, rechts - kzSpalte - 40);
-    y -= 14;
+    const std::vector<Zeile> text = umbreche(feld.text, normal, 9, kKzSpalte - kLinks - 10);
+    const std::vector<Zeile> wert = umbreche(feld.wert, fett, 9, kRechts - kWertSpalte);
+    const std::size_t n = std::max(text.size(), wert.size());
+    const float hoehe = kFeldAbstand * static_cast<float>(n - 1);
+    // A field stays on one page unless it is longer than a page.
+    if (y - hoehe < boden && hoehe < platz / 2) neueSeite();
+    // Where each line goes; then the label, the Kennzahl and the value one after the other, so that
+    // each reads whole in the order of the page's text.
+    std::vector<std::pair<std::size_t, float>> orte;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (y < boden) neueSeite();
+      orte.emplace_back(seiten.size() - 1, y);
+      y -= kFeldAbstand;
+    }
+    auto setzeAuf = [&](std::size_t k, const Schrift& s, float x, const Zeile& z) {
+      seiten[orte[k].first].push_back(Stueck{&s, 9, x, orte[k].second, z});
+    };
+    for (std::size_t k = 0; k < text.size(); ++k) setzeAuf(k, normal, kLinks, text[k]);
+    if (!feld.kennzahl.empty()) setzeAuf(0, normal, kKzSpalte, alsZeile(feld.kennzahl));
+    for (std::size_t k = 0; k < wert.size(); ++k) {
+      // A value of one line ends at the right margin; the lines of a longer one begin at the column.
+      const float x = wert.size() == 1 ? kRechts - fett.breite(wert[k].ansi, 9) : kWertSpalte;
+      setzeAuf(k, fett, x, wert[k]);
+    }
+    y -= 3;
+  }
+
+  // The watermark: light grey behind everything else, across the middle of the page, as large
+  // as fits on one line (wrapped when it does not fit even small).
+  const float wzBreite = kRechts - kLinks;
+  const float wzGroesse =
+      wasserzeichen.empty()
+          ? 0
+          : std::clamp(0.98f * wzBreite / std::max(fett.breite(alsZeile(wasserzeichen).ansi, 1), 0.01f), 18.0f, 40.0f);
+  const std::vector<Zeile> wz =
+      wasserzeichen.empty() ? std::vector<Zeile>() : umbreche(wasserzeichen, fett, wzGroesse, wzBreite);
+
+  zeilen.clear();
+  const std::string von = " von " + std::to_string(seiten.size());
+  for (std::size_t i = 0; i < seiten.size(); ++i) {
+    HPDF_Page page = HPDF_AddPage(pdf.get());
+    HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
+    auto schreibe = [&](const Schrift& s, float groesse, float x, float yy, const Zeile& z) {
+      HPDF_Page_SetFontAndSize(page, s.font(), groesse);
+      HPDF_Page_BeginText(page);
+      HPDF_Page_TextOut(page, x, yy, z.ansi.c_str());
+      HPDF_Page_EndText(page);
+      zeilen.push_back(z.utf8);
+    };
+    if (!wz.empty()) {
+      HPDF_Page_SetGrayFill(page, 0.9f);
+      float wy = kSeitenhoehe / 2 + wzGroesse * 1.2f * (static_cast<float>(wz.size()) - 1) / 2 - wzGroesse * 0.35f;
+      for (const Zeile& z : wz) {
+        schreibe(fett, wzGroesse, (kSeitenbreite - fett.breite(z.ansi, wzGroesse)) / 2, wy, z);
+        wy -= wzGroesse * 1.2f;
+      }
+      HPDF_Page_SetGrayFill(page, 0);
+    }
+    const std::string nummer = "Seite " + std::to_string(i + 1) + von;
+    schreibe(normal, 9, kRechts - normal.breite(nummer, 9), kOben, Zeile{nummer, nummer});
+    for (const Stueck& s : seiten[i]) schreibe(*s.schrift, s.groesse, s.x, s.y, s.text);
+    float fy = kUnten + kFussAbstand * (static_cast<float>(fusszeilen.size()) - 1);
+    for (const Zeile& z : fusszeilen) {
+      schreibe(normal, 8, kLinks, fy, z);
+      fy -= kFussAbstand;
+    }
   }
   if (fehler || HPDF_SaveToStream(pdf.get()) != HPDF_OK) return {};
   std::string bytes(HPDF_GetStreamSize(pdf.get()), '\0');
@@ -263,6 +413,66 @@ std::string rendere(const std::vector<std::string>& kopf, const std::string& was
     return {};
   bytes.resize(size);
   return fehler ? std::string() : bytes;
+}
+
+// The file a path names: a symbolic link is followed to its target (which need not exist yet),
+// a relative target taken against the link's folder. Empty for a loop or an unreadable link.
+std::string linkZiel(std::string pfad) {
+  for (int tiefe = 0; tiefe < 40; ++tiefe) {
+    struct stat st {};
+    if (::lstat(pfad.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return pfad;
+    std::string ziel(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(pfad.c_str(), ziel.data(), ziel.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= ziel.size()) return {};
+    ziel.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = pfad.rfind('/');
+    pfad = ziel[0] == '/' || slash == std::string::npos ? ziel : pfad.substr(0, slash + 1) + ziel;
+  }
+  return {};
+}
+
+// Writes the bytes to a new file beside the target and renames it over the target once it is
+// complete: a reader sees the old file or the new one, never a part. The new file gets the mode of
+// any new file (0666 less the umask). A failed write removes the new file and leaves the target as
+// it was; an existing target that is not a regular file (a folder, a device, a pipe) or that may
+// not be written is refused.
+bool schreibeErsetzend(const std::string& pfad, const std::string& bytes) {
+  const std::string datei = linkZiel(pfad);
+  if (datei.empty()) return false;
+  struct stat st {};
+  if (::stat(datei.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) || ::access(datei.c_str(), W_OK) != 0
+                                      : errno != ENOENT)
+    return false;
+  const std::size_t slash = datei.rfind('/');
+  const std::string ordner = slash == std::string::npos ? "." : slash == 0 ? "/" : datei.substr(0, slash);
+  const std::string name = slash == std::string::npos ? datei : datei.substr(slash + 1);
+  if (name.empty()) return false;
+  const int dir = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  static std::atomic<unsigned> zaehler{0};
+  std::string neu;
+  int fd = -1;
+  for (int versuch = 0; versuch < 100 && fd < 0; ++versuch) {
+    char kennung[64];
+    std::snprintf(kennung, sizeof kennung, ".druck-%ld-%u-%lx.tmp", static_cast<long>(::getpid()), zaehler++,
+                  static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    neu = kennung;
+    fd = ::openat(dir, neu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  bool ok = fd >= 0;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  ok = ok && ::renameat(dir, neu.c_str(), dir, name.c_str()) == 0;
+  if (!ok && fd >= 0) ::unlinkat(dir, neu.c_str(), 0);
+  ::close(dir);
+  return ok;
 }
 
 }  // namespace
@@ -382,7 +592,9 @@ int DruckEngine::createPdf(vemo::plugin2::iface::IProcessingRequest* /*request*/
         locals->getStringVariable(p2::getPrintOutput_FIELD_TEXT(), zeile.text);
         locals->getStringVariable(p2::getPrintOutput_VAR_FIELD_VALUE(), zeile.wert);
         std::string kz;
-        if (locals->getStringVariable(p2::getPrintOutput_VAR_FIELD_KZ(), kz) && !kz.empty()) zeile.kennzahl = "Kz " + kz;
+        // The form writes Kennzahlen with two digits ("Kz 09").
+        if (locals->getStringVariable(p2::getPrintOutput_VAR_FIELD_KZ(), kz) && !kz.empty())
+          zeile.kennzahl = (kz.size() == 1 && kz[0] >= '0' && kz[0] <= '9' ? "Kz 0" : "Kz ") + kz;
         state.endField();
         service->setCurrentDataField(nullptr);
         locals->removeVariable(p2::getPrintOutput_VAR_FIELD_KZ());
@@ -391,22 +603,25 @@ int DruckEngine::createPdf(vemo::plugin2::iface::IProcessingRequest* /*request*/
     }
   }
 
-  // The page: header, watermark, fields, footer.
+  // The page: header, watermark, fields, footer. Pages after the first repeat the short header:
+  // the first line (the title) and the lines that give the tax number or the period.
   const xc::DOMElement* seite = kind(vorlagen, "vorlage");
-  std::vector<std::string> kopf, fuss;
+  std::vector<std::string> kopf, kurzkopf, fuss;
+  bool titel = true;
   for (const xc::DOMElement* z : kinder(kind(seite, "kopf"), "zeile")) {
-    const std::string zeile = fuelle(attribut(z, "text"), *globals);
+    const std::string muster = attribut(z, "text");
+    const std::string zeile = fuelle(muster, *globals);
     if (!zeile.empty()) kopf.push_back(zeile);
+    if (!zeile.empty() && (titel || muster.find("${export.steuernummer}") != std::string::npos ||
+                           muster.find("${export.anmeldungszeitraum}") != std::string::npos))
+      kurzkopf.push_back(zeile);
+    titel = false;
   }
   for (const xc::DOMElement* z : kinder(kind(seite, "fuss"), "zeile")) {
     const std::string zeile = fuelle(attribut(z, "text"), *globals);
     if (!zeile.empty()) fuss.push_back(zeile);
   }
-  zeilen_ = kopf;
-  if (!wasserzeichen.empty()) zeilen_.push_back(wasserzeichen);
-  for (const FeldZeile& f : felder) zeilen_.push_back(f.text + "\t" + f.kennzahl + "\t" + f.wert);
-  zeilen_.insert(zeilen_.end(), fuss.begin(), fuss.end());
-  const std::string pdf = rendere(kopf, wasserzeichen, felder, fuss);
+  const std::string pdf = rendere(kopf, kurzkopf, wasserzeichen, felder, fuss, zeilen_);
   if (pdf.empty()) return kAusgabeFehlgeschlagen;
 
   vemo::plugin2::iface::IControlData* control = daten->getControlData();
@@ -416,10 +631,7 @@ int DruckEngine::createPdf(vemo::plugin2::iface::IProcessingRequest* /*request*/
   }
   const platform::PosixPath ziel = platform::toPosixPath(platform::ansiToUtf8(daten->getAusgabename()));
   if (!ziel.ok || ziel.path.empty()) return kAusgabeFehlgeschlagen;
-  std::ofstream out(ziel.path, std::ios::binary | std::ios::trunc);
-  out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-  out.close();
-  if (!out) return kAusgabeFehlgeschlagen;
+  if (!schreibeErsetzend(ziel.path, pdf)) return kAusgabeFehlgeschlagen;
   dateien_.push_back(ziel.path);
   return 0;
 }

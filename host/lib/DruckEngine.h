@@ -15,9 +15,17 @@
 //   created, 3 the output cannot be written. Exceptions of the module's classes pass through to
 //   the caller.
 // - The output name is a Windows path in the code page of the file calls, written through the
-//   platform's path rule; with a print into memory the bytes are kept by name instead.
+//   platform's path rule; with a print into memory the bytes are kept by name instead. The PDF
+//   goes to a new file beside the target and is renamed over it when complete (a symbolic link
+//   at the name is followed to its target); a failed write leaves the target as it was.
 // - Text goes into the PDF in Windows-1252 (the base fonts' WinAnsiEncoding); a character
-//   outside it prints as "?".
+//   outside it prints as "?". Every text is wrapped within its column, nothing is cut: a field
+//   takes as many lines as its label or value need, a footer line as many as it needs. A footer
+//   that leaves less than half of the page for the rest cannot be printed (code 3).
+// - Every page carries the watermark (light grey, behind the text, across the middle) and "Seite N von M";
+//   the first page the full header, the others its short form: the title and the header lines
+//   that give the tax number ("${export.steuernummer}") or the period
+//   ("${export.anmeldungszeitraum}"). A one-digit Kennzahl prints with two digits ("Kz 09").
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,7 +53,8 @@ class DruckEngine final : public vemo::print2::iface::IPrintEngine {
   const std::vector<std::string>& dateien() const { return dateien_; }
   // The PDFs printed into memory: (output name, bytes).
   const std::vector<std::pair<std::string, std::string>>& speicher() const { return speicher_; }
-  // The lines of the last PDF as printed (UTF-8): header, watermark, fields, footer.
+  // The texts of the last PDF as drawn (UTF-8), one entry per line of a column, page by page:
+  // watermark, page number, header, field lines (label, Kennzahl, value), footer.
   const std::vector<std::string>& letzteZeilen() const { return zeilen_; }
 
   static constexpr const char* kVersion = "1, 0, 0, 0";

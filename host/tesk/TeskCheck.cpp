@@ -2,6 +2,7 @@
 // answers 0, process operations, as a host does, and prints the findings the module handed to
 // the result sink, the receiver it set in the transfer header and the result code. With --pdf an
 // accepted transfer is printed, one PDF per payload block, by the host's print engine.
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -95,7 +96,12 @@ CheckOptionen leseOptionen(const Aufruf& aufruf, const std::string& standardModu
   o.druck.vorschau = aufruf.hat("--preview");
   o.druck.server = aufruf.hat("--server");
   if (const std::string* w = aufruf.wert("--document-type")) o.druck.dokumenttyp = *w;
-  if (const std::string* w = aufruf.wert("--footer")) o.fusstext = *w;
+  if (const std::string* w = aufruf.wert("--footer")) {
+    // The footer is printed on every page: a longer one would crowd out the form.
+    if (std::count_if(w->begin(), w->end(), [](char c) { return (c & 0xC0) != 0x80; }) > 500)
+      throw Nutzungsfehler("--footer takes at most 500 characters");
+    o.fusstext = *w;
+  }
   o.signiert = aufruf.hat("--signed");
   if (!o.pdf && (o.druck.vorschau || o.druck.server || o.druck.dokumenttyp || aufruf.wert("--footer") || o.signiert))
     throw Nutzungsfehler("--preview, --footer, --server, --document-type and --signed go with --pdf");

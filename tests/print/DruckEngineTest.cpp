@@ -1,13 +1,22 @@
 // The stand-in print engine: its own codes, the order of the module classes' hooks and the
-// fields it walks, and a PDF kept in memory.
+// fields it walks, a PDF kept in memory, the wrapping of long texts, the pages and how a PDF
+// file is written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DruckEngine.h"
 #include "HostAnfrage.h"
 #include "print/PrintLibraryTestDoubles.h"
+#include "platform/CodePage.h"
 #include "print/iface/XMLConfigComponent.h"
 
 namespace {
@@ -84,6 +93,11 @@ TEST_F(DruckEngineTest, OwnCodes) {
        2},
   };
   for (const auto& c : cases) EXPECT_EQ(drucke(c.beschreibung), c.code) << c.beschreibung;
+  std::string fuss;  // a footer that leaves less than half of the page
+  for (int i = 0; i < 40; ++i) fuss += "<zeile text=\"Fuss\"/>";
+  EXPECT_EQ(drucke(vorlage(kKonfiguration + "<formatvorlagen><vorlage name=\"Seite\"><fuss>" + fuss +
+                           "</fuss></vorlage></formatvorlagen>")),
+            3);
   satz.druckInSpeicher = 0;  // a file without a name
   EXPECT_EQ(drucke(vorlage(kKonfiguration)), 3);
   EXPECT_TRUE(engine.speicher().empty());
@@ -101,6 +115,124 @@ TEST_F(DruckEngineTest, WalksPresentFieldsWithHooksInListOrder) {
   ASSERT_EQ(engine.speicher().size(), 1u);
   EXPECT_EQ(engine.speicher()[0].second.substr(0, 5), "%PDF-");
   EXPECT_TRUE(engine.dateien().empty());
+}
+
+// A field line of the form: its label, its value and its Kennzahl as the field's own variables.
+std::string feld(const std::string& pfad, const std::string& text, const std::string& wert, const std::string& kz) {
+  return "<feld pfad=\"" + pfad + "\"><variable name=\"feldtext\" wert=\"" + text +
+         "\"/><variable name=\"vemoprint.output.field.value\" wert=\"" + wert +
+         "\"/><variable name=\"vemoprint.output.field.kz\" wert=\"" + kz + "\"/></feld>";
+}
+
+std::string ohneBlanks(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  return text;
+}
+
+bool gueltigesUtf8(const std::string& text) {
+  return text.empty() ||
+         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0) > 0;
+}
+
+TEST_F(DruckEngineTest, WrapsLongTextsWithinTheirColumnsAndLosesNothing) {
+  // A value with a word longer than its column (two-byte characters), a label longer than its
+  // column, a footer longer than the page is wide.
+  std::string wort(60, 'x');
+  for (std::size_t i = 0; i < 60; ++i) wort.replace(i * 2, 1, "\xC3\xA4");  // "ä" 60 times
+  const std::string wert = "Die Lohnsteuer für die Aushilfskräfte " + wort + " wurde nachträglich berechnet.";
+  const std::string text = "Verrechnung des Erstattungsbetrags erwünscht / Erstattungsbetrag abgetreten und weiter";
+  std::string fuss;
+  for (int i = 0; i < 30; ++i) fuss += "Fußtext " + std::to_string(i) + " ";
+  daten.felder["/a/y"].wert = "1";
+  const std::string form = "<laufdaten><vordruck name=\"V\" nummer=\"1\"><block name=\"b\">" +
+                           feld("/a/x", "Erläuterung", wert, "9") + feld("/a/y", text, "", "42") +
+                           "</block></vordruck></laufdaten><formatvorlagen><vorlage name=\"Seite\"><kopf>"
+                           "<zeile text=\"Titel\"/></kopf><fuss><zeile text=\"" + fuss + "\"/></fuss></vorlage>"
+                           "</formatvorlagen>";
+  ASSERT_EQ(drucke(vorlage(kKonfiguration + form)), 0);
+  std::vector<std::string> zeilen = engine.letzteZeilen();
+  for (const std::string& z : zeilen) EXPECT_TRUE(gueltigesUtf8(z)) << z;
+  EXPECT_EQ(std::count(zeilen.begin(), zeilen.end(), "Kz 09"), 1);  // one digit printed with two
+  EXPECT_EQ(std::count(zeilen.begin(), zeilen.end(), "Kz 42"), 1);
+  // The long word is broken inside, between characters.
+  EXPECT_TRUE(std::any_of(zeilen.begin(), zeilen.end(), [](const std::string& z) {
+    return z.size() >= 2 && z.size() < 120 && z.find_first_not_of("\xC3\xA4") == std::string::npos;
+  }));
+  // Read in drawing order, each text is there whole (without the blanks at its breaks).
+  zeilen.erase(std::remove_if(zeilen.begin(), zeilen.end(),
+                              [](const std::string& z) { return z.empty() || z.rfind("Kz ", 0) == 0; }),
+               zeilen.end());
+  std::string alles;
+  for (const std::string& z : zeilen) alles += z;
+  for (const std::string& ganz : {wert, text, fuss})
+    EXPECT_NE(ohneBlanks(alles).find(ohneBlanks(ganz)), std::string::npos) << ganz;
+  EXPECT_GT(zeilen.size(), 8u);  // value, label and footer each take several lines
+}
+
+TEST_F(DruckEngineTest, EveryPageCarriesTheShortHeaderThePageNumberAndTheFooter) {
+  std::string felder;
+  for (int i = 0; i < 90; ++i) {
+    daten.felder["/a/f" + std::to_string(i)].wert = "1";
+    felder += feld("/a/f" + std::to_string(i), "Feld " + std::to_string(i), "1", "");
+  }
+  const std::string form =
+      "<globalevariablen><variable name=\"export.steuernummer\" wert=\"Steuernummer 12/345\"/>"
+      "<variable name=\"export.anmeldungszeitraum\" wert=\"Mai 2024\"/></globalevariablen>"
+      "<laufdaten><vordruck name=\"V\" nummer=\"1\"><block name=\"b\">" + felder +
+      "</block></vordruck></laufdaten><formatvorlagen><vorlage name=\"Seite\"><kopf>"
+      "<zeile text=\"Titel\"/><zeile text=\"Nur vorn\"/><zeile text=\"${export.steuernummer}\"/>"
+      "<zeile text=\"Zeitraum: ${export.anmeldungszeitraum}\"/></kopf><fuss><zeile text=\"Fuss\"/></fuss></vorlage>"
+      "</formatvorlagen>";
+  ASSERT_EQ(drucke(vorlage(kKonfiguration + form)), 0);
+  const std::vector<std::string>& z = engine.letzteZeilen();
+  auto anzahl = [&](const std::string& text) { return std::count(z.begin(), z.end(), text); };
+  EXPECT_EQ(anzahl("Seite 1 von 2"), 1);
+  EXPECT_EQ(anzahl("Seite 2 von 2"), 1);
+  EXPECT_EQ(anzahl("Titel"), 2);
+  EXPECT_EQ(anzahl("Steuernummer 12/345"), 2);
+  EXPECT_EQ(anzahl("Zeitraum: Mai 2024"), 2);
+  EXPECT_EQ(anzahl("Nur vorn"), 1);
+  EXPECT_EQ(anzahl("Fuss"), 2);
+  EXPECT_EQ(anzahl("Feld 89"), 1);
+}
+
+// A PDF file: renamed over its target when complete, through a symbolic link at the name, with
+// the mode of a new file; a failed write leaves nothing behind.
+TEST_F(DruckEngineTest, WritesTheFileWholeOrNotAtAll) {
+  namespace fs = std::filesystem;
+  char muster[] = "/tmp/druckengine-XXXXXX";
+  ASSERT_NE(mkdtemp(muster), nullptr);
+  const fs::path ordner(muster);
+  fs::create_directory(ordner / "ziel");
+  fs::create_symlink("ziel/beleg.pdf", ordner / "link.pdf");
+  std::ofstream(ordner / "ziel" / "beleg.pdf") << "alt";  // as the write check leaves it: replaced
+  fs::create_directory(ordner / "ordner.pdf");
+  auto inhalt = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  satz.druckInSpeicher = 0;
+  const mode_t vorher = ::umask(027);
+  daten.ausgabename = (ordner / "link.pdf").string();
+  EXPECT_EQ(drucke(vorlage(kKonfiguration)), 0);
+  ::umask(vorher);
+  EXPECT_TRUE(fs::is_symlink(ordner / "link.pdf"));
+  EXPECT_EQ(inhalt(ordner / "ziel" / "beleg.pdf").substr(0, 5), "%PDF-");
+  struct stat st {};
+  ASSERT_EQ(::stat((ordner / "ziel" / "beleg.pdf").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  for (const char* fehlt : {"ordner.pdf", "fehlt/beleg.pdf"}) {
+    daten.ausgabename = (ordner / fehlt).string();
+    EXPECT_EQ(drucke(vorlage(kKonfiguration)), 3) << fehlt;
+  }
+  EXPECT_TRUE(fs::is_empty(ordner / "ordner.pdf"));
+  std::vector<std::string> namen;
+  for (const auto& e : fs::recursive_directory_iterator(ordner)) namen.push_back(e.path().lexically_relative(ordner).string());
+  std::sort(namen.begin(), namen.end());
+  EXPECT_EQ(namen, (std::vector<std::string>{"link.pdf", "ordner.pdf", "ziel", "ziel/beleg.pdf"}));
+  fs::remove_all(ordner);
 }
 
 }  // namespace

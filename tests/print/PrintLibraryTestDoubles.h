@@ -45,6 +45,7 @@ class DruckDaten final : public IPrintDaten {
   IDefdaten* defdaten = nullptr;
   IControlData* kontrolle = nullptr;
   std::map<std::string, std::string> oberflaechenwerte;
+  std::string ausgabename;
 
   std::string getWert(const IPrintIdentifier& id) override { return feld(id).wert; }
   IPrintDatenIterator* getIterator() override { return nullptr; }
@@ -79,7 +80,7 @@ class DruckDaten final : public IPrintDaten {
   bool getPfadName(const std::string&, std::string&) override { return false; }
   int getIndex() override { return 0; }
   int getAnzahl() override { return 1; }
-  std::string getAusgabename() override { return std::string(); }
+  std::string getAusgabename() override { return ausgabename; }
   void setSbKzAus(int) override {}
   std::string getEindeutigenWert(const std::string&) override { return std::string(); }
 
