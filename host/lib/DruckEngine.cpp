@@ -432,17 +432,17 @@ std::string linkZiel(std::string pfad) {
 }
 
 // Writes the bytes to a new file beside the target and renames it over the target once it is
-// complete: a reader sees the old file or the new one, never a part. The new file gets the mode of
-// any new file (0666 less the umask). A failed write removes the new file and leaves the target as
+// complete: a reader sees the old file or the new one, never a part. The new file keeps the
+// permission bits of the file it replaces, or gets those of any new file (0666 less the umask) where
+// there was none. A failed write removes the new file and leaves the target as
 // it was; an existing target that is not a regular file (a folder, a device, a pipe) or that may
 // not be written is refused.
 bool schreibeErsetzend(const std::string& pfad, const std::string& bytes) {
   const std::string datei = linkZiel(pfad);
   if (datei.empty()) return false;
   struct stat st {};
-  if (::stat(datei.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) || ::access(datei.c_str(), W_OK) != 0
-                                      : errno != ENOENT)
-    return false;
+  const bool vorhanden = ::stat(datei.c_str(), &st) == 0;
+  if (vorhanden ? !S_ISREG(st.st_mode) || ::access(datei.c_str(), W_OK) != 0 : errno != ENOENT) return false;
   const std::size_t slash = datei.rfind('/');
   const std::string ordner = slash == std::string::npos ? "." : slash == 0 ? "/" : datei.substr(0, slash);
   const std::string name = slash == std::string::npos ? datei : datei.substr(slash + 1);
@@ -460,7 +460,7 @@ bool schreibeErsetzend(const std::string& pfad, const std::string& bytes) {
     fd = ::openat(dir, neu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  bool ok = fd >= 0;
+  bool ok = fd >= 0 && (!vorhanden || ::fchmod(fd, st.st_mode & 07777) == 0);
   for (std::size_t done = 0; ok && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;

@@ -196,8 +196,9 @@ TEST_F(DruckEngineTest, EveryPageCarriesTheShortHeaderThePageNumberAndTheFooter)
   EXPECT_EQ(anzahl("Feld 89"), 1);
 }
 
-// A PDF file: renamed over its target when complete, through a symbolic link at the name, with
-// the mode of a new file; a failed write leaves nothing behind.
+// A PDF file: renamed over its target when complete, through a symbolic link at the name, keeping
+// the mode of the file it replaces (a new file gets that of any new file); a failed write leaves
+// nothing behind.
 TEST_F(DruckEngineTest, WritesTheFileWholeOrNotAtAll) {
   namespace fs = std::filesystem;
   char muster[] = "/tmp/druckengine-XXXXXX";
@@ -206,6 +207,7 @@ TEST_F(DruckEngineTest, WritesTheFileWholeOrNotAtAll) {
   fs::create_directory(ordner / "ziel");
   fs::create_symlink("ziel/beleg.pdf", ordner / "link.pdf");
   std::ofstream(ordner / "ziel" / "beleg.pdf") << "alt";  // as the write check leaves it: replaced
+  fs::permissions(ordner / "ziel" / "beleg.pdf", fs::perms::owner_read | fs::perms::owner_write);
   fs::create_directory(ordner / "ordner.pdf");
   auto inhalt = [](const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -217,11 +219,15 @@ TEST_F(DruckEngineTest, WritesTheFileWholeOrNotAtAll) {
   const mode_t vorher = ::umask(027);
   daten.ausgabename = (ordner / "link.pdf").string();
   EXPECT_EQ(drucke(vorlage(kKonfiguration)), 0);
+  daten.ausgabename = (ordner / "ziel" / "neu.pdf").string();
+  EXPECT_EQ(drucke(vorlage(kKonfiguration)), 0);
   ::umask(vorher);
   EXPECT_TRUE(fs::is_symlink(ordner / "link.pdf"));
   EXPECT_EQ(inhalt(ordner / "ziel" / "beleg.pdf").substr(0, 5), "%PDF-");
   struct stat st {};
   ASSERT_EQ(::stat((ordner / "ziel" / "beleg.pdf").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((ordner / "ziel" / "neu.pdf").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   for (const char* fehlt : {"ordner.pdf", "fehlt/beleg.pdf"}) {
     daten.ausgabename = (ordner / fehlt).string();
@@ -231,7 +237,7 @@ TEST_F(DruckEngineTest, WritesTheFileWholeOrNotAtAll) {
   std::vector<std::string> namen;
   for (const auto& e : fs::recursive_directory_iterator(ordner)) namen.push_back(e.path().lexically_relative(ordner).string());
   std::sort(namen.begin(), namen.end());
-  EXPECT_EQ(namen, (std::vector<std::string>{"link.pdf", "ordner.pdf", "ziel", "ziel/beleg.pdf"}));
+  EXPECT_EQ(namen, (std::vector<std::string>{"link.pdf", "ordner.pdf", "ziel", "ziel/beleg.pdf", "ziel/neu.pdf"}));
   fs::remove_all(ordner);
 }
 
