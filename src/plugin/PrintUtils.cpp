@@ -14,15 +14,29 @@
 
 namespace vemo::jvd2::PrintUtils {
 
+namespace {
+
+// The ticket as it goes into a file name: the characters the ticket check refuses become "_".
+// A ticket that would then be empty or hold only dots (and spaces, which Windows drops from the
+// end of a name like trailing dots) becomes "_" in each of its places, so that no "%t" makes a
+// path step "", "." or "..": a step that holds the ticket holds a character other than a dot.
+std::string ticketInFileName(const std::string& ticket) {
+  std::string part = ticket;
+  for (char& c : part) {
+    if (std::strchr(kUnzulaessigeTicketzeichen, c) != nullptr) c = '_';
+  }
+  if (part.find_first_not_of(". ") == std::string::npos) part.assign(std::max<std::size_t>(part.size(), 1), '_');
+  return part;
+}
+
+}  // namespace
+
 std::string buildPdfFileName(plugin2::iface::IHostContext* /*host*/, const std::string& configuredName,
                              const std::string& ticket, bool printIntoMemory, bool severalBlocks) {
   if (printIntoMemory) return ticket.empty() ? std::string("Uebertragungsprotokoll") : ticket;
   util::FilePath path(configuredName);
   if (severalBlocks) {
-    std::string ticketPart = ticket;
-    for (char& c : ticketPart) {
-      if (std::strchr(kUnzulaessigeTicketzeichen, c) != nullptr) c = '_';
-    }
+    const std::string ticketPart = ticketInFileName(ticket);
     if (path.str().find("%t") != std::string::npos) {
       path = util::replaceAll(path.str(), "%t", ticketPart);
     } else {

@@ -157,6 +157,68 @@ case_usage_and_unreadable() {
   grep -qx $'result\t610301006\tunreadable-document' "$work/out" || fail "read code of a broken document"
 }
 
+# pdf_check "PDF-NAME" BLOCK-ARGS...: tesk check --pdf with the module's level-4 log lines in $err.
+pdf_check() {
+  local pdf=$1
+  shift
+  check "--log-level=4 --pdf=$pdf" "$@"
+  err=$(<"$work/err")
+}
+# An accepted transfer that printed: its result line, then the print's.
+want_printed() {
+  want_line "result	0	ok"
+  [ "$(tail -n 1 <<<"$out")" = "print	0	ok" ] || fail "last line '$(tail -n 1 <<<"$out")', wanted 'print	0	ok'"
+  [ "$status" = 0 ] || fail "exit status $status, wanted 0"
+}
+# The files below $work/run that lie outside $work/run/OUT.
+outside_out() { find "$work/run" -path "$work/run/OUT" -prune -o -type f -print; }
+# A ticket never becomes a path step of dots: ".." does not climb out of the output folder.
+case_pdf_ticket_stays_in_folder() {
+  mkdir -p "$work/run/OUT/b" "$work/run/OUT/__"
+  pdf_check "$work/run/OUT/%t/x.pdf" TICKET=.. / TICKET=b
+  want_printed
+  want_line "pdf	$work/run/OUT/__/x.pdf"
+  want_line "pdf	$work/run/OUT/b/x.pdf"
+  [ -z "$(outside_out)" ] || fail "files outside OUT: $(outside_out)"
+  [ -s "$work/run/OUT/__/x.pdf" ] && [ -s "$work/run/OUT/b/x.pdf" ] || fail "a PDF is missing or empty"
+}
+# Two blocks whose PDF names lead to one file are refused before anything is printed.
+case_pdf_two_blocks_one_file() {
+  local dir=$work/run/OUT windows
+  mkdir -p "$dir/_" "$dir/a"
+  ln -s a "$dir/l"
+  pdf_check "$dir/%t/x.pdf" TICKET=. / TICKET=
+  want_result 610501004 pdf-not-writable 3
+  windows=${dir//\//\\}
+  grep -qxF "log	4	Die Nutzdatentickets \".\" und \"\" ergeben dieselbe PDF-Datei fuer Ausdruck: $windows\\_\\x.pdf" \
+    <<<"$err" || fail "no line on the two tickets in: $err"
+  no_kind pdf
+  no_kind print
+  [ -z "$(outside_out)" ] || fail "files outside OUT: $(outside_out)"
+  # Through a link to the same folder.
+  pdf_check "$dir/%t/x.pdf" TICKET=a / TICKET=l
+  want_result 610501004 pdf-not-writable 3
+  grep -qxF "log	4	Die Nutzdatentickets \"a\" und \"l\" ergeben dieselbe PDF-Datei fuer Ausdruck: $windows\\l\\x.pdf" \
+    <<<"$err" || fail "no line on the linked tickets in: $err"
+  no_kind print
+}
+# An output that is no plain file is refused at once; a symbolic link is followed.
+case_pdf_output_not_a_file() {
+  mkfifo "$work/fifo.pdf"
+  document "" >"$work/transfer.xml"
+  timeout 20 "$tesk" check --log-level=4 --pdf="$work/fifo.pdf" "$work/transfer.xml" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(<"$work/out")
+  want_result 610501004 pdf-not-writable 3
+  grep -qxF "log	4	PDF-Datei fuer Ausdruck kann nicht beschrieben werden: ${work//\//\\}\\fifo.pdf" "$work/err" ||
+    fail "no line on the FIFO in: $(<"$work/err")"
+  [ -p "$work/fifo.pdf" ] || fail "the FIFO was replaced"
+  ln -s target.pdf "$work/link.pdf"
+  pdf_check "$work/link.pdf" ""
+  want_printed
+  [ -L "$work/link.pdf" ] && [ -s "$work/target.pdf" ] || fail "the PDF did not go through the link to its target"
+}
+
 if ! declare -F "case_$name" >/dev/null; then
   echo "unknown case $name"
   exit 2
