@@ -218,6 +218,17 @@ case_pdf_output_not_a_file() {
   want_printed
   [ -L "$work/link.pdf" ] && [ -s "$work/target.pdf" ] || fail "the PDF did not go through the link to its target"
 }
+# A transfer that starts with a UTF-8 byte-order mark reads as it does without it.
+case_byte_order_mark() {
+  { printf '\xEF\xBB\xBF'; document TICKET=A / TICKET=B; } >"$work/transfer.xml"
+  "$tesk" check "$work/transfer.xml" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(<"$work/out")
+  want_result 0 ok 0
+  "$tesk" read "$work/transfer.xml" >"$work/bom" 2>&1
+  document TICKET=A / TICKET=B | "$tesk" read - >"$work/plain" 2>&1
+  cmp -s "$work/bom" "$work/plain" || fail "read differs with the mark: $(diff "$work/bom" "$work/plain")"
+}
 
 if ! declare -F "case_$name" >/dev/null; then
   echo "unknown case $name"
