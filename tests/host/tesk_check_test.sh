@@ -170,6 +170,13 @@ want_printed() {
   [ "$(tail -n 1 <<<"$out")" = "print	0	ok" ] || fail "last line '$(tail -n 1 <<<"$out")', wanted 'print	0	ok'"
   [ "$status" = 0 ] || fail "exit status $status, wanted 0"
 }
+# A transfer refused before the print (whatever line the command adds on the print not made).
+want_not_printed() {  # CODE NAME EXIT
+  want_line "result	$1	$2"
+  [ "$status" = "$3" ] || fail "exit status $status, wanted $3"
+  no_kind pdf
+  ! grep -q $'^print\t0' <<<"$out" || fail "printed: $out"
+}
 # The files below $work/run that lie outside $work/run/OUT.
 outside_out() { find "$work/run" -path "$work/run/OUT" -prune -o -type f -print; }
 # A ticket never becomes a path step of dots: ".." does not climb out of the output folder.
@@ -188,19 +195,16 @@ case_pdf_two_blocks_one_file() {
   mkdir -p "$dir/_" "$dir/a"
   ln -s a "$dir/l"
   pdf_check "$dir/%t/x.pdf" TICKET=. / TICKET=
-  want_result 610501004 pdf-not-writable 3
+  want_not_printed 610501004 pdf-not-writable 3
   windows=${dir//\//\\}
   grep -qxF "log	4	Die Nutzdatentickets \".\" und \"\" ergeben dieselbe PDF-Datei fuer Ausdruck: $windows\\_\\x.pdf" \
     <<<"$err" || fail "no line on the two tickets in: $err"
-  no_kind pdf
-  no_kind print
   [ -z "$(outside_out)" ] || fail "files outside OUT: $(outside_out)"
   # Through a link to the same folder.
   pdf_check "$dir/%t/x.pdf" TICKET=a / TICKET=l
-  want_result 610501004 pdf-not-writable 3
+  want_not_printed 610501004 pdf-not-writable 3
   grep -qxF "log	4	Die Nutzdatentickets \"a\" und \"l\" ergeben dieselbe PDF-Datei fuer Ausdruck: $windows\\l\\x.pdf" \
     <<<"$err" || fail "no line on the linked tickets in: $err"
-  no_kind print
 }
 # An output that is no plain file is refused at once; a symbolic link is followed.
 case_pdf_output_not_a_file() {
@@ -209,7 +213,7 @@ case_pdf_output_not_a_file() {
   timeout 20 "$tesk" check --log-level=4 --pdf="$work/fifo.pdf" "$work/transfer.xml" >"$work/out" 2>"$work/err"
   status=$?
   out=$(<"$work/out")
-  want_result 610501004 pdf-not-writable 3
+  want_not_printed 610501004 pdf-not-writable 3
   grep -qxF "log	4	PDF-Datei fuer Ausdruck kann nicht beschrieben werden: ${work//\//\\}\\fifo.pdf" "$work/err" ||
     fail "no line on the FIFO in: $(<"$work/err")"
   [ -p "$work/fifo.pdf" ] || fail "the FIFO was replaced"
