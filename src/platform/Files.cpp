@@ -125,6 +125,11 @@ DWORD lastComponentError(int err) {
   return platform::windowsErrorFromErrno(err);
 }
 
+DWORD attributesOfStatus(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  return (st.st_mode & 0222) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+}
+
 DWORD attributesOf(const std::string& posixPath) {
   Walk w;
   openParent(posixPath, w);
@@ -138,8 +143,7 @@ DWORD attributesOf(const std::string& posixPath) {
     return INVALID_FILE_ATTRIBUTES;
   }
   SetLastError(ERROR_SUCCESS);
-  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
-  return (st.st_mode & 0222) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+  return attributesOfStatus(st);
 }
 
 std::string currentDirectoryUtf8(DWORD& error) {
@@ -434,8 +438,11 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, void* 
     default: break;
   }
   if (exists && S_ISDIR(st.st_mode)) flags &= ~(O_CREAT | O_TRUNC | O_EXCL);
-  const int fd = ::openat(w.dirfd, w.last.c_str(), flags, 0666);
+  // Opening a FIFO or a device does not wait for the other side (a FIFO without a reader fails
+  // for writing, as a pipe without a server does); the handle then does blocking I/O again.
+  const int fd = ::openat(w.dirfd, w.last.c_str(), flags | O_NONBLOCK, 0666);
   if (fd < 0) return failHandle(errno == EEXIST ? ERROR_FILE_EXISTS : lastComponentError(errno));
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat opened {};
   ::fstat(fd, &opened);
   const std::uintptr_t id = gNextHandle;
@@ -458,6 +465,65 @@ BOOL CloseHandle(HANDLE handle) {
   ::close(it->second.fd);
   gHandles.erase(it);
   SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+namespace {
+
+// The status of an open handle's file; false (with the last error set) for an unknown handle.
+bool statOfHandle(HANDLE handle, struct stat& st) {
+  int fd = -1;
+  {
+    std::lock_guard<std::mutex> lock(gHandleMutex);
+    const auto it = gHandles.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (it != gHandles.end()) fd = it->second.fd;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      SetLastError(fd < 0 ? ERROR_INVALID_HANDLE : platform::windowsErrorFromErrno(errno));
+      return false;
+    }
+  }
+  SetLastError(ERROR_SUCCESS);
+  return true;
+}
+
+FILETIME fileTimeOf(const struct timespec& t) {
+  constexpr std::int64_t kTo1970 = 116444736000000000LL;  // 100-ns units 1601-1970
+  const std::uint64_t units = static_cast<std::uint64_t>(kTo1970 + static_cast<std::int64_t>(t.tv_sec) * 10000000 +
+                                                         t.tv_nsec / 100);
+  return FILETIME{static_cast<DWORD>(units), static_cast<DWORD>(units >> 32)};
+}
+
+}  // namespace
+
+DWORD GetFileType(HANDLE file) {
+  struct stat st {};
+  if (!statOfHandle(file, st)) return FILE_TYPE_UNKNOWN;
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISCHR(st.st_mode)) return FILE_TYPE_CHAR;
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FILE_TYPE_PIPE;
+  return FILE_TYPE_UNKNOWN;
+}
+
+BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+  struct stat st {};
+  if (info == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!statOfHandle(file, st)) return FALSE;
+  const auto device = static_cast<std::uint64_t>(st.st_dev);
+  const auto index = static_cast<std::uint64_t>(st.st_ino);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  info->dwFileAttributes = attributesOfStatus(st);
+  info->ftCreationTime = fileTimeOf(st.st_ctim);
+  info->ftLastAccessTime = fileTimeOf(st.st_atim);
+  info->ftLastWriteTime = fileTimeOf(st.st_mtim);
+  info->dwVolumeSerialNumber = static_cast<DWORD>(device ^ (device >> 32));
+  info->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  info->nFileSizeLow = static_cast<DWORD>(size);
+  info->nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+  info->nFileIndexHigh = static_cast<DWORD>(index >> 32);
+  info->nFileIndexLow = static_cast<DWORD>(index);
   return TRUE;
 }
 

@@ -55,6 +55,31 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, void* 
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 BOOL CloseHandle(HANDLE handle);
 
+constexpr DWORD FILE_TYPE_UNKNOWN = 0;
+constexpr DWORD FILE_TYPE_DISK = 1;
+constexpr DWORD FILE_TYPE_CHAR = 2;
+constexpr DWORD FILE_TYPE_PIPE = 3;
+// What an open handle stands for: FILE_TYPE_DISK for a file or a directory, FILE_TYPE_CHAR for a
+// character device, FILE_TYPE_PIPE for a FIFO or a socket, FILE_TYPE_UNKNOWN for anything else
+// (a block device) and, with ERROR_INVALID_HANDLE, for a handle that is not open.
+DWORD GetFileType(HANDLE file);
+
+struct BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;  // the time of the last status change: POSIX keeps no creation time
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber;  // the device number, folded to 32 bits
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD nNumberOfLinks;
+  DWORD nFileIndexHigh;  // the inode number
+  DWORD nFileIndexLow;
+};
+// Volume serial number and file index together identify the file behind the handle, whatever
+// name (link, case, spelling) it was opened by.
+BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info);
+
 // The C run time's canonical path, worked out on the text alone (no symbolic link is resolved, the
 // file system is not asked): relative paths are taken against the current directory, "." and ".."
 // are resolved, "/" becomes "\". A null buffer allocates one with malloc (the caller frees it).

@@ -14,22 +14,38 @@
 
 namespace vemo::jvd2::PrintUtils {
 
+namespace {
+
+// The ticket as it goes into a file name: the characters the ticket check refuses become "_".
+// In the place of "%t" it may make a path step of its own: when it is then empty or holds only
+// dots (and spaces, which Windows drops from the end of a name like dots), each of its
+// characters becomes "_", and an empty one "_", so that no ticket makes a step "", "." or "..":
+// a step that holds the ticket holds a character other than a dot. Joined to the file stem
+// after "_" it is never a step of its own and keeps its dots.
+std::string ticketInFileName(const std::string& ticket, bool inPlaceOfPlaceholder) {
+  std::string part = ticket;
+  for (char& c : part) {
+    if (std::strchr(kUnzulaessigeTicketzeichen, c) != nullptr) c = '_';
+  }
+  if (inPlaceOfPlaceholder && part.find_first_not_of(". ") == std::string::npos)
+    part.assign(std::max<std::size_t>(part.size(), 1), '_');
+  return part;
+}
+
+}  // namespace
+
 std::string buildPdfFileName(plugin2::iface::IHostContext* /*host*/, const std::string& configuredName,
                              const std::string& ticket, bool printIntoMemory, bool severalBlocks) {
   if (printIntoMemory) return ticket.empty() ? std::string("Uebertragungsprotokoll") : ticket;
   util::FilePath path(configuredName);
   if (severalBlocks) {
-    std::string ticketPart = ticket;
-    for (char& c : ticketPart) {
-      if (std::strchr(kUnzulaessigeTicketzeichen, c) != nullptr) c = '_';
-    }
     if (path.str().find("%t") != std::string::npos) {
-      path = util::replaceAll(path.str(), "%t", ticketPart);
+      path = util::replaceAll(path.str(), "%t", ticketInFileName(ticket, true));
     } else {
       std::string directory, stem, extension;
       path.split(directory, stem, extension);
       path = directory;
-      path /= stem + "_" + ticketPart + extension;
+      path /= stem + "_" + ticketInFileName(ticket, false) + extension;
     }
   }
   return path.str();

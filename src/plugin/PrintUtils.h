@@ -10,8 +10,9 @@ namespace vemo::jvd2::PrintUtils {
 // The output name of one block's PDF in Windows form ("/" turned into "\"); the file calls
 // translate it to the POSIX path. With several blocks, "%t" in the configured name is replaced
 // by the ticket, or, without "%t", "_" + ticket is put between the file stem and the extension;
-// the characters the ticket check refuses in file names become "_" there, so that a ticket
-// never leads out of the configured folder. Into memory: the ticket, "Uebertragungsprotokoll"
+// the characters the ticket check refuses in file names become "_" there, and in the place of
+// "%t" so does every character of a ticket that is empty or holds only dots and spaces, so that
+// a ticket never leads out of the configured folder. Into memory: the ticket, "Uebertragungsprotokoll"
 // when it is empty. The host context is not used.
 std::string buildPdfFileName(plugin2::iface::IHostContext* host, const std::string& configuredName,
                              const std::string& ticket, bool printIntoMemory, bool severalBlocks);

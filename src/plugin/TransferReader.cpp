@@ -517,7 +517,12 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
   ScopeTrace trace(iface::kLogDetail, "vemo::jvd2::readNutzdaten");
   const xml::XmlQuery query = transferQuery();
   logLine(iface::kLogDetail, "Lese DatenTeil...");
-  const std::string_view text = request.getXml();
+  std::string_view text = request.getXml();
+  // A UTF-8 byte-order mark is no part of the document: XML allows one before the declaration,
+  // and the source offsets of the parse, from which the raw ranges of the data part and the
+  // payloads are cut, count from behind it.
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
   // The host describes the data part by a 32-bit length: a larger document cannot be read.
   if (text.size() > std::numeric_limits<uint32_t>::max()) {
     logLine(iface::kLogError, "Fehler beim Lesen der XML-Daten: Das Dokument ist mit " + nummer(text.size()) +

@@ -184,6 +184,82 @@ case_pdf_dash() {
     [ ! -e "$work/-" ] || fail "$form: a file '-' was written"
   done
 }
+# pdf_check "PDF-NAME" BLOCK-ARGS...: tesk check --pdf with the module's level-4 log lines in $err.
+pdf_check() {
+  local pdf=$1
+  shift
+  check "--log-level=4 --pdf=$pdf" "$@"
+  err=$(<"$work/err")
+}
+# An accepted transfer that printed: its result line, then the print's.
+want_printed() {
+  want_line "result	0	ok"
+  [ "$(tail -n 1 <<<"$out")" = "print	0	ok" ] || fail "last line '$(tail -n 1 <<<"$out")', wanted 'print	0	ok'"
+  [ "$status" = 0 ] || fail "exit status $status, wanted 0"
+}
+# A transfer refused before the print (whatever line the command adds on the print not made).
+want_not_printed() {  # CODE NAME EXIT
+  want_line "result	$1	$2"
+  [ "$status" = "$3" ] || fail "exit status $status, wanted $3"
+  no_kind pdf
+  ! grep -q $'^print\t0' <<<"$out" || fail "printed: $out"
+}
+# The files below $work/run that lie outside $work/run/OUT.
+outside_out() { find "$work/run" -path "$work/run/OUT" -prune -o -type f -print; }
+# A ticket never becomes a path step of dots: ".." does not climb out of the output folder.
+case_pdf_ticket_stays_in_folder() {
+  mkdir -p "$work/run/OUT/b" "$work/run/OUT/__"
+  pdf_check "$work/run/OUT/%t/x.pdf" TICKET=.. / TICKET=b
+  want_printed
+  want_line "pdf	$work/run/OUT/__/x.pdf"
+  want_line "pdf	$work/run/OUT/b/x.pdf"
+  [ -z "$(outside_out)" ] || fail "files outside OUT: $(outside_out)"
+  [ -s "$work/run/OUT/__/x.pdf" ] && [ -s "$work/run/OUT/b/x.pdf" ] || fail "a PDF is missing or empty"
+}
+# Two blocks whose PDF names lead to one file are refused before anything is printed.
+case_pdf_two_blocks_one_file() {
+  local dir=$work/run/OUT windows
+  mkdir -p "$dir/_" "$dir/a"
+  ln -s a "$dir/l"
+  pdf_check "$dir/%t/x.pdf" TICKET=. / TICKET=
+  want_not_printed 610501004 pdf-not-writable 3
+  windows=${dir//\//\\}
+  grep -qxF "log	4	Die Nutzdatentickets \".\" und \"\" ergeben dieselbe PDF-Datei fuer Ausdruck: $windows\\_\\x.pdf" \
+    <<<"$err" || fail "no line on the two tickets in: $err"
+  [ -z "$(outside_out)" ] || fail "files outside OUT: $(outside_out)"
+  # Through a link to the same folder.
+  pdf_check "$dir/%t/x.pdf" TICKET=a / TICKET=l
+  want_not_printed 610501004 pdf-not-writable 3
+  grep -qxF "log	4	Die Nutzdatentickets \"a\" und \"l\" ergeben dieselbe PDF-Datei fuer Ausdruck: $windows\\l\\x.pdf" \
+    <<<"$err" || fail "no line on the linked tickets in: $err"
+}
+# An output that is no plain file is refused at once; a symbolic link is followed.
+case_pdf_output_not_a_file() {
+  mkfifo "$work/fifo.pdf"
+  document "" >"$work/transfer.xml"
+  timeout 20 "$tesk" check --log-level=4 --pdf="$work/fifo.pdf" "$work/transfer.xml" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(<"$work/out")
+  want_not_printed 610501004 pdf-not-writable 3
+  grep -qxF "log	4	PDF-Datei fuer Ausdruck kann nicht beschrieben werden: ${work//\//\\}\\fifo.pdf" "$work/err" ||
+    fail "no line on the FIFO in: $(<"$work/err")"
+  [ -p "$work/fifo.pdf" ] || fail "the FIFO was replaced"
+  ln -s target.pdf "$work/link.pdf"
+  pdf_check "$work/link.pdf" ""
+  want_printed
+  [ -L "$work/link.pdf" ] && [ -s "$work/target.pdf" ] || fail "the PDF did not go through the link to its target"
+}
+# A transfer that starts with a UTF-8 byte-order mark reads as it does without it.
+case_byte_order_mark() {
+  { printf '\xEF\xBB\xBF'; document TICKET=A / TICKET=B; } >"$work/transfer.xml"
+  "$tesk" check "$work/transfer.xml" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(<"$work/out")
+  want_result 0 ok 0
+  "$tesk" read "$work/transfer.xml" >"$work/bom" 2>&1
+  document TICKET=A / TICKET=B | "$tesk" read - >"$work/plain" 2>&1
+  cmp -s "$work/bom" "$work/plain" || fail "read differs with the mark: $(diff "$work/bom" "$work/plain")"
+}
 
 if ! declare -F "case_$name" >/dev/null; then
   echo "unknown case $name"

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,46 @@ TEST(FilesErrnoTest, ErrorMapping) {
   EXPECT_EQ(platform::windowsErrorFromErrno(ENAMETOOLONG), ERROR_FILENAME_EXCED_RANGE);
   EXPECT_EQ(platform::windowsErrorFromErrno(ENOSPC), ERROR_DISK_FULL);
   EXPECT_EQ(platform::windowsErrorFromErrno(EEXIST), ERROR_FILE_EXISTS);
+}
+
+// What a handle stands for, and the identity of its file whatever name opened it. Opening a
+// FIFO does not wait for its other side.
+TEST_F(FilesTest, FileTypeAndIdentityOfAHandle) {
+  ASSERT_EQ(::link((root_ + "/out/beleg.pdf").c_str(), (root_ + "/out/link.pdf").c_str()), 0);
+  ASSERT_EQ(::mkfifo((root_ + "/out/fifo.pdf").c_str(), 0644), 0);
+  std::ofstream(root_ + "/out/other.pdf") << "x";
+  const auto info = [](const char* name, DWORD& type, BY_HANDLE_FILE_INFORMATION& out) {
+    HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    type = GetFileType(h);
+    const BOOL ok = GetFileInformationByHandle(h, &out);
+    CloseHandle(h);
+    return ok == TRUE;
+  };
+  DWORD type = 0;
+  BY_HANDLE_FILE_INFORMATION a{}, b{}, c{}, fifo{};
+  ASSERT_TRUE(info("C:\\out\\beleg.pdf", type, a));
+  EXPECT_EQ(type, FILE_TYPE_DISK);
+  EXPECT_EQ(a.nNumberOfLinks, 2u);
+  ASSERT_TRUE(info("C:\\out\\.\\\\link.pdf", type, b));
+  ASSERT_TRUE(info("C:\\out\\other.pdf", type, c));
+  EXPECT_EQ(c.nFileSizeLow, 1u);
+  const auto id = [](const BY_HANDLE_FILE_INFORMATION& i) {
+    return std::make_tuple(i.dwVolumeSerialNumber, i.nFileIndexHigh, i.nFileIndexLow);
+  };
+  EXPECT_EQ(id(a), id(b));
+  EXPECT_NE(id(a), id(c));
+  ASSERT_TRUE(info("C:\\out\\fifo.pdf", type, fifo));
+  EXPECT_EQ(type, FILE_TYPE_PIPE);
+  // Writing into a FIFO that nobody reads fails at once.
+  EXPECT_EQ(CreateFileA("C:\\out\\fifo.pdf", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
+  ASSERT_TRUE(info("/dev/null", type, fifo));
+  EXPECT_EQ(type, FILE_TYPE_CHAR);
+  EXPECT_EQ(GetFileType(INVALID_HANDLE_VALUE), FILE_TYPE_UNKNOWN);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(GetFileInformationByHandle(INVALID_HANDLE_VALUE, &a), FALSE);
 }
 
 }  // namespace

@@ -34,6 +34,20 @@ TEST(BuildPdfFileName, ComposesTheNameOfEachBlock) {
       // Characters the ticket check refuses stay out of the path.
       {"C:/out/%t.pdf", "..\\..\\x", false, true, "C:\\out\\.._.._x.pdf", nullptr},
       {"C:/out/beleg.pdf", "<a>?\":|/*", false, true, "C:\\out\\beleg__a_______.pdf", nullptr},
+      // A ticket that is empty or holds only dots (or spaces) makes no path step of dots: each
+      // of its characters becomes "_", wherever "%t" stands; any other ticket stays as it is,
+      // and so does every ticket joined to the file stem, where it makes no step of its own.
+      {"out/%t/x.pdf", "..", false, true, "out\\__\\x.pdf", "out/__/x.pdf"},
+      {"out/%t/x.pdf", ".", false, true, "out\\_\\x.pdf", "out/_/x.pdf"},
+      {"out/%t/x.pdf", "", false, true, "out\\_\\x.pdf", "out/_/x.pdf"},
+      {"out/%t/x.pdf", ". .", false, true, "out\\___\\x.pdf", "out/___/x.pdf"},
+      {"out/%t%t/x.pdf", ".", false, true, "out\\__\\x.pdf", "out/__/x.pdf"},
+      {"out/.%t/%t", "", false, true, "out\\._\\_", "out/._/_"},
+      {"out/x.pdf", "..", false, true, "out\\x_...pdf", "out/x_...pdf"},
+      {"out/x.pdf", "", false, true, "out\\x_.pdf", "out/x_.pdf"},
+      {"out/%t/x.pdf", "..a", false, true, "out\\..a\\x.pdf", "out/..a/x.pdf"},
+      {"out/%t/x.pdf", "a.b .", false, true, "out\\a.b .\\x.pdf", "out/a.b ./x.pdf"},
+      {"out/%t/x.pdf", "/", false, true, "out\\_\\x.pdf", "out/_/x.pdf"},
       {"out/a.pdf", "T1", true, true, "T1", nullptr},
       {"out/a.pdf", "", true, false, "Uebertragungsprotokoll", nullptr},
   };

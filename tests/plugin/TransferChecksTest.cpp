@@ -81,10 +81,10 @@ class PrintWriteAccessTest : public TransferChecksTest {
     std::filesystem::remove_all(dir_, ec);
     TransferChecksTest::TearDown();
   }
-  int32_t check(Blocks blocks, bool pdf = true) {
+  int32_t check(Blocks blocks, bool pdf = true, const std::string& configured = "beleg.pdf") {
     auto request = requestWith(std::move(blocks));
     request->kontrolle().pdfErwuenscht = pdf;
-    request->kontrolle().pdfDateiname = dir_ + "/beleg.pdf";
+    request->kontrolle().pdfDateiname = dir_ + "/" + configured;
     ::tesk::host::HostKontext host;
     processingContext context{&host, &defdaten_};
     return CheckPrintWriteAccess().run(*request, context, &sink_);
@@ -177,6 +177,47 @@ TEST_F(TransferChecksTest, BulkComparisons) {
   one.push_back(block("A"));
   EXPECT_EQ(run(std::move(one)), kRcOk);
   EXPECT_TRUE(logged("Beende Sammeldaten-Checks, Rueckgabe: 0"));
+}
+
+// Two blocks whose names lead to one file are refused before anything is printed, whether the
+// names are equal (tickets made safe alike) or lead to one file through links.
+TEST_F(PrintWriteAccessTest, TwoBlocksWithOneFileAreRefused) {
+  const std::string windowsDir = platform::toWindowsPath(dir_);
+  EXPECT_EQ(check(blocksWithTickets({".", "", "c"}), true, "%t.pdf"), kRcPdfNichtBeschreibbar);
+  EXPECT_EQ(logAt(4).back(),
+            "Die Nutzdatentickets \".\" und \"\" ergeben dieselbe PDF-Datei fuer Ausdruck: " + windowsDir + "\\_.pdf");
+  EXPECT_FALSE(exists("c.pdf"));
+  std::ofstream(dir_ + "/beleg_A.pdf") << "x";
+  ASSERT_EQ(::link((dir_ + "/beleg_A.pdf").c_str(), (dir_ + "/beleg_B.pdf").c_str()), 0);
+  ASSERT_EQ(::symlink("beleg_A.pdf", (dir_ + "/beleg_C.pdf").c_str()), 0);
+  EXPECT_EQ(check(blocksWithTickets({"A", "B"})), kRcPdfNichtBeschreibbar);
+  EXPECT_EQ(logAt(4).back(),
+            "Die Nutzdatentickets \"A\" und \"B\" ergeben dieselbe PDF-Datei fuer Ausdruck: " + windowsDir +
+                "\\beleg_B.pdf");
+  EXPECT_EQ(check(blocksWithTickets({"X", "C", "A"})), kRcPdfNichtBeschreibbar);
+  EXPECT_EQ(logAt(4).back(),
+            "Die Nutzdatentickets \"C\" und \"A\" ergeben dieselbe PDF-Datei fuer Ausdruck: " + windowsDir +
+                "\\beleg_A.pdf");
+  EXPECT_EQ(check(blocksWithTickets({"A", "D"})), kRcOk);
+}
+
+// An existing output that is no plain file is not writable, and testing it does not wait for a
+// reader; a symbolic link is followed to what it names.
+TEST_F(PrintWriteAccessTest, AnOutputThatIsNoPlainFileIsNotWritable) {
+  const std::string windowsDir = platform::toWindowsPath(dir_);
+  ASSERT_EQ(::mkfifo((dir_ + "/beleg.pdf").c_str(), 0644), 0);
+  EXPECT_EQ(check(blocksWithTickets({"T1"})), kRcPdfNichtBeschreibbar);
+  EXPECT_EQ(logAt(4).back(), "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + windowsDir + "\\beleg.pdf");
+  ASSERT_EQ(::symlink("beleg.pdf", (dir_ + "/fifo.pdf").c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/null", (dir_ + "/null.pdf").c_str()), 0);
+  for (const char* name : {"fifo.pdf", "null.pdf"}) {
+    EXPECT_EQ(check(blocksWithTickets({"T1"}), true, name), kRcPdfNichtBeschreibbar) << name;
+  }
+  ASSERT_EQ(::symlink("plain", (dir_ + "/plain.pdf").c_str()), 0);
+  EXPECT_EQ(check(blocksWithTickets({"T1"}), true, "plain.pdf"), kRcOk);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ + "/plain"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ + "/plain.pdf"));
+  EXPECT_EQ(check(blocksWithTickets({"T1"}), true, "plain.pdf"), kRcOk);
 }
 
 }  // namespace

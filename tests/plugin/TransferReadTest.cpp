@@ -423,4 +423,33 @@ TEST_F(TransferReadTest, AnyOtherFailureOfTheReadIsARuntimeError) {
   }
 }
 
+// A UTF-8 byte-order mark before the document is read over: the blocks, their payloads and the
+// data part's position are those of the document without it, and a declared encoding other than
+// UTF-8 is refused as before.
+TEST_F(TransferReadTest, Utf8ByteOrderMarkBeforeTheDocument) {
+  const std::string bom = "\xEF\xBB\xBF";
+  std::vector<Block> blocks(2);
+  blocks[1].ticket = "T2";
+  for (const std::string& decl : {std::string("encoding=\"UTF-8\""), std::string()}) {
+    SCOPED_TRACE(decl);
+    ::tesk::host::resetFacilities();
+    const std::string doc = bom + transfer(blocks, decl);
+    ASSERT_EQ(read(doc), 0);
+    EXPECT_EQ(errors(), Lines());
+    ASSERT_NE(liste(), nullptr);
+    ASSERT_EQ(liste()->size(), 2u);
+    EXPECT_EQ(liste()->at(1).getNutzdatenTicket(), "T2");
+    EXPECT_EQ(liste()->at(1).getWert(
+                  vemo::jvd2::JVDIdentifier("/Anmeldungssteuern/Steuerfall/Quivelbogen/Kz09", {1, 1, 1, 1})),
+              "12345");
+    ASSERT_TRUE(request->hatDatenTeilPosition());
+    EXPECT_EQ(request->datenTeilAnfang(), request->getXml().data() + doc.find("<Nutzdatenblock>"));
+  }
+  ::tesk::host::resetFacilities();
+  EXPECT_EQ(read(bom + transfer(blocks, "encoding=\"ISO-8859-15\"")), 610301006);
+  EXPECT_EQ(errors(), (Lines{{4,
+                              "Fehler beim Lesen der XML-Daten: Falsches Encoding der XML-Daten: \"ISO-8859-15\". "
+                              "Erwartetes Encoding ist \"UTF-8\""}}));
+}
+
 }  // namespace

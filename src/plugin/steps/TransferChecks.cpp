@@ -1,6 +1,9 @@
 #include "plugin/steps/TransferChecks.h"
 
+#include <exception>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include <boost/lexical_cast.hpp>
 
@@ -16,14 +19,23 @@ constexpr const char* kUnzulaessigeZeichen = PrintUtils::kUnzulaessigeTicketzeic
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// Whether an existing file can be opened for reading and writing without sharing; the handle is
-// closed again at once.
-bool canOpenExclusively(const std::string& name) {
-  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+// A file as the file system knows it: volume serial number and file index. Two names with one
+// identity are one file, whether they differ in spelling ("." or doubled separators), only in
+// case on a file system that folds case, or lead to it through links.
+using FileIdentity = std::tuple<DWORD, DWORD, DWORD>;
+
+// Whether an existing file opens with the access and sharing given as a file on disk (not a
+// pipe, a device or a directory), with its identity; the handle is closed again at once. The
+// open does not wait for the other side of a pipe or a device.
+bool opensAsDiskFile(const std::string& name, DWORD access, DWORD share, FileIdentity& identity) {
+  HANDLE h = CreateFileA(name.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool disk = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+                    (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   CloseHandle(h);
-  return true;
+  identity = FileIdentity(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+  return disk;
 }
 
 }  // namespace
@@ -87,6 +99,10 @@ int32_t CheckPrintWriteAccess::run(iface::IProcessingRequest& request, const pro
   }
   const std::string configured = controlData->getPdfDateiname();
   const bool several = liste->size() > 1;
+  // Every block's file exists once it is tested (it is created when missing), so the identities
+  // of the files tell whether two blocks would print into one: a comparison of the names could
+  // not see case folding or links.
+  std::map<FileIdentity, std::size_t> blockOfFile;
   for (std::size_t i = 0; i < liste->size(); ++i) {
     // The name of the file the print run writes: its ticket in the code page of the file calls.
     const std::string ticket = PrintUtils::utf8ToCurrentCodePage(liste->at(i).getNutzdatenTicket());
@@ -96,17 +112,29 @@ int32_t CheckPrintWriteAccess::run(iface::IProcessingRequest& request, const pro
       return kRcInternerFehler;
     }
     file->setPath(name);
+    FileIdentity identity;
+    bool writable = true;
     if (file->access(0)) {
-      if (!file->access(2) || !canOpenExclusively(name)) {
-        logLine(iface::kLogError, "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + name);
-        return kRcPdfNichtBeschreibbar;
-      }
+      writable = file->access(2) && opensAsDiskFile(name, GENERIC_READ | GENERIC_WRITE, 0, identity);
     } else {
       if (!file->create()) {
         logLine(iface::kLogError, "PDF-Datei fuer Ausdruck kann nicht angelegt werden: " + name);
         return kRcPdfNichtBeschreibbar;
       }
       file->finish(0);
+      // Only to learn the identity: an open without access that shares everything.
+      writable = opensAsDiskFile(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, identity);
+    }
+    if (!writable) {
+      logLine(iface::kLogError, "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + name);
+      return kRcPdfNichtBeschreibbar;
+    }
+    const auto [earlier, isNew] = blockOfFile.emplace(identity, i);
+    if (!isNew) {
+      logLine(iface::kLogError, "Die Nutzdatentickets " + quoted(liste->at(earlier->second).getNutzdatenTicket()) +
+                                    " und " + quoted(liste->at(i).getNutzdatenTicket()) +
+                                    " ergeben dieselbe PDF-Datei fuer Ausdruck: " + name);
+      return kRcPdfNichtBeschreibbar;
     }
   }
   return kRcOk;
