@@ -5,11 +5,8 @@
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/sax2/SAX2XMLReader.hpp>
-#include <xercesc/sax2/XMLReaderFactory.hpp>
-#include <xercesc/util/SecurityManager.hpp>
-#include <xercesc/util/XMLString.hpp>
-#include <xercesc/util/XMLUni.hpp>
+
+#include "SaxLeser.h"
 
 namespace tesk::host {
 
@@ -17,19 +14,13 @@ namespace {
 
 namespace xc = xercesc;
 
-// The name after a prefix, if any.
-const XMLCh* lokal(const XMLCh* qname) {
-  const int doppelpunkt = xc::XMLString::indexOf(qname, xc::chColon);
-  return doppelpunkt < 0 ? qname : qname + doppelpunkt + 1;
-}
-
 // Notes the kind at the first element that is not a "Nutzdaten" wrapper.
 class WurzelHandler final : public xc::DefaultHandler {
  public:
   void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                     const xc::Attributes&) override {
     if (entschieden) return;
-    const XMLCh* name = lokal(qname);
+    const XMLCh* name = lokalerName(qname);
     if (ersteElement && xc::XMLString::equals(name, u"Pellor")) {
       art = Dokumentart::Uebertragung;
       entschieden = true;
@@ -52,17 +43,11 @@ class WurzelHandler final : public xc::DefaultHandler {
 }  // namespace
 
 Dokumentart bestimmeDokumentart(const std::string& text) {
-  const std::unique_ptr<xc::SAX2XMLReader> parser(xc::XMLReaderFactory::createXMLReader());
-  parser->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, false);
-  parser->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
-  parser->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
-  parser->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
   xc::SecurityManager sicherheit;
-  parser->setProperty(xc::XMLUni::fgXercesSecurityManager, &sicherheit);
   WurzelHandler handler;
-  parser->setContentHandler(&handler);
-  parser->setErrorHandler(&handler);
+  const std::unique_ptr<xc::SAX2XMLReader> parser = neuerSaxLeser(sicherheit, handler);
   xc::MemBufInputSource quelle(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "Dokument");
+  quelle.setCopyBufToStream(false);  // the text outlives the parse
   try {
     xc::XMLPScanToken token;
     if (!parser->parseFirst(quelle, token)) return Dokumentart::Andere;

@@ -37,13 +37,24 @@ bool enabled(int32_t id) {
 // The settings this host offers: the module's external print template, the test date of its
 // checks and the switch of the rules runtime's debug log. Each is known from the start and empty
 // until it is set.
-constexpr std::array<std::string_view, 3> kOfferedKeys = {"Druckvorlage.Tesk.2024", "test.datum",
-                                                           "anZkLmxvZ2xldmVsLmRlYnVn"};
+constexpr std::string_view kTemplateKey = "Druckvorlage.Tesk.2024";
+constexpr std::string_view kTestDateKey = "test.datum";
+constexpr std::string_view kDebugKey = "anZkLmxvZ2xldmVsLmRlYnVn";
+static_assert(kTemplateKey.size() != kTestDateKey.size() && kTemplateKey.size() != kDebugKey.size() &&
+              kTestDateKey.size() != kDebugKey.size());
 
+// The debug switch is asked before nearly every rule: the length picks the one key to compare.
 bool offered(const std::string& key) {
-  for (const std::string_view known : kOfferedKeys)
-    if (std::string_view(key) == known) return true;
-  return false;
+  switch (key.size()) {
+    case kTemplateKey.size():
+      return key == kTemplateKey;
+    case kTestDateKey.size():
+      return key == kTestDateKey;
+    case kDebugKey.size():
+      return key == kDebugKey;
+    default:
+      return false;
+  }
 }
 
 // An offered setting that was not set: known, with the empty text. 1 for any other key.
