@@ -254,6 +254,9 @@ sys.exit(subprocess.run(sys.argv[1:], stdout=w, stderr=open(os.environ["ERR"], "
     [ "$status" = 2 ] || fail "$command into a closed pipe: exit status $status"
     [ "$(<"$work/err")" = "tesk: cannot write to standard output" ] || fail "$command into a closed pipe: $(<"$work/err")"
   done
+  # Every command's output takes the same way out.
+  "$tesk" --help >/dev/full 2>"$work/err"
+  [ $? = 2 ] || fail "--help >/dev/full: not exit status 2"
 }
 # read takes a transfer of up to 256 MiB, as check does, and names it so beyond.
 case_read_large_transfer() {
