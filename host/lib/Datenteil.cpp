@@ -2,22 +2,16 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
-#include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/framework/XMLPScanToken.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
-#include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/sax2/SAX2XMLReader.hpp>
-#include <xercesc/sax2/XMLReaderFactory.hpp>
-#include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
-#include <xercesc/util/XMLString.hpp>
-#include <xercesc/util/XMLUni.hpp>
+#include <xercesc/util/XMLException.hpp>
 
 #include "HostDienste.h"
+#include "SaxLeser.h"
 
 namespace tesk::host {
 
@@ -25,42 +19,122 @@ namespace {
 
 namespace xc = xercesc;
 
-std::string utf8(const XMLCh* text) {
-  if (text == nullptr) return std::string();
-  xc::TranscodeToStr bytes(text, "UTF-8");
+std::string utf8(const XMLCh* text, XMLSize_t laenge) {
+  if (laenge == 0) return std::string();
+  xc::TranscodeToStr bytes(text, laenge, "UTF-8");
   return std::string(reinterpret_cast<const char*>(bytes.str()), bytes.length());
 }
 
-// The local name: the part after a prefix.
-std::string lokal(const xc::DOMNode* node) {
-  const std::string name = utf8(node->getNodeName());
-  const auto doppelpunkt = name.find(':');
-  return doppelpunkt == std::string::npos ? name : name.substr(doppelpunkt + 1);
-}
+std::string utf8(const XMLCh* text) { return text == nullptr ? std::string() : utf8(text, xc::XMLString::stringLen(text)); }
 
-std::vector<const xc::DOMElement*> kinder(const xc::DOMNode* eltern, const std::string& name) {
-  std::vector<const xc::DOMElement*> gefunden;
-  for (const xc::DOMNode* k = eltern->getFirstChild(); k != nullptr; k = k->getNextSibling())
-    if (k->getNodeType() == xc::DOMNode::ELEMENT_NODE && lokal(k) == name)
-      gefunden.push_back(static_cast<const xc::DOMElement*>(k));
-  return gefunden;
-}
+bool ist(const XMLCh* name, const char16_t* gesucht) { return xc::XMLString::equals(name, gesucht); }
 
-const xc::DOMElement* erstes(const xc::DOMNode* eltern, const std::string& name) {
-  if (eltern == nullptr) return nullptr;
-  const auto alle = kinder(eltern, name);
-  return alle.empty() ? nullptr : alle.front();
-}
+// Reads the headers in one pass over the data part, wrapped in a root element: level 1 is that
+// root, level 2 the blocks, level 3 a block's first "NutzdatenHeader", level 4 its fields and level
+// 5 the fields of its first "Hersteller" and of every "Zusatz". Of a field that may occur once the
+// first occurrence counts; a text is every character below the element (CDATA and entities
+// included, comments not).
+class KopfLeser final : public xc::DefaultHandler {
+ public:
+  void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+                    const xc::Attributes& attribute) override {
+    ++tiefe_;
+    const XMLCh* name = lokalerName(qname);
+    switch (tiefe_) {
+      case 2:
+        imBlock_ = ist(name, u"Nutzdatenblock");
+        if (imBlock_) {
+          koepfe.emplace_back();
+          kopfGesehen_ = false;
+        }
+        break;
+      case 3:
+        imKopf_ = imBlock_ && !kopfGesehen_ && ist(name, u"NutzdatenHeader");
+        if (imKopf_) {
+          kopfGesehen_ = true;
+          gesehen_ = Gesehen{};
+          koepfe.back().version = utf8(attribute.getValue(u"version"));
+        }
+        break;
+      case 4:
+        eltern_ = Eltern::Andere;
+        if (imKopf_) kopfFeld(name, attribute);
+        break;
+      case 5:
+        if (eltern_ == Eltern::Hersteller) {
+          if (ist(name, u"ProduktName") && erstes(gesehen_.produktName)) sammle(koepfe.back().produktName);
+          if (ist(name, u"ProduktVersion") && erstes(gesehen_.produktVersion)) sammle(koepfe.back().produktVersion);
+        } else if (eltern_ == Eltern::Zusatz && ist(name, u"Info")) {
+          koepfe.back().zusatzInfo.emplace_back();
+          sammle(koepfe.back().zusatzInfo.back());
+        }
+        break;
+      default:
+        break;
+    }
+  }
 
-std::string text(const xc::DOMElement* e) { return e == nullptr ? std::string() : utf8(e->getTextContent()); }
+  void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
+    if (ziel_ != nullptr && tiefe_ == zielTiefe_) {
+      *ziel_ = utf8(text_.data(), text_.size());
+      ziel_ = nullptr;
+      text_.clear();
+    }
+    --tiefe_;
+  }
 
-std::string attribut(const xc::DOMElement* e, const char* name) {
-  if (e == nullptr) return std::string();
-  XMLCh* n = xc::XMLString::transcode(name);
-  const std::string wert = utf8(e->getAttribute(n));
-  xc::XMLString::release(&n);
-  return wert;
-}
+  void characters(const XMLCh* const zeichen, const XMLSize_t laenge) override {
+    if (ziel_ != nullptr) text_.append(zeichen, laenge);
+  }
+  void ignorableWhitespace(const XMLCh* const zeichen, const XMLSize_t laenge) override { characters(zeichen, laenge); }
+
+  void fatalError(const xc::SAXParseException& fehler) override { throw fehler; }
+
+  std::vector<BlockKopf> koepfe;
+
+ private:
+  enum class Eltern { Andere, Hersteller, Zusatz };
+  struct Gesehen {
+    bool ticket = false, empfaenger = false, hersteller = false, datenLieferant = false;
+    bool produktName = false, produktVersion = false;
+  };
+
+  static bool erstes(bool& gesehen) { return !gesehen && (gesehen = true); }
+
+  void kopfFeld(const XMLCh* name, const xc::Attributes& attribute) {
+    BlockKopf& k = koepfe.back();
+    if (ist(name, u"NutzdatenTicket")) {
+      if (erstes(gesehen_.ticket)) sammle(k.ticket);
+    } else if (ist(name, u"Empfaenger")) {
+      if (erstes(gesehen_.empfaenger)) {
+        k.empfaengerId = utf8(attribute.getValue(u"id"));
+        sammle(k.empfaenger);
+      }
+    } else if (ist(name, u"Hersteller")) {
+      if (erstes(gesehen_.hersteller)) eltern_ = Eltern::Hersteller;
+    } else if (ist(name, u"DatenLieferant")) {
+      if (erstes(gesehen_.datenLieferant)) sammle(k.datenLieferant);
+    } else if (ist(name, u"Zusatz")) {
+      eltern_ = Eltern::Zusatz;
+    }
+  }
+
+  void sammle(std::string& ziel) {
+    ziel_ = &ziel;
+    zielTiefe_ = tiefe_;
+    text_.clear();
+  }
+
+  int tiefe_ = 0;
+  bool imBlock_ = false;
+  bool kopfGesehen_ = false;
+  bool imKopf_ = false;
+  Eltern eltern_ = Eltern::Andere;
+  Gesehen gesehen_;
+  std::string* ziel_ = nullptr;
+  int zielTiefe_ = 0;
+  std::basic_string<XMLCh> text_;
+};
 
 // Follows the elements down to root/TransferHeader/DatenArt and collects that element's text;
 // done once the root's first element ends (the header stands first), or the root itself. A
@@ -71,9 +145,9 @@ class DatenArtLeser final : public xc::DefaultHandler {
   void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
     throw DokumenttypAbgelehnt();
   }
-  void startElement(const XMLCh* const, const XMLCh* const localname, const XMLCh* const,
+  void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                     const xc::Attributes&) override {
-    const std::string name = utf8(localname);
+    const std::string name = utf8(lokalerName(qname));
     ++tiefe_;
     if (tiefe_ == 2) imKopf_ = name == "TransferHeader";
     if (tiefe_ == 3 && imKopf_ && name == "DatenArt" && !gefunden_) imWert_ = true;
@@ -127,73 +201,34 @@ std::string leseDatenArt(std::string_view dokument) {
   std::optional<XmlBibliothek> bibliothek;
   try {
     bibliothek.emplace();
-    xc::SecurityManager sicherheit;
-    DatenArtLeser leser;
-    std::unique_ptr<xc::SAX2XMLReader> parser(xc::XMLReaderFactory::createXMLReader());
-    parser->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, true);
-    parser->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
-    parser->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
-    parser->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-    parser->setProperty(xc::XMLUni::fgXercesSecurityManager, &sicherheit);
-    parser->setContentHandler(&leser);
-    parser->setErrorHandler(&leser);
-    parser->setLexicalHandler(&leser);
-    xc::MemBufInputSource quelle(reinterpret_cast<const XMLByte*>(dokument.data()), dokument.size(), "Transfer");
-    xc::XMLPScanToken marke;
-    if (!parser->parseFirst(quelle, marke)) return std::string();
-    while (!leser.fertig() && parser->parseNext(marke)) {
-    }
-    parser->parseReset(marke);
-    return leser.fertig() ? leser.wert() : std::string();
   } catch (...) {
-    // An unreadable document, a document type declaration or a parser library that cannot
-    // start: no data type.
-    return std::string();
+    return std::string();  // a parser library that cannot start: no data type
   }
+  xc::SecurityManager sicherheit;
+  DatenArtLeser leser;
+  const std::unique_ptr<xc::SAX2XMLReader> parser = neuerSaxLeser(sicherheit, leser);
+  parser->setLexicalHandler(&leser);
+  // An unreadable document or a document type declaration: no data type.
+  return leseAnfang(*parser, dokument, "Transfer", [&leser] { return leser.fertig(); }) && leser.fertig()
+             ? leser.wert()
+             : std::string();
 }
 
 std::vector<BlockKopf> leseBlockKoepfe(const char* datenTeil, std::size_t laenge) {
   const std::string dokument = "<DatenTeil>" + std::string(datenTeil, laenge) + "</DatenTeil>";
-  xc::XercesDOMParser parser;
-  parser.setDoNamespaces(false);
-  parser.setValidationScheme(xc::XercesDOMParser::Val_Never);
-  parser.setLoadExternalDTD(false);
-  parser.setDisableDefaultEntityResolution(true);
   xc::SecurityManager sicherheit;
-  parser.setSecurityManager(&sicherheit);
-  xc::HandlerBase fehler;  // throws on fatal errors
-  parser.setErrorHandler(&fehler);
+  KopfLeser leser;
+  const std::unique_ptr<xc::SAX2XMLReader> parser = neuerSaxLeser(sicherheit, leser);
   xc::MemBufInputSource quelle(reinterpret_cast<const XMLByte*>(dokument.data()), dokument.size(), "DatenTeil");
+  quelle.setCopyBufToStream(false);  // the text outlives the parse
   try {
-    parser.parse(quelle);
+    parser->parse(quelle);
   } catch (const xc::SAXParseException& e) {
     throw std::runtime_error("the data part cannot be parsed: " + utf8(e.getMessage()));
   } catch (const xc::XMLException& e) {
     throw std::runtime_error("the data part cannot be parsed: " + utf8(e.getMessage()));
-  } catch (const xc::DOMException& e) {
-    throw std::runtime_error("the data part cannot be parsed: " + utf8(e.getMessage()));
   }
-  const xc::DOMDocument* doc = parser.getDocument();
-  std::vector<BlockKopf> koepfe;
-  if (doc == nullptr || doc->getDocumentElement() == nullptr) return koepfe;
-  for (const xc::DOMElement* block : kinder(doc->getDocumentElement(), "Nutzdatenblock")) {
-    const xc::DOMElement* kopf = erstes(block, "NutzdatenHeader");
-    BlockKopf k;
-    k.version = attribut(kopf, "version");
-    k.ticket = text(erstes(kopf, "NutzdatenTicket"));
-    const xc::DOMElement* empfaenger = erstes(kopf, "Empfaenger");
-    k.empfaengerId = attribut(empfaenger, "id");
-    k.empfaenger = text(empfaenger);
-    const xc::DOMElement* hersteller = erstes(kopf, "Hersteller");
-    k.produktName = text(erstes(hersteller, "ProduktName"));
-    k.produktVersion = text(erstes(hersteller, "ProduktVersion"));
-    k.datenLieferant = text(erstes(kopf, "DatenLieferant"));
-    if (kopf != nullptr)
-      for (const xc::DOMElement* zusatz : kinder(kopf, "Zusatz"))
-        for (const xc::DOMElement* info : kinder(zusatz, "Info")) k.zusatzInfo.push_back(text(info));
-    koepfe.push_back(std::move(k));
-  }
-  return koepfe;
+  return std::move(leser.koepfe);
 }
 
 }  // namespace tesk::host

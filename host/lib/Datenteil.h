@@ -1,7 +1,7 @@
 #pragma once
 // The host's own view of a transfer: the data type its transfer header names, and the header of
-// every "Nutzdatenblock" in the data part whose position the module reported, read with the
-// host's XML parser (namespace prefixes are ignored, a document type declaration is refused).
+// every "Nutzdatenblock" in the data part whose position the module reported, read in one SAX pass
+// of the host's XML parser (namespace prefixes are ignored, a document type declaration is refused).
 #include <cstddef>
 #include <stdexcept>
 #include <string>

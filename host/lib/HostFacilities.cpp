@@ -1,5 +1,6 @@
 #include "HostFacilities.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "platform/Files.h"
 
@@ -26,19 +28,55 @@ std::map<std::string, std::string> settings;
 // and without settings that question needs no lock.
 std::atomic<bool> anySettings{false};
 std::vector<ProgressReport> reports;
+std::vector<std::string> created;
 
 bool enabled(int32_t id) {
   return id >= 0 && static_cast<std::size_t>(id) < kFacilitySlots && !switchedOff[id].load();
 }
 
-// Copies the setting under the key; 1 when there is none. Kept out of line, so that the common
-// question, with no setting stored at all, costs no more than the check before it.
-[[gnu::noinline]] int32_t copySetting(const std::string& key, std::string& value) {
-  std::lock_guard<std::mutex> lock(stateMutex);
-  const auto it = settings.find(key);
-  if (it == settings.end()) return 1;
-  value = it->second;
+// The settings this host offers: the module's external print template, the test date of its
+// checks and the switch of the rules runtime's debug log. Each is known from the start and empty
+// until it is set.
+constexpr std::string_view kTemplateKey = "Druckvorlage.Tesk.2024";
+constexpr std::string_view kTestDateKey = "test.datum";
+constexpr std::string_view kDebugKey = "anZkLmxvZ2xldmVsLmRlYnVn";
+static_assert(kTemplateKey.size() != kTestDateKey.size() && kTemplateKey.size() != kDebugKey.size() &&
+              kTestDateKey.size() != kDebugKey.size());
+
+// The debug switch is asked before nearly every rule: the length picks the one key to compare.
+bool offered(const std::string& key) {
+  switch (key.size()) {
+    case kTemplateKey.size():
+      return key == kTemplateKey;
+    case kTestDateKey.size():
+      return key == kTestDateKey;
+    case kDebugKey.size():
+      return key == kDebugKey;
+    default:
+      return false;
+  }
+}
+
+// An offered setting that was not set: known, with the empty text. 1 for any other key.
+int32_t emptyDefault(const std::string& key, std::string& value) {
+  if (!offered(key)) return 1;
+  value.clear();
   return 0;
+}
+
+// Copies the setting under the key; an offered one that was not set is empty, any other key not
+// set answers 1. Kept out of line, so that the common question, with no setting stored at all,
+// costs no more than the check before it.
+[[gnu::noinline]] int32_t copySetting(const std::string& key, std::string& value) {
+  {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    const auto it = settings.find(key);
+    if (it != settings.end()) {
+      value = it->second;
+      return 0;
+    }
+  }
+  return emptyDefault(key, value);
 }
 
 // The same for a flag: "true" or "1" is set, anything else is not.
@@ -52,12 +90,16 @@ bool enabled(int32_t id) {
 class Settings final : public iface::ISettings {
  public:
   int32_t getValue(const std::string& key, std::string& value) override {
-    if (!anySettings.load()) return 1;
+    if (!anySettings.load()) return emptyDefault(key, value);
     return copySetting(key, value);
   }
   // Asked before nearly every rule.
   int32_t getFlag(const std::string& key, bool& value) override {
-    if (!anySettings.load()) return 1;
+    if (!anySettings.load()) {
+      if (!offered(key)) return 1;
+      value = false;
+      return 0;
+    }
     return copyFlag(key, value);
   }
 };
@@ -68,10 +110,17 @@ class FileObject final : public iface::IFileSystemObject {
   void setPath(const std::string& path) override { path_ = path; }
   std::string getPath() const override { return path_; }
   bool create() override {
+    const platform::PosixPath posix = platform::toPosixPath(path_);
+    struct stat before {};
+    const bool existed = !posix.ok || ::lstat(posix.path.c_str(), &before) == 0;
     HANDLE handle = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     CloseHandle(handle);
+    if (!existed) {
+      std::lock_guard<std::mutex> lock(stateMutex);
+      created.push_back(posix.path);
+    }
     return true;
   }
   bool finish(int32_t /*mode*/) override { return true; }
@@ -146,6 +195,7 @@ void resetFacilities() {
     settings.clear();
     anySettings = false;
     reports.clear();
+    created.clear();
   }
   pluginLog().clear();
 }
@@ -159,6 +209,11 @@ void setSetting(const std::string& key, const std::string& value) {
 std::vector<ProgressReport> progressReports() {
   std::lock_guard<std::mutex> lock(stateMutex);
   return reports;
+}
+
+std::vector<std::string> createdFiles() {
+  std::lock_guard<std::mutex> lock(stateMutex);
+  return created;
 }
 
 void PluginLog::log(int32_t level, const std::string& text) {

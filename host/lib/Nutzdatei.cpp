@@ -11,17 +11,18 @@ namespace tesk::host {
 
 namespace {
 
-std::string zuGross(std::size_t grenze) {
-  return "the payload is larger than " + std::to_string(grenze / (1024u * 1024u)) + " MiB";
+std::string zuGross(Dokumentgrenze grenze) {
+  return std::string("the ") + grenze.art + " is larger than " + std::to_string(grenze.bytes / (1024u * 1024u)) +
+         " MiB";
 }
 
 // Reads to the end, at most one byte past the limit. `erwartet` (the file's size, when known)
 // sizes the text once, so that a large document is not copied while it grows.
-std::string leseBisZumEnde(std::istream& in, const std::string& name, std::size_t grenze, std::size_t erwartet) {
+std::string leseBisZumEnde(std::istream& in, const std::string& name, Dokumentgrenze grenze, std::size_t erwartet) {
   std::string text;
-  text.reserve(std::min(erwartet, grenze) + 1);
+  text.reserve(std::min(erwartet, grenze.bytes) + 1);
   char puffer[65536];
-  while (in && text.size() <= grenze) {
+  while (in && text.size() <= grenze.bytes) {
     in.read(puffer, sizeof puffer);
     text.append(puffer, static_cast<std::size_t>(in.gcount()));
   }
@@ -36,24 +37,24 @@ std::string leseBisZumEnde(std::istream& in, const std::string& name, std::size_
 
 }  // namespace
 
-void pruefeNutzdaten(const std::string& text, std::size_t grenze) {
-  if (text.empty()) throw NutzdatenAbgelehnt("the payload is empty");
-  if (text.size() > grenze) throw NutzdatenAbgelehnt(zuGross(grenze));
+void pruefeNutzdaten(const std::string& text, Dokumentgrenze grenze) {
+  const std::string art = std::string("the ") + grenze.art;
+  if (text.empty()) throw NutzdatenAbgelehnt(art + " is empty");
+  if (text.size() > grenze.bytes) throw NutzdatenAbgelehnt(zuGross(grenze));
   const auto beginntMit = [&](const char* bom, std::size_t n) {
     return text.size() >= n && std::memcmp(text.data(), bom, n) == 0;
   };
   if (beginntMit("\xFE\xFF", 2) || beginntMit("\xFF\xFE", 2))
-    throw NutzdatenAbgelehnt("the payload is UTF-16 or UTF-32 encoded; UTF-8 is expected");
-  if (text.find('\0') != std::string::npos)
-    throw NutzdatenAbgelehnt("the payload holds NUL bytes (not XML in UTF-8)");
+    throw NutzdatenAbgelehnt(art + " is UTF-16 or UTF-32 encoded; UTF-8 is expected");
+  if (text.find('\0') != std::string::npos) throw NutzdatenAbgelehnt(art + " holds NUL bytes (not XML in UTF-8)");
 }
 
-std::string leseNutzdatenDatei(const std::string& pfad, std::size_t grenze) {
+std::string leseNutzdatenDatei(const std::string& pfad, Dokumentgrenze grenze) {
   struct stat info {};
   if (::stat(pfad.c_str(), &info) != 0)
     throw NutzdatenAbgelehnt("cannot read " + pfad + ": " + std::strerror(errno));
   if (S_ISDIR(info.st_mode)) throw NutzdatenAbgelehnt("cannot read " + pfad + ": is a directory");
-  if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > grenze)
+  if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > grenze.bytes)
     throw NutzdatenAbgelehnt(pfad + ": " + zuGross(grenze));
 
   std::ifstream in(pfad, std::ios::binary);
@@ -62,7 +63,7 @@ std::string leseNutzdatenDatei(const std::string& pfad, std::size_t grenze) {
   return leseBisZumEnde(in, pfad, grenze, groesse);
 }
 
-std::string leseNutzdatenStrom(std::istream& in, const std::string& name, std::size_t grenze) {
+std::string leseNutzdatenStrom(std::istream& in, const std::string& name, Dokumentgrenze grenze) {
   // A stream (a pipe, say) has no size: the text grows as it arrives.
   return leseBisZumEnde(in, name, grenze, 0);
 }

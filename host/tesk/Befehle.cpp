@@ -1,5 +1,10 @@
 #include "Befehle.h"
 
+#include <ostream>
+
+#include "Dokumentart.h"
+#include "HostDienste.h"
+#include "HostFacilities.h"
 #include "TeskPlugin.h"
 
 namespace tesk::cli {
@@ -59,7 +64,7 @@ const std::vector<Befehl>& befehle() {
            {"--data-type", "TEXT", "the transfer's data type (default Tesk)"},
            {"--no-release-date", "", "set the processing flag VEMO_VALIDIERE_OHNE_FREIGABEDATUM"},
            {"--without-control-data2", "", "control data without processing flags (no IControlData2)"},
-           {"--log-level", "0..4", "write the module's log lines from that level on to standard error"},
+           {"--log-level", "0..4", "write the module's log lines from that level on to standard error (default 4)"},
            {"--progress", "", "write the progress reports to standard error"},
            {"--schema-check", "", "validate the document against the module's schemas before reading"},
            {"--module", "PATH", "the module to load (default: the one beside this program)"},
@@ -105,7 +110,7 @@ const std::vector<Befehl>& befehle() {
 
 std::string dokumentName(const std::string& operand) { return operand == "-" ? "standard input" : operand; }
 
-std::string leseDokument(const std::string& operand, Umgebung& umgebung, std::size_t grenze) {
+std::string leseDokument(const std::string& operand, Umgebung& umgebung, host::Dokumentgrenze grenze) {
   return operand == "-" ? host::leseNutzdatenStrom(umgebung.ein, dokumentName(operand), grenze)
                         : host::leseNutzdatenDatei(operand, grenze);
 }
@@ -115,6 +120,25 @@ std::string einzeilig(std::string text) {
     if (c == '\n' || c == '\r' || c == '\t') c = ' ';
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+bool falscheDokumentart(const std::string& text, const std::string& quelle, bool uebertragungErwartet,
+                        std::ostream& err) {
+  const host::Dokumentart art = host::bestimmeDokumentart(text);
+  if (uebertragungErwartet && art == host::Dokumentart::Nutzdaten) {
+    err << "tesk: " << quelle << ": this is a payload, not a transfer document; use 'tesk validate'\n";
+    return true;
+  }
+  if (!uebertragungErwartet && art == host::Dokumentart::Uebertragung) {
+    err << "tesk: " << quelle << ": this is a transfer document, not a payload; use 'tesk check'\n";
+    return true;
+  }
+  return false;
+}
+
+void schreibeLog(std::ostream& err) {
+  for (const auto& [stufe, text] : host::pluginLog().lines())
+    err << "log\t" << stufe << '\t' << host::alsSpalte(text) << '\n';
 }
 
 }  // namespace tesk::cli

@@ -40,6 +40,15 @@ void optionsZeilen(std::ostream& aus, const Befehl& befehl, const char* einzug) 
   }
 }
 
+// Output that could not be written (a full disk, a closed pipe) is lost: the run did not do its
+// work, whatever the command answered.
+int pruefeAusgabe(Umgebung& umgebung, int status) {
+  umgebung.aus.flush();
+  if (umgebung.aus) return status;
+  umgebung.err << "tesk: cannot write to standard output\n";
+  return kAbbruch;
+}
+
 std::string aufrufZeile(const Befehl& befehl) {
   std::string zeile = "tesk " + befehl.name + (befehl.optionen.empty() ? "" : " [OPTION]...");
   if (!befehl.operanden.empty()) zeile += " " + befehl.operanden;
@@ -141,11 +150,12 @@ int fuehreAus(const Befehl& programm, const std::vector<Befehl>& befehle, const 
       rest.erase(rest.begin());
     }
     const Aufruf aufruf = zerlege(*befehl, rest);
-    if (aufruf.hilfe) {
+    int status = kOhneFehler;
+    if (aufruf.hilfe)
       umgebung.aus << (befehl == &programm ? hilfe(programm, befehle) : hilfe(*befehl));
-      return kOhneFehler;
-    }
-    return befehl->ausfuehren(aufruf, umgebung);
+    else
+      status = befehl->ausfuehren(aufruf, umgebung);
+    return pruefeAusgabe(umgebung, status);
   } catch (const Nutzungsfehler& e) {
     umgebung.err << "tesk: " << e.what() << "; try 'tesk --help'\n";
     return kAbbruch;

@@ -1,8 +1,12 @@
 // The command "check": runs a transfer document through the module's read and, when read
 // answers 0, process operations, as a host does, and prints the findings the module handed to
 // the result sink, the receiver it set in the transfer header and the result code. With --pdf an
-// accepted transfer is printed, one PDF per payload block, by the host's print engine.
+// accepted transfer is printed, one PDF per payload block, by the host's print engine; a run that
+// prints nothing says so and leaves none of the empty files the module's write check made.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -36,7 +40,7 @@ struct CheckOptionen {
   std::string datenart = "Tesk";
   bool ohneFreigabedatum = false;
   bool ohneKontrolldaten2 = false;
-  int logStufe = -1;         // -1: no log lines
+  int logStufe = kStandardLogStufe;
   bool fortschritt = false;
   bool schemaPruefung = false;
   std::string modul;
@@ -131,11 +135,22 @@ int exitStatus(int32_t code) {
   return kErgebnisFehler;
 }
 
+// The codes after which processing goes on, and a transfer is printed.
+bool angenommen(int32_t code) { return code == 0 || code == 610001002 || code == 610001003; }
+
+// The module's write check creates the PDF file of every block before anything is printed. The
+// files it created in this run (they did not exist before) and that are still empty hold no
+// print: they go.
+void entferneLeereAusgaben() {
+  for (const std::string& pfad : host::createdFiles()) {
+    struct stat info {};
+    if (::lstat(pfad.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) std::remove(pfad.c_str());
+  }
+}
+
 // Log lines and progress reports of the run, on the error stream.
 void schreibeProtokoll(const CheckOptionen& o, std::ostream& err) {
-  if (o.logStufe >= 0)
-    for (const auto& [stufe, text] : host::pluginLog().lines())
-      err << "log\t" << stufe << '\t' << host::alsSpalte(text) << '\n';
+  schreibeLog(err);
   if (o.fortschritt)
     for (const host::ProgressReport& r : host::progressReports())
       err << "progress\t" << r.phase << '\t' << r.done << '\t' << r.total << '\n';
@@ -149,19 +164,20 @@ int check(const Aufruf& aufruf, Umgebung& umgebung) {
   const std::string quelle = dokumentName(datei);
   std::string text;
   try {
-    text = leseDokument(datei, umgebung, host::kMaxTransferBytes);
+    text = leseDokument(datei, umgebung, host::kTransferGrenze);
   } catch (const std::exception& e) {
     umgebung.err << "tesk: " << einzeilig(e.what()) << '\n';
     return kAbbruch;
   }
   host::resetFacilities();
   host::pluginLog().clear();
-  host::pluginLog().setThreshold(o.logStufe >= 0 ? o.logStufe : 5);
+  host::pluginLog().setThreshold(o.logStufe);
   if (!o.testDatum.empty()) host::setSetting("test.datum", o.testDatum);
   try {
     // The parser library runs before the module is loaded and ends after it is gone; the request
     // (and with it the payload list) goes before the module.
     host::XmlBibliothek xml;
+    if (falscheDokumentart(text, quelle, true, umgebung.err)) return kAbbruch;
     int32_t code = 0;
     std::optional<int32_t> druckCode;
     std::vector<std::string> pdfDateien;
@@ -198,7 +214,7 @@ int check(const Aufruf& aufruf, Umgebung& umgebung) {
         host::HostErgebnisSenke senke(
             [&umgebung](const host::Eintrag& e) { umgebung.aus << host::eintragZeile(e) << '\n'; });
         code = dienst->process(anfrage, &defdaten, &senke);
-        if (o.pdf && exitStatus(code) == kOhneFehler) {
+        if (o.pdf && angenommen(code)) {
           host::DruckEngine engine(o.druck);
           druckCode = dienst->print(anfrage, &defdaten, &engine);
           pdfDateien = engine.dateien();
@@ -214,12 +230,16 @@ int check(const Aufruf& aufruf, Umgebung& umgebung) {
       const std::string engineName = host::druckEngineCodeName(*druckCode);
       umgebung.aus << "print\t" << *druckCode << '\t'
                    << (engineName.empty() ? std::string(host::ergebnisName(*druckCode)) : engineName) << '\n';
+    } else if (o.pdf) {
+      umgebung.aus << "print\t-\tskipped\n";
     }
+    if (o.pdf) entferneLeereAusgaben();
     umgebung.aus.flush();
     schreibeProtokoll(o, umgebung.err);
     if (druckCode && *druckCode != 0) return kErgebnisFehler;
     return exitStatus(code);
   } catch (const std::exception& e) {
+    if (o.pdf) entferneLeereAusgaben();
     schreibeProtokoll(o, umgebung.err);
     umgebung.err << "tesk: " << einzeilig(e.what()) << '\n';
     return kAbbruch;

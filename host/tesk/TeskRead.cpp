@@ -1,6 +1,7 @@
 // The command "read": runs only the read operation of the module's data-processing service on
 // a transfer document and prints, per payload block, the ticket, the header fields, the Zusatz/Info
-// texts and the number of values read, then the read's result code.
+// texts and the number of values read, then the read's result code; the module's error lines go
+// to the error stream.
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -25,12 +26,15 @@ namespace {
 std::vector<std::string> werteJeBlock(vemo::plugin2::iface::INutzdaten& liste) {
   host::PluginLog& log = host::pluginLog();
   const int32_t schwelle = log.threshold();
+  const auto vorher = log.lines();
   log.setThreshold(0);
   log.clear();
   liste.dump();
   const auto zeilen = log.lines();
   log.clear();
   log.setThreshold(schwelle);
+  // The lines of the run stay in the log; the dump's lines go.
+  for (const auto& [stufe, text] : vorher) log.log(stufe, text);
   static const std::string kAnfang = "JVDDaten  Nutzdaten mit ";
   static const std::string kEnde = " Feldern.";
   std::vector<std::string> anzahlen;
@@ -68,11 +72,10 @@ int read(const Aufruf& aufruf, Umgebung& umgebung) {
     modulPfad = *w;
   }
   const std::string& datei = aufruf.operanden.front();
-  const bool vonEingabe = datei == "-";
-  const std::string quelle = vonEingabe ? std::string("standard input") : datei;
+  const std::string quelle = dokumentName(datei);
   std::string text;
   try {
-    text = vonEingabe ? host::leseNutzdatenStrom(umgebung.ein, quelle) : host::leseNutzdatenDatei(quelle);
+    text = leseDokument(datei, umgebung, host::kTransferGrenze);
   } catch (const std::exception& e) {
     umgebung.err << "tesk: " << einzeilig(e.what()) << '\n';
     return kAbbruch;
@@ -81,6 +84,9 @@ int read(const Aufruf& aufruf, Umgebung& umgebung) {
     // The parser library runs before the module is loaded and ends after it is gone; the request
     // (and with it the payload list) goes before the module.
     host::XmlBibliothek xml;
+    if (falscheDokumentart(text, quelle, true, umgebung.err)) return kAbbruch;
+    host::pluginLog().clear();
+    host::pluginLog().setThreshold(kStandardLogStufe);
     int32_t code = 0;
     {
       host::PluginModul modul(modulPfad);
@@ -92,8 +98,10 @@ int read(const Aufruf& aufruf, Umgebung& umgebung) {
     }
     umgebung.aus << "result\t" << code << '\t' << host::ergebnisName(code) << '\n';
     umgebung.aus.flush();
+    schreibeLog(umgebung.err);
     return code == 0 ? kOhneFehler : kErgebnisFehler;
   } catch (const std::exception& e) {
+    schreibeLog(umgebung.err);
     umgebung.err << "tesk: " << einzeilig(e.what()) << '\n';
     return kAbbruch;
   }

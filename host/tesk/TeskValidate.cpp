@@ -148,6 +148,7 @@ int pruefe(const ValidateOptionen& optionen, Umgebung& umgebung) {
   const std::string modulPfad = optionen.modul.empty() ? umgebung.standardModul : optionen.modul;
   try {
     host::XmlBibliothek xml;
+    if (falscheDokumentart(text, quelle, false, err)) return kAbbruch;
     host::ValidatorModul modul(modulPfad);
     pellorrules_49_0::IKqValidator& validator = modul.validator();
 

@@ -2,6 +2,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -23,6 +24,9 @@ std::string programmVerzeichnis() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away (a closed pipe) makes a write fail with EPIPE instead of ending the
+  // program silently: the command then reports that its output was lost.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     const std::string verzeichnis = programmVerzeichnis();
     // The default module: the path set for this program (build tree or installation), relative

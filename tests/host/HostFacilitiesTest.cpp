@@ -106,5 +106,37 @@ TEST_F(HostFacilities, FileObjectNamesThePosixFileByThePathRule) {
   std::filesystem::remove_all(dir);
 }
 
+// The settings the host offers are known and empty until they are set; every other key is
+// unknown. Both with no setting stored and with another one stored (two ways through the code).
+TEST_F(HostFacilities, OfferedSettingsAreKnownAndEmptyOthersUnknown) {
+  const char* const offered[] = {"Druckvorlage.Tesk.2024", "test.datum", "anZkLmxvZ2xldmVsLmRlYnVn"};
+  for (const bool otherStored : {false, true}) {
+    resetFacilities();
+    if (otherStored) setSetting("vorlage", "a.xml");
+    std::unique_ptr<iface::ISettings> settings(fabrik<iface::SettingsFactory>(1)(&kontext_));
+    for (const char* key : offered) {
+      std::string wert = "unchanged";
+      EXPECT_EQ(settings->getValue(key, wert), 0) << key << otherStored;
+      EXPECT_EQ(wert, "") << key << otherStored;
+      bool flag = true;
+      EXPECT_EQ(settings->getFlag(key, flag), 0) << key << otherStored;
+      EXPECT_FALSE(flag) << key << otherStored;
+    }
+    for (const char* key : {"test.datu", "test.datum2", "Test.Datum", ""}) {
+      std::string wert = "unchanged";
+      EXPECT_EQ(settings->getValue(key, wert), 1) << key << otherStored;
+      EXPECT_EQ(wert, "unchanged");
+      bool flag = true;
+      EXPECT_EQ(settings->getFlag(key, flag), 1) << key << otherStored;
+      EXPECT_TRUE(flag);
+    }
+  }
+  setSetting("test.datum", "20240315103000");
+  std::unique_ptr<iface::ISettings> settings(fabrik<iface::SettingsFactory>(1)(&kontext_));
+  std::string wert;
+  EXPECT_EQ(settings->getValue("test.datum", wert), 0);
+  EXPECT_EQ(wert, "20240315103000");
+}
+
 }  // namespace
 }  // namespace tesk::host

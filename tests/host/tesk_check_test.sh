@@ -260,6 +260,123 @@ case_byte_order_mark() {
   document TICKET=A / TICKET=B | "$tesk" read - >"$work/plain" 2>&1
   cmp -s "$work/bom" "$work/plain" || fail "read differs with the mark: $(diff "$work/bom" "$work/plain")"
 }
+# want_err LINE: that line on standard error.
+want_err() { grep -qxF -- "$1" "$work/err" || fail "no line '$1' on stderr:"$'\n'"$(<"$work/err")"; }
+# Without --log-level the module's error lines give the reason of a refusal on stderr.
+case_reasons_on_stderr() {
+  check "" TICKET=A / TICKET=B RECEIVER=2893 STNR=2893081508152
+  want_result 610001867 states-differ 3
+  want_err $'log\t4\tDie angegebenen Werte "9181" und: "2893" im Empfaenger gehoeren nicht zum selben Bundesland'
+  printf '<a>' >"$work/transfer.xml"
+  "$tesk" check "$work/transfer.xml" >"$work/out" 2>"$work/err"
+  grep -q $'^log\t4\t.*in Zeile 1 Spalte 4' "$work/err" || fail "no parser position on stderr: $(<"$work/err")"
+  "$tesk" read "$work/transfer.xml" >"$work/out" 2>"$work/err"
+  grep -q $'^log\t4\t.*in Zeile 1 Spalte 4' "$work/err" || fail "read: no parser position on stderr: $(<"$work/err")"
+  check "--pdf $work/fehlt/x.pdf" ""
+  want_line $'result\t610501004\tpdf-not-writable'
+  grep -q $'^log\t4\tPDF-Datei fuer Ausdruck kann nicht angelegt werden: .*fehlt.x\\.pdf$' "$work/err" ||
+    fail "no path of the PDF on stderr: $(<"$work/err")"
+  # An explicit level keeps its meaning: from that level on.
+  check "--log-level 2" TICKET=A / TICKET=B RECEIVER=2893 STNR=2893081508152
+  grep -q $'^log\t2\t' "$work/err" || fail "no level 2 line with --log-level 2"
+}
+# The settings the host offers are known and empty: an ordinary run and print log no error line
+# about them, and no line that the test date is unknown.
+case_offered_settings_empty() {
+  check "--log-level 2 --pdf $work/x.pdf" ""
+  want_line $'print\t0\tok'
+  ! grep -qE 'test.datum|Druckvorlage' "$work/err" || fail "a line about the settings: $(<"$work/err")"
+  check "--pdf $work/x.pdf" ""
+  [ ! -s "$work/err" ] || fail "stderr of an ordinary print: $(<"$work/err")"
+}
+# A transfer with findings (610001002) is accepted, so it is printed; the exit status stays 1.
+case_print_after_findings() {
+  check "--pdf $work/x.pdf" KZ09=54321
+  want_line $'result\t610001002\terrors'
+  want_line "pdf	$work/x.pdf"
+  [ "$(tail -n 1 <<<"$out")" = $'print\t0\tok' ] || fail "last line: $out"
+  [ "$status" = 1 ] || fail "exit status $status, wanted 1"
+  [ -s "$work/x.pdf" ] || fail "empty PDF"
+}
+# No print (a hard code after the write check, a failed write check): one line says so, and the
+# empty files the write check made go; a file that was there before the run stays.
+case_print_skipped() {
+  check "--pdf $work/x.pdf" RECEIVER=9199 STNR=9199081508155
+  [ "$(tail -n 2 <<<"$out")" = $'result\t610001038\tinvalid-tax-office\nprint\t-\tskipped' ] || fail "output: $out"
+  [ ! -e "$work/x.pdf" ] || fail "an empty PDF is left"
+  : >"$work/x.pdf"
+  check "--pdf $work/x.pdf" RECEIVER=9199 STNR=9199081508155
+  [ -e "$work/x.pdf" ] || fail "a file of before the run is gone"
+  mkdir "$work/A"
+  check "--pdf $work/%t/x.pdf" TICKET=A / TICKET=B
+  [ "$(tail -n 2 <<<"$out")" = $'result\t610501004\tpdf-not-writable\nprint\t-\tskipped' ] || fail "output: $out"
+  [ ! -e "$work/A/x.pdf" ] || fail "the first block's empty PDF is left"
+  check "--pdf $work/y.pdf" ""
+  [ "$(tail -n 1 <<<"$out")" = $'print\t0\tok' ] || fail "output of a print: $out"
+  [ -s "$work/y.pdf" ] || fail "a printed PDF is gone"
+}
+# A document of the other kind: one line naming the command for it, exit status 2.
+case_wrong_kind() {
+  local payload
+  for payload in '<Anmeldungssteuern version="2024"/>' '<?xml version="1.0"?><!-- x --><Nutzdaten><Nutzdaten><a:Anmeldungssteuern xmlns:a="urn:x"/></Nutzdaten></Nutzdaten>'; do
+    printf '%s' "$payload" >"$work/payload.xml"
+    for command in check read; do
+      "$tesk" "$command" "$work/payload.xml" >"$work/out" 2>"$work/err"
+      status=$?
+      [ "$status" = 2 ] || fail "$command: exit status $status"
+      [ ! -s "$work/out" ] || fail "$command: output $(<"$work/out")"
+      [ "$(<"$work/err")" = "tesk: $work/payload.xml: this is a payload, not a transfer document; use 'tesk validate'" ] ||
+        fail "$command: $(<"$work/err")"
+    done
+  done
+  document "" >"$work/transfer.xml"
+  "$tesk" validate "$work/transfer.xml" >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" = 2 ] || fail "validate: exit status $status"
+  [ "$(<"$work/err")" = "tesk: $work/transfer.xml: this is a transfer document, not a payload; use 'tesk check'" ] ||
+    fail "validate: $(<"$work/err")"
+  # Another root is left to the reader.
+  printf '<Nutzdaten><Fremd/></Nutzdaten>' >"$work/other.xml"
+  "$tesk" check "$work/other.xml" >"$work/out" 2>"$work/err"
+  [ $? = 3 ] || fail "another root: not the read code"
+}
+# Output that cannot be written (a full device, a closed pipe): one line, exit status 2.
+case_unwritable_output() {
+  document "" >"$work/transfer.xml"
+  for command in check read; do
+    "$tesk" "$command" "$work/transfer.xml" >/dev/full 2>"$work/err"
+    status=$?
+    [ "$status" = 2 ] || fail "$command >/dev/full: exit status $status"
+    [ "$(<"$work/err")" = "tesk: cannot write to standard output" ] || fail "$command >/dev/full: $(<"$work/err")"
+    ERR=$work/err python3 -c 'import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+sys.exit(subprocess.run(sys.argv[1:], stdout=w, stderr=open(os.environ["ERR"], "w")).returncode)' \
+      "$tesk" "$command" "$work/transfer.xml"
+    status=$?
+    [ "$status" = 2 ] || fail "$command into a closed pipe: exit status $status"
+    [ "$(<"$work/err")" = "tesk: cannot write to standard output" ] || fail "$command into a closed pipe: $(<"$work/err")"
+  done
+  # Every command's output takes the same way out.
+  "$tesk" --help >/dev/full 2>"$work/err"
+  [ $? = 2 ] || fail "--help >/dev/full: not exit status 2"
+}
+# read takes a transfer of up to 256 MiB, as check does, and names it so beyond.
+case_read_large_transfer() {
+  document "" >"$work/transfer.xml"
+  { printf '<!-- '; head -c $((17 * 1024 * 1024)) /dev/zero | tr '\0' x; printf ' -->\n'; } >>"$work/transfer.xml"
+  "$tesk" read "$work/transfer.xml" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(<"$work/out")
+  want_result 0 ok 0
+  truncate -s $((256 * 1024 * 1024 + 1)) "$work/transfer.xml"
+  for command in read check; do
+    "$tesk" "$command" "$work/transfer.xml" >"$work/out" 2>"$work/err"
+    [ $? = 2 ] || fail "$command: a transfer over 256 MiB is not refused"
+    [ "$(<"$work/err")" = "tesk: $work/transfer.xml: the transfer document is larger than 256 MiB" ] ||
+      fail "$command: $(<"$work/err")"
+  done
+}
 
 if ! declare -F "case_$name" >/dev/null; then
   echo "unknown case $name"

@@ -226,15 +226,15 @@ run read_three 0 read "$three"
 [ "$(grep -c '^info' "$work/read_three.out")" -ge 1 ] || fail "read_three: no Zusatz/Info lines"
 stdin=$three run read_stdin 0 read -
 cmp -s "$work/read_three.out" "$work/read_stdin.out" || fail "read_stdin: differs from the file's"
-# A payload is no transfer document: no data part, exit status 3 and nothing but the result.
-run read_payload 3 read "$valid"
-[ "$(cat "$work/read_payload.out")" = $'result\t610301252\tno-data-part' ] || fail "read_payload: $(cat "$work/read_payload.out")"
+# A payload is no transfer document: told by its root, one line that names the command for it.
+expect_refused read_payload "this is a payload, not a transfer document; use 'tesk validate'" read "$valid"
 sed 's#</Nutzdaten>#</Nutzdaten><Nutzdaten/>#' "$transfer" >"$work/two_payloads.xml"
 run read_two 3 read "$work/two_payloads.xml"
 [ "$(cat "$work/read_two.out")" = $'result\t610301109\tseveral-payloads' ] || fail "read_two: $(cat "$work/read_two.out")"
 expect_refused read_missing "cannot read" read "$work/missing.xml"
 # A document type declaration is refused by the module's parser while reading: the read code.
-run read_doctype 3 read "$work/bomb.xml"
+sed '1a <!DOCTYPE Pellor [<!ENTITY a "aaaaaaaaaa">]>' "$transfer" >"$work/transfer_doctype.xml"
+run read_doctype 3 read "$work/transfer_doctype.xml"
 [ "$(cat "$work/read_doctype.out")" = $'result\t610301006\tunreadable-document' ] || fail "read_doctype: $(cat "$work/read_doctype.out")"
 # A payload the reader refuses in a transfer: the read code, for read and check alike.
 # payload_of NAME EXPR: the valid transfer with the Python expression's text as its payload.

@@ -58,9 +58,9 @@ done
 "$tesk" check --pdf "$work/berichtigt.pdf" "$examples/tesk-2024-transfer-berichtigt.xml" >/dev/null
 expect_text "$work/berichtigt.pdf" "corrected return" "1 (= Ja)"
 
-# A rejected transfer is not printed.
-out=$("$tesk" check --pdf "$work/abgelehnt.pdf" "$examples/tesk-2024-transfer-abgelehnt.xml")
-if printf '%s\n' "$out" | grep -q '^print	'; then fail "rejected transfer printed: $out"; fi
+# A rejected transfer is not printed, and the run says so.
+out=$("$tesk" check --pdf "$work/abgelehnt.pdf" "$examples/tesk-2024-transfer-abgelehnt.xml" 2>/dev/null)
+[ "$(printf '%s\n' "$out" | grep '^print	')" = "print	-	skipped" ] || fail "rejected transfer printed: $out"
 [ ! -e "$work/abgelehnt.pdf" ] || fail "rejected transfer: a PDF was written"
 
 # An output folder that does not exist: the transfer check refuses it before any print.
@@ -164,5 +164,13 @@ wait "${writers[@]}"
 one_run "$same/x.pdf" || fail "concurrent writes: the file is no single run's PDF"
 left=$(find "$same" -mindepth 1 ! -name 'ref[1-4].pdf' ! -name x.pdf ! -name lesen)
 [ -z "$left" ] || fail "concurrent writes: files left behind: $left"
+# A transfer with findings is accepted (610001002), so it is printed: exit status 1 for the findings.
+out=$("$tesk" check --pdf "$work/befunde.pdf" "$examples/tesk-2024-transfer-mit-befunden.xml")
+status=$?
+[ "$status" -eq 1 ] || fail "transfer with findings: exit status $status"
+printf '%s\n' "$out" | grep -qx "pdf	$work/befunde.pdf" || fail "transfer with findings: no pdf line: $out"
+[ "$(printf '%s\n' "$out" | tail -1)" = "print	0	ok" ] || fail "transfer with findings: last line: $out"
+qpdf --check "$work/befunde.pdf" >/dev/null 2>&1 || fail "transfer with findings: qpdf --check"
+expect_text "$work/befunde.pdf" "transfer with findings" "Lohnsteuer-Anmeldung 2024"
 
 finish "print"

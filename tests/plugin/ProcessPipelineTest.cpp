@@ -207,8 +207,9 @@ TEST_F(ValidationStepTest, RuleKindFromTheControlData) {
 }
 
 TEST_F(ValidationStepTest, TestDateOfTheHostSettings) {
+  // The host offers the setting and holds it empty until it is set: no test date, no line.
   EXPECT_EQ(validate(recorder_), jvd2::kRcOk);
-  EXPECT_TRUE(logged("Die Einstellung 'test.datum' ist unbekannt."));
+  EXPECT_FALSE(logged("Die Einstellung 'test.datum' ist unbekannt."));
 
   ::tesk::host::setSetting("test.datum", "20240315103000");
   control().testfall = true;

@@ -87,8 +87,8 @@ TEST_F(PrintRunTest, BuiltInTemplateWithoutSettingOrFileFacility) {
   bool ok = false;
   EXPECT_EQ(describe(builtIn.size(), &ok), builtIn);
   EXPECT_TRUE(ok);
+  // The template setting is offered and empty: read without a line, then taken as no path.
   EXPECT_EQ(logAt(4), (std::vector<std::string>{
-                          "Die in den Einstellungen uebergebene Druckvorlage konnte nicht ausgelesen werden",
                           "Interner Fehler: Die Klasse 'IFileSystemObject' konnte nicht instanziiert werden"}));
   EXPECT_FALSE(logged(kExtern));
 }
