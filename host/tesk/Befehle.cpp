@@ -70,7 +70,7 @@ const std::vector<Befehl>& befehle() {
            {"--module", "PATH", "the module to load (default: the one beside this program)"},
            {"--pdf", "PATH", "print an accepted transfer to PATH (several blocks: %t or _TICKET in the name)"},
            {"--preview", "", "print as a preview (with --pdf)"},
-           {"--footer", "TEXT", "the footer text of the print (with --pdf)"},
+           {"--footer", "TEXT", "the footer text of the print, at most 500 characters (with --pdf)"},
            {"--server", "", "print as a server host (with --pdf)"},
            {"--document-type", "TYPE", "the document type of the print (with --pdf)"},
            {"--signed", "", "the submission is signed (with --pdf)"},
