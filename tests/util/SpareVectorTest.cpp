@@ -48,7 +48,7 @@ TEST(SpareVector, RoomBeyondTheLimitIsFreed) {
   EXPECT_EQ(danach->capacity(), 0u);
 }
 
-TEST(SpareVector, ThreadsUsingItAtOnceEachHaveTheirOwnList) {
+TEST(SpareVectorConcurrency, ThreadsUsingItAtOnceEachHaveTheirOwnList) {
   std::vector<std::thread> threads;
   std::atomic<int> fehler{0};
   for (int t = 0; t < 8; ++t) {
