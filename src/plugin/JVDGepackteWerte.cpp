@@ -14,12 +14,18 @@ int compareIndices(const int* a, std::size_t na, const int* b, std::size_t nb) {
 
 }  // namespace
 
+std::uint32_t JVDNamen::nummer(const std::string& name) {
+  const auto [eintrag, neu] = nummern_.try_emplace(name, static_cast<std::uint32_t>(namen_.size()));
+  if (neu) namen_.push_back(&eintrag->first);
+  return eintrag->second;
+}
+
 void JVDGepackteWerte::add(const std::string& name, const std::vector<int>& indices, int usb,
                            const std::string& wert) {
-  eintraege_.push_back(Eintrag{static_cast<std::uint32_t>(texte_.size()), static_cast<std::uint32_t>(name.size()),
+  if (namen_ == nullptr) namen_ = std::make_shared<JVDNamen>();
+  eintraege_.push_back(Eintrag{namen_->nummer(name), static_cast<std::uint32_t>(texte_.size()),
                                static_cast<std::uint32_t>(wert.size()), static_cast<std::uint32_t>(indices_.size()),
                                static_cast<std::uint32_t>(indices.size()), usb});
-  texte_ += name;
   texte_ += wert;
   indices_.insert(indices_.end(), indices.begin(), indices.end());
 }
@@ -31,22 +37,21 @@ void JVDGepackteWerte::clear() {
 }
 
 int JVDGepackteWerte::compare(const Eintrag& a, const Eintrag& b) const {
-  const std::string_view na(texte_.data() + a.text, a.name), nb(texte_.data() + b.text, b.name);
-  if (const int c = na.compare(nb); c != 0) return c;
+  if (a.name != b.name)
+    if (const int c = namen_->name(a.name).compare(namen_->name(b.name)); c != 0) return c;
   if (a.usb != b.usb) return a.usb < b.usb ? -1 : 1;
   return compareIndices(indices_.data() + a.index, a.indices, indices_.data() + b.index, b.indices);
 }
 
 int JVDGepackteWerte::compare(const Eintrag& a, const JVDIdentifierTeile& b) const {
-  const std::string_view na(texte_.data() + a.text, a.name);
-  if (const int c = na.compare(b.name); c != 0) return c;
+  if (const int c = namen_->name(a.name).compare(b.name); c != 0) return c;
   if (a.usb != b.usb) return a.usb < b.usb ? -1 : 1;
   return compareIndices(indices_.data() + a.index, a.indices, b.indices.data(), b.indices.size());
 }
 
 JVDGepackteWerte JVDGepackteWerte::geordnet() const {
   for (std::size_t i = 0; i < size(); ++i)
-    if (indexAnzahl(i) == 0) (void)JVDIdentifier(std::string(name(i)), std::vector<int>(), usb(i));
+    if (indexAnzahl(i) == 0) (void)JVDIdentifier(name(i), std::vector<int>(), usb(i));
   std::vector<std::uint32_t> folge(eintraege_.size());
   std::iota(folge.begin(), folge.end(), 0u);
   // Equal identifiers stay in the order added; the last of each run is the one kept.
@@ -57,11 +62,11 @@ JVDGepackteWerte JVDGepackteWerte::geordnet() const {
   for (std::size_t k = 0; k < folge.size(); ++k) {
     const Eintrag& e = eintraege_[folge[k]];
     if (k + 1 < folge.size() && compare(e, eintraege_[folge[k + 1]]) == 0) continue;
-    texte += static_cast<std::size_t>(e.name) + e.wert;
+    texte += e.wert;
     indices += e.indices;
     ++anzahl;
   }
-  JVDGepackteWerte ziel;
+  JVDGepackteWerte ziel(namen_);
   ziel.eintraege_.reserve(anzahl);
   ziel.texte_.reserve(texte);
   ziel.indices_.reserve(indices);
@@ -69,9 +74,9 @@ JVDGepackteWerte JVDGepackteWerte::geordnet() const {
     const std::uint32_t i = folge[k];
     if (k + 1 < folge.size() && compare(eintraege_[i], eintraege_[folge[k + 1]]) == 0) continue;
     const Eintrag& e = eintraege_[i];
-    ziel.eintraege_.push_back(Eintrag{static_cast<std::uint32_t>(ziel.texte_.size()), e.name, e.wert,
+    ziel.eintraege_.push_back(Eintrag{e.name, static_cast<std::uint32_t>(ziel.texte_.size()), e.wert,
                                       static_cast<std::uint32_t>(ziel.indices_.size()), e.indices, e.usb});
-    ziel.texte_.append(texte_, e.text, static_cast<std::size_t>(e.name) + e.wert);
+    ziel.texte_.append(texte_, e.text, e.wert);
     ziel.indices_.insert(ziel.indices_.end(), indices_.begin() + e.index, indices_.begin() + e.index + e.indices);
   }
   return ziel;
@@ -86,7 +91,7 @@ std::size_t JVDGepackteWerte::find(const JVDIdentifierTeile& id) const {
 JVDWerteMap JVDGepackteWerte::alsKarte() const {
   JVDWerteMap karte;
   for (std::size_t i = 0; i < size(); ++i)
-    karte.insert_or_assign(JVDIdentifier(std::string(name(i)), std::vector<int>(indices(i), indices(i) + indexAnzahl(i)),
+    karte.insert_or_assign(JVDIdentifier(name(i), std::vector<int>(indices(i), indices(i) + indexAnzahl(i)),
                                          usb(i)),
                            std::string(wert(i)));
   return karte;

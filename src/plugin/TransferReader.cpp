@@ -98,11 +98,14 @@ void setzeHeader(JVDDaten& block, const xml::XmlResultSet& header) {
   for (const std::string& info : header.getValues(kZusatzInfo)) block.addZusatzInfo(info);
 }
 
-// The values of a payload read beside the parse, packed in the order read. Until the parse ends
-// the values of every payload are held at once; packed they take three allocations a payload,
-// and the block takes them packed too, sorted and in room of exactly their size.
+// The values of a payload read beside the parse, packed in the order read, their names kept once
+// for all payloads of the transfer. Until the parse ends the values of every payload are held at
+// once; packed they take three allocations a payload, and the block takes them packed too,
+// sorted and in room of exactly their size.
 class GepackteWerte : public pellorrules_49_0::IDaten {
  public:
+  GepackteWerte() = default;
+  explicit GepackteWerte(std::shared_ptr<JVDNamen> namen) : werte_(std::move(namen)) {}
   // Only values are taken in: there is nothing to read back.
   std::string getWert(const pellorrules_49_0::IIdentifier&) override { return std::string(); }
   std::string getPfad(const pellorrules_49_0::IIdentifier&) override { return std::string(); }
@@ -380,7 +383,8 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   }
 
   pellorrules_49_0::ZXMLEventReader leser_;
-  GepackteWerte ziel_;  // the values of the payload at hand, copied to its VorabGelesen at its end
+  // The values of the payload at hand, copied to its VorabGelesen at its end.
+  GepackteWerte ziel_{std::make_shared<JVDNamen>()};
   VorabLogger logger_;
   const char* text_;
   std::vector<std::unique_ptr<VorabGelesen>> gelesen_;

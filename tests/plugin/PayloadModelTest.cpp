@@ -254,7 +254,11 @@ const std::vector<GelesenerWert> kGelesen = {
 };
 
 TEST_F(PayloadModelTest, PackedValuesAnswerAsTheMapOfTheSameValues) {
-  JVDGepackteWerte roh;
+  // The names are shared with another block that numbered them first, against their order.
+  const auto namen = std::make_shared<vemo::jvd2::JVDNamen>();
+  JVDGepackteWerte anderer(namen);
+  for (const char* name : {"/A/Kza", "/B", "/A/Kz", "/0"}) anderer.add(name, {1, 1}, -2, "a");
+  JVDGepackteWerte roh(namen);
   JVDDaten karte;
   for (const GelesenerWert& w : kGelesen) {
     roh.add(w.name, w.indices, w.usb, w.wert);
@@ -285,6 +289,11 @@ TEST_F(PayloadModelTest, PackedValuesAnswerAsTheMapOfTheSameValues) {
     EXPECT_EQ(gepackt.hasWert(id), karte.hasWert(id)) << id.getName();
   }
   EXPECT_TRUE(gepackt == karte);
+
+  JVDDaten andererBlock;
+  andererBlock.replaceWerte(anderer.geordnet());
+  EXPECT_EQ(andererBlock.getWert(JVDIdentifier("/B", {1, 1})), "a");
+  EXPECT_EQ(andererBlock.getWert(JVDIdentifier("/A/K", {1, 1})), "");
 
   // A change makes the map of the packed values and keeps them all.
   gepackt.addWert(JVDIdentifier("/B", {1, 1}), "neu");
