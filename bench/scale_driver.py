@@ -8,7 +8,9 @@ the peak resident memory of each, and between sizes the slopes per block and the
 --instructions (the default) both programs run once under callgrind on 1 and 1 000 blocks and the
 instructions per block are (N=1000 - N=1) / 999.
 
-Usage: bench/scale_driver.py [--tesk PATH] [--runs K] [--large] [--no-instructions] [--sizes ...]
+Usage: bench/scale_driver.py [--tesk PATH...] [--runs K] [--large] [--no-instructions] [--sizes N...]
+Several --tesk programs (an older build and this one) run in the same turns, so that their
+figures are taken under the same load.
 """
 import argparse
 import os
@@ -87,68 +89,80 @@ def instructions(argv, folder):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    p.add_argument("--tesk", default=os.path.join(SOURCE, "build/host/tesk/tesk"))
+    p.add_argument("--tesk", nargs="+", default=[os.path.join(SOURCE, "build/host/tesk/tesk")],
+                   help="one or more tesk programs (an older build beside this one, say); all run in turn")
     p.add_argument("--runs", type=int, default=7, help="runs of each program per size (default 7)")
     p.add_argument("--sizes", type=int, nargs="+", default=[1, 100, 1000, 10000])
-    p.add_argument("--large", action="store_true", help="also 100 000 blocks (about a minute per run pair)")
+    p.add_argument("--large", action="store_true", help="also 100 000 blocks (about half a minute per run)")
     p.add_argument("--no-instructions", action="store_true", help="skip the callgrind runs")
     a = p.parse_args()
     sizes = sorted(set(a.sizes + ([100000] if a.large else [])))
+    programs = a.tesk + ["xmllint"]
     parts = transfer_parts()
     with tempfile.TemporaryDirectory(prefix="tesk_scale.") as folder:
         schema = stage_schemas(folder)
-        rows = {}
+
+        def argv(program, doc):
+            if program == "xmllint":
+                return ["xmllint", "--stream", "--noout", "--schema", schema, doc]
+            return [program, "check", doc]
+
+        rows = {}  # (program, size) -> (median wall seconds, peak kilobytes)
         for n in sizes:
             doc = os.path.join(folder, "transfer_%d.xml" % n)
             write_transfer(doc, n, parts)
-            tesk = [a.tesk, "check", doc]
-            lint = ["xmllint", "--stream", "--noout", "--schema", schema, doc]
-            for argv in (tesk, lint):
-                if run(argv, folder)[1] != 0:
-                    sys.exit("%s does not accept %s" % (argv[0], doc))
-            t, x = [], []
-            for _ in range(a.runs):  # in turn, so that both see the same load
-                t.append(run(tesk, folder))
-                x.append(run(lint, folder))
-            rows[n] = (statistics.median(r[0] for r in t), max(r[2] for r in t),
-                       statistics.median(r[0] for r in x), max(r[2] for r in x))
+            for prog in programs:
+                if run(argv(prog, doc), folder)[1] != 0:
+                    sys.exit("%s does not accept %s" % (prog, doc))
+            runs = {prog: [] for prog in programs}
+            for _ in range(a.runs):  # in turn, so that all see the same load
+                for prog in programs:
+                    runs[prog].append(run(argv(prog, doc), folder))
+            for prog in programs:
+                rows[prog, n] = (statistics.median(r[0] for r in runs[prog]), max(r[2] for r in runs[prog]))
             os.remove(doc)
             print("  measured %d blocks" % n, file=sys.stderr)
 
-        print("tesk: %s, %d runs each, medians; peak RSS is the largest of the runs" % (a.tesk, a.runs))
-        print("| blocks | tesk check | xmllint | ratio | tesk peak RSS | xmllint peak RSS |")
-        print("|---|---|---|---|---|---|")
-        for n in sizes:
-            tw, tr, xw, xr = rows[n]
-            print("| %d | %.1f ms | %.1f ms | %.2f | %.1f MB | %.1f MB |" %
-                  (n, tw * 1e3, xw * 1e3, tw / xw, tr / 1024, xr / 1024))
-        print()
-        print("| slope | tesk per block | xmllint per block | ratio | tesk RSS per block | xmllint RSS per block |")
-        print("|---|---|---|---|---|---|")
-        for lo, hi in zip(sizes, sizes[1:]):
-            d = hi - lo
-            tw = (rows[hi][0] - rows[lo][0]) / d
-            xw = (rows[hi][2] - rows[lo][2]) / d
-            tr = (rows[hi][1] - rows[lo][1]) / d
-            xr = (rows[hi][3] - rows[lo][3]) / d
-            print("| %d -> %d | %.1f us | %.1f us | %s | %.2f KB | %.2f KB |" %
-                  (lo, hi, tw * 1e6, xw * 1e6, "%.2f" % (tw / xw) if xw > 0 else "-", tr, xr))
-
+        instr = {}  # (program, size) -> instructions
         if not a.no_instructions:
-            per = {}
             for n in (1, 1000):
                 doc = os.path.join(folder, "transfer_%d.xml" % n)
                 write_transfer(doc, n, parts)
-                per[n] = (instructions([a.tesk, "check", doc], folder),
-                          instructions(["xmllint", "--stream", "--noout", "--schema", schema, doc], folder))
+                for prog in programs:
+                    instr[prog, n] = instructions(argv(prog, doc), folder)
                 os.remove(doc)
-            ti = (per[1000][0] - per[1][0]) / 999
-            xi = (per[1000][1] - per[1][1]) / 999
+
+        x = "xmllint"
+        for prog in a.tesk:
+            print("tesk: %s; %d runs of each program in turn, medians; peak RSS is the largest of the runs" %
+                  (prog, a.runs))
+            print("| blocks | tesk check | xmllint | ratio | tesk peak RSS | xmllint peak RSS |")
+            print("|---|---|---|---|---|---|")
+            for n in sizes:
+                (tw, tr), (xw, xr) = rows[prog, n], rows[x, n]
+                print("| %d | %.1f ms | %.1f ms | %.2f | %.1f MB | %.1f MB |" %
+                      (n, tw * 1e3, xw * 1e3, tw / xw, tr / 1024, xr / 1024))
             print()
-            print("| instructions (callgrind) | tesk check | xmllint | ratio |")
-            print("|---|---|---|---|")
-            print("| 1 block, whole process | %.2f M | %.2f M | %.2f |" % (per[1][0] / 1e6, per[1][1] / 1e6, per[1][0] / per[1][1]))
-            print("| per block, (N=1000 - N=1) / 999 | %.1f k | %.1f k | %.2f |" % (ti / 1e3, xi / 1e3, ti / xi))
+            print("| slope | tesk per block | xmllint per block | ratio | tesk RSS per block | xmllint RSS per block |")
+            print("|---|---|---|---|---|---|")
+            for lo, hi in zip(sizes, sizes[1:]):
+                d = hi - lo
+                tw = (rows[prog, hi][0] - rows[prog, lo][0]) / d
+                xw = (rows[x, hi][0] - rows[x, lo][0]) / d
+                tr = (rows[prog, hi][1] - rows[prog, lo][1]) / d
+                xr = (rows[x, hi][1] - rows[x, lo][1]) / d
+                print("| %d -> %d | %.1f us | %.1f us | %s | %.2f KB | %.2f KB |" %
+                      (lo, hi, tw * 1e6, xw * 1e6, "%.2f" % (tw / xw) if xw > 0 else "-", tr, xr))
+            if instr:
+                ti = (instr[prog, 1000] - instr[prog, 1]) / 999
+                xi = (instr[x, 1000] - instr[x, 1]) / 999
+                print()
+                print("| instructions (callgrind) | tesk check | xmllint | ratio |")
+                print("|---|---|---|---|")
+                print("| 1 block, whole process | %.2f M | %.2f M | %.2f |" %
+                      (instr[prog, 1] / 1e6, instr[x, 1] / 1e6, instr[prog, 1] / instr[x, 1]))
+                print("| per block, (N=1000 - N=1) / 999 | %.1f k | %.1f k | %.2f |" % (ti / 1e3, xi / 1e3, ti / xi))
+            print()
 
 
 if __name__ == "__main__":
