@@ -14,6 +14,7 @@
 #include "formats/FeldWertKontext.h"
 #include "formats/FormatDefinitionString.h"
 #include "formats/IFormatDefinition.h"
+#include "util/SpareVector.h"
 #include "values/StringUtil.h"
 
 namespace pellorrules_49_0 {
@@ -235,17 +236,18 @@ void CheckCommand::formalCheck(const RelevantSet* relevant, IErgebnis& ergebnis)
   }
   const RuntimeDataModel::IdentifierSetsByName* scopeByName = relevant == nullptr ? nullptr : &grouping;
 
-  PendingValues pending;
-  pending.reserve(32);
+  // The list keeps its room on the thread for the next check: every block of a transfer makes one.
+  vemo::util::SpareVector<PendingValue> pending;
+  pending->reserve(32);
   {
     FeldWerteIteratorWrapper werte(&logger.getLogger(), payload->iterator());
     while (werte.isValid()) {
-      checkOccurrence(werte, scopeByName, pending, ergebnis);
+      checkOccurrence(werte, scopeByName, *pending, ergebnis);
       werte.next();
     }
   }
 
-  storePendingValues(pending, scopeByName);
+  storePendingValues(*pending, scopeByName);
   daten.indexValues();
 
   // An unknown occurrence that is both selected and in the payload is recorded twice; it is

@@ -30,8 +30,21 @@ JVDDaten::JVDDaten(const JVDDaten& other, OhneWerte)
 
 JVDDaten::~JVDDaten() = default;
 
+JVDDaten::Werte& JVDDaten::karte() {
+  if (!gepackt_.empty()) {
+    werte_ = gepackt_.alsKarte();
+    gepackt_ = JVDGepackteWerte();
+  }
+  return werte_;
+}
+
 std::string JVDDaten::getWert(const pellorrules_49_0::IIdentifier& id) {
-  const auto it = werte_.find(JVDIdentifierTeile(checkedLookupKey(id)));
+  const JVDIdentifierTeile teile(checkedLookupKey(id));
+  if (!gepackt_.empty()) {
+    const std::size_t i = gepackt_.find(teile);
+    return i == gepackt_.size() ? std::string() : std::string(gepackt_.wert(i));
+  }
+  const auto it = werte_.find(teile);
   return it == werte_.end() ? std::string() : it->second;
 }
 
@@ -45,28 +58,39 @@ std::string JVDDaten::getPfad(const pellorrules_49_0::IIdentifier* id) {
   return id == nullptr ? std::string() : getPfad(*id);
 }
 
-pellorrules_49_0::IDatenIterator* JVDDaten::iterator() { return new JVDDatenIterator(werte_); }
-
-void JVDDaten::addWert(const pellorrules_49_0::IIdentifier& id, std::string value) {
-  werte_.insert_or_assign(JVDIdentifier(id), std::move(value));
+pellorrules_49_0::IDatenIterator* JVDDaten::iterator() {
+  return gepackt_.empty() ? new JVDDatenIterator(werte_) : new JVDDatenIterator(gepackt_);
 }
 
-vemo::plugin2::iface::IPrintDatenIterator* JVDDaten::printIterator() { return new JVDDatenIterator(werte_); }
+void JVDDaten::addWert(const pellorrules_49_0::IIdentifier& id, std::string value) {
+  JVDIdentifier key(id);
+  karte().insert_or_assign(std::move(key), std::move(value));
+}
+
+vemo::plugin2::iface::IPrintDatenIterator* JVDDaten::printIterator() {
+  return gepackt_.empty() ? new JVDDatenIterator(werte_) : new JVDDatenIterator(gepackt_);
+}
 
 const std::vector<std::string>& JVDDaten::getZusatzInfo() { return zusatzInfo_; }
 
 void JVDDaten::addZusatzInfo(const std::string& text) { zusatzInfo_.push_back(text); }
 
 bool JVDDaten::hasWert(const pellorrules_49_0::IIdentifier& id) const {
-  return werte_.find(JVDIdentifierTeile(checkedLookupKey(id))) != werte_.end();
+  const JVDIdentifierTeile teile(checkedLookupKey(id));
+  if (!gepackt_.empty()) return gepackt_.find(teile) != gepackt_.size();
+  return werte_.find(teile) != werte_.end();
 }
 
 bool JVDDaten::insertWert(const pellorrules_49_0::IIdentifier& id, const std::string& value) {
-  return werte_.emplace(JVDIdentifier(id), value).second;
+  JVDIdentifier key(id);
+  return karte().emplace(std::move(key), value).second;
 }
 
 bool JVDDaten::operator==(const JVDDaten& other) const {
-  return werte_ == other.werte_ && blockPfad_ == other.blockPfad_ && ticket_ == other.ticket_ &&
+  Werte hier, dort;
+  const Werte& a = gepackt_.empty() ? werte_ : (hier = gepackt_.alsKarte());
+  const Werte& b = other.gepackt_.empty() ? other.werte_ : (dort = other.gepackt_.alsKarte());
+  return a == b && blockPfad_ == other.blockPfad_ && ticket_ == other.ticket_ &&
          headerVersion_ == other.headerVersion_ && nutzdatenVersion_ == other.nutzdatenVersion_ &&
          nutzdatenArt_ == other.nutzdatenArt_ && empfaengerId_ == other.empfaengerId_ &&
          empfaenger_ == other.empfaenger_ && produktName_ == other.produktName_ &&
@@ -75,8 +99,9 @@ bool JVDDaten::operator==(const JVDDaten& other) const {
 
 void JVDDaten::dump() {
   if (!isLogLevelEnabled(1)) return;
-  logLine(1, "JVDDaten  Nutzdaten mit " + toString(static_cast<unsigned long>(werte_.size())) + " Feldern.");
-  for (const auto& [id, wert] : werte_) {
+  const Werte& werte = karte();
+  logLine(1, "JVDDaten  Nutzdaten mit " + toString(static_cast<unsigned long>(werte.size())) + " Feldern.");
+  for (const auto& [id, wert] : werte) {
     (void)wert;
     std::string indices;
     for (const int index : id.getIndices()) indices += (indices.empty() ? "" : ", ") + toString(index);
@@ -93,6 +118,43 @@ void JVDNutzdatenListe::dump() {
     logLine(1, "JVDNutzdatenListe  - " + toString(static_cast<unsigned long>(i + 1)) + ". Nutzdatensatz:");
     bloecke_[i]->dump();
   }
+}
+
+namespace {
+
+// The walk over packed values keeps an empty map position: past the end it throws what a walk
+// over a map throws there.
+const JVDDaten::Werte& keineWerte() {
+  static const JVDDaten::Werte leer;
+  return leer;
+}
+
+}  // namespace
+
+JVDDatenIterator::JVDDatenIterator(const JVDGepackteWerte& werte) : position_(keineWerte()), gepackt_(&werte) {}
+
+void JVDDatenIterator::next() {
+  if (gepackt_ == nullptr)
+    position_.advance();
+  else if (stelle_ < gepackt_->size())
+    ++stelle_;
+}
+
+const JVDIdentifier& JVDDatenIterator::aktuell() {
+  if (gepackt_ == nullptr) return position_.current().first;
+  if (stelle_ >= gepackt_->size()) return position_.current().first;  // throws
+  if (gesetzt_ != stelle_) {
+    identifier_.setze(gepackt_->name(stelle_), gepackt_->indices(stelle_), gepackt_->indexAnzahl(stelle_),
+                      gepackt_->usb(stelle_));
+    gesetzt_ = stelle_;
+  }
+  return identifier_;
+}
+
+std::string JVDDatenIterator::getWert() {
+  if (gepackt_ == nullptr) return position_.current().second;
+  if (stelle_ >= gepackt_->size()) return position_.current().second;  // throws
+  return std::string(gepackt_->wert(stelle_));
 }
 
 JVDDaten& JVDNutzdatenListe::at(std::size_t position) const {

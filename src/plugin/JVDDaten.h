@@ -11,6 +11,7 @@
 
 #include "engine/iface/Interfaces.h"
 #include "plugin/JVDDoviDaten.h"
+#include "plugin/JVDGepackteWerte.h"
 #include "plugin/JVDIdentifier.h"
 #include "plugin/iface/INutzdaten.h"
 
@@ -76,13 +77,25 @@ class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::I
   bool hasWert(const pellorrules_49_0::IIdentifier& id) const;
   // Stores the value only when the occurrence has none; true when it stored it.
   bool insertWert(const pellorrules_49_0::IIdentifier& id, const std::string& value);
-  const Werte& getWerte() const { return werte_; }
+  // The values as a map; packed values are turned into one first.
+  const Werte& getWerte() { return karte(); }
+  std::size_t getWertAnzahl() const { return gepackt_.empty() ? werte_.size() : gepackt_.size(); }
   // The print preparation renumbers occurrences and puts the renumbered map in place.
-  void replaceWerte(Werte werte) { werte_ = std::move(werte); }
+  void replaceWerte(Werte werte) {
+    gepackt_.clear();
+    werte_ = std::move(werte);
+  }
+  // Puts values in place that are held packed (made by JVDGepackteWerte::geordnet): the block
+  // answers lookups and walks from them, and makes its map only when it is changed or asked for
+  // the map.
+  void replaceWerte(JVDGepackteWerte werte) {
+    werte_.clear();
+    gepackt_ = std::move(werte);
+  }
   // Hands the values over, leaving none.
   Werte takeWerte() {
     Werte werte;
-    werte.swap(werte_);
+    werte.swap(karte());
     return werte;
   }
 
@@ -110,24 +123,37 @@ class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::I
   std::string datenLieferant_;
   std::vector<std::string> zusatzInfo_;
   std::string anhaengeVersion_;
+  // The values are in one of the two: packed as read (gepackt_ not empty) or in the map.
+  Werte& karte();
+
   Werte werte_;
+  JVDGepackteWerte gepackt_;
   JVDDoviDaten dovi_;
 };
 
 // The runtime's and the print engine's walk over the values of one block.
+// Over packed values the current identifier is one the walk keeps and sets at each step: it is
+// valid until the next step.
 class JVDDatenIterator : public pellorrules_49_0::IDatenIterator, public vemo::plugin2::iface::IPrintDatenIterator {
  public:
   explicit JVDDatenIterator(const JVDDaten::Werte& werte) : position_(werte) {}
+  explicit JVDDatenIterator(const JVDGepackteWerte& werte);
   ~JVDDatenIterator() override = default;
-  bool isValid() override { return position_.valid(); }
-  void next() override { position_.advance(); }
+  bool isValid() override { return gepackt_ != nullptr ? stelle_ < gepackt_->size() : position_.valid(); }
+  void next() override;
   // Past the end these throw std::out_of_range.
-  const pellorrules_49_0::IIdentifier& getIdentifier() override { return position_.current().first; }
-  std::string getWert() override { return position_.current().second; }
-  const vemo::plugin2::iface::IPrintIdentifier& getPrintIdentifier() override { return position_.current().first; }
+  const pellorrules_49_0::IIdentifier& getIdentifier() override { return aktuell(); }
+  std::string getWert() override;
+  const vemo::plugin2::iface::IPrintIdentifier& getPrintIdentifier() override { return aktuell(); }
 
  private:
+  const JVDIdentifier& aktuell();
+
   JVDWertePosition position_;
+  const JVDGepackteWerte* gepackt_ = nullptr;
+  std::size_t stelle_ = 0;
+  std::size_t gesetzt_ = static_cast<std::size_t>(-1);  // the position identifier_ was set for
+  JVDIdentifier identifier_;
 };
 
 // The blocks of one transfer in document order; owns them.

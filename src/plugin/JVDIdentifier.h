@@ -4,7 +4,9 @@
 // its receipt-reference entries, and reaches the runtime as IIdentifier and the host's print
 // engine as IPrintIdentifier.
 #include <map>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -47,6 +49,14 @@ class JVDIdentifier : public pellorrules_49_0::IIdentifier, public vemo::plugin2
   JVDIdentifier& operator=(const pellorrules_49_0::IIdentifier& other);
   JVDIdentifier& operator=(const JVDIdentifier& other);
   JVDIdentifier& operator=(JVDIdentifier&& other) noexcept;
+
+  // Takes the parts in place, in the room it has; not checked (a walk over packed values sets its
+  // current identifier so).
+  void setze(std::string_view name, const int* indices, std::size_t anzahl, int usb) {
+    name_.assign(name);
+    indices_.assign(indices, indices + anzahl);
+    usb_ = usb;
+  }
 
   const std::string& getName() const override { return name_; }
   const std::vector<int>& getIndices() const override { return indices_; }

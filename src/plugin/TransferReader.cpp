@@ -98,60 +98,27 @@ void setzeHeader(JVDDaten& block, const xml::XmlResultSet& header) {
   for (const std::string& info : header.getValues(kZusatzInfo)) block.addZusatzInfo(info);
 }
 
-// The values of a payload read beside the parse, packed in the order read: all names and texts in
-// one string, all indices in one list. Until the parse ends the values of every payload are held at
-// once; packed they take three allocations a payload, and the block's own map is built only after
-// its sub-result is released, in the room that frees, so the map's many small nodes are not strewn
-// among the result set's.
+// The values of a payload read beside the parse, packed in the order read, their names kept once
+// for all payloads of the transfer. Until the parse ends the values of every payload are held at
+// once; packed they take three allocations a payload, and the block takes them packed too,
+// sorted and in room of exactly their size.
 class GepackteWerte : public pellorrules_49_0::IDaten {
  public:
+  GepackteWerte() = default;
+  explicit GepackteWerte(std::shared_ptr<JVDNamen> namen) : werte_(std::move(namen)) {}
   // Only values are taken in: there is nothing to read back.
   std::string getWert(const pellorrules_49_0::IIdentifier&) override { return std::string(); }
   std::string getPfad(const pellorrules_49_0::IIdentifier&) override { return std::string(); }
   pellorrules_49_0::IDatenIterator* iterator() override { return nullptr; }
   void addWert(const pellorrules_49_0::IIdentifier& id, std::string value) override {
-    const std::string& name = id.getName();
-    const std::vector<int>& indices = id.getIndices();
-    eintraege_.push_back(Eintrag{static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(value.size()),
-                                 static_cast<std::uint32_t>(indices.size()), id.getUsb()});
-    texte_ += name;
-    texte_ += value;
-    indices_.insert(indices_.end(), indices.begin(), indices.end());
+    werte_.add(id.getName(), id.getIndices(), id.getUsb(), value);
   }
-  void clear() {
-    eintraege_.clear();
-    texte_.clear();
-    indices_.clear();
-  }
-  // Stored in the order read, a later value of an occurrence over an earlier one.
-  JVDDaten::Werte werte() const {
-    JVDDaten::Werte werte;
-    std::size_t text = 0;
-    std::size_t index = 0;
-    for (const Eintrag& e : eintraege_) {
-      std::string name = texte_.substr(text, e.name);
-      std::string value = texte_.substr(text + e.name, e.wert);
-      std::vector<int> indices(indices_.begin() + static_cast<std::ptrdiff_t>(index),
-                               indices_.begin() + static_cast<std::ptrdiff_t>(index + e.indices));
-      werte.insert_or_assign(JVDIdentifier(std::move(name), std::move(indices), e.usb), std::move(value));
-      text += static_cast<std::size_t>(e.name) + e.wert;
-      index += e.indices;
-    }
-    return werte;
-  }
+  void clear() { werte_.clear(); }
+  // In identifier order, a later value of an occurrence over an earlier one.
+  JVDGepackteWerte werte() const { return werte_.geordnet(); }
 
  private:
-  // Lengths within the document, which is below 4 GiB; a name is at most the deepest nesting of
-  // the longest element names, an index list one index a level.
-  struct Eintrag {
-    std::uint32_t name;
-    std::uint32_t wert;
-    std::uint32_t indices;
-    int usb;
-  };
-  std::vector<Eintrag> eintraege_;
-  std::string texte_;
-  std::vector<int> indices_;
+  JVDGepackteWerte werte_;
 };
 
 // A block's payload read from the events of the transfer document's parse, beside it, so that the
@@ -416,7 +383,8 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   }
 
   pellorrules_49_0::ZXMLEventReader leser_;
-  GepackteWerte ziel_;  // the values of the payload at hand, copied to its VorabGelesen at its end
+  // The values of the payload at hand, copied to its VorabGelesen at its end.
+  GepackteWerte ziel_{std::make_shared<JVDNamen>()};
   VorabLogger logger_;
   const char* text_;
   std::vector<std::unique_ptr<VorabGelesen>> gelesen_;

@@ -100,18 +100,18 @@ int RuntimeController::unboundFieldState(const FieldReference& reference, const 
 // --- bound occurrences -------------------------------------------------------------------------
 
 RuntimeController::BoundOccurrence* RuntimeController::growBound(std::size_t index) {
-  bound.resize(std::max<std::size_t>(index + 1, static_cast<std::size_t>(fixedSlotCount())));
+  bound->resize(std::max<std::size_t>(index + 1, static_cast<std::size_t>(fixedSlotCount())));
   // At most one value entry per slot: reserved here, the list does not move while a run reads.
-  boundValueList.reserve(bound.size());
-  return &bound[index];
+  boundValueList->reserve(bound->size());
+  return &(*bound)[index];
 }
 
 RuntimeController::BoundValues& RuntimeController::boundValues(BoundOccurrence& entry) {
   if (entry.values < 0) {
-    entry.values = static_cast<int>(boundValueList.size());
-    boundValueList.emplace_back();
+    entry.values = static_cast<int>(boundValueList->size());
+    boundValueList->emplace_back();
   }
-  return boundValueList[static_cast<std::size_t>(entry.values)];
+  return (*boundValueList)[static_cast<std::size_t>(entry.values)];
 }
 
 bool RuntimeController::askCanExist(BoundOccurrence& entry, const FieldReference& reference, bool consultMetadata) {
@@ -123,7 +123,7 @@ bool RuntimeController::askCanExist(BoundOccurrence& entry, const FieldReference
 bool RuntimeController::askHasValue(BoundOccurrence& entry, const FieldReference& reference) {
   // A non-empty text was found among the values; an empty one may be a stored empty value.
   if (entry.values >= 0) {
-    const BoundValues& v = boundValueList[static_cast<std::size_t>(entry.values)];
+    const BoundValues& v = (*boundValueList)[static_cast<std::size_t>(entry.values)];
     if (v.text && !v.text->getText().empty()) return (entry.hasValue = 1) != 0;
   }
   // The record is kept for the text: one lookup serves both questions.

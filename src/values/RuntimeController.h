@@ -27,6 +27,7 @@
 #include "engine/RuntimeDataModel.h"
 #include "engine/ValidationLogger.h"
 #include "platform/Visibility.h"
+#include "util/SpareVector.h"
 #include "values/IterationState.h"
 #include "values/JVDDate.h"
 #include "values/JVDRationalNumber.h"
@@ -375,7 +376,7 @@ class RuntimeController {
     const int slot = reference.getFixedSlot();
     if (slot < 0) return nullptr;
     const auto index = static_cast<std::size_t>(slot);
-    return index < bound.size() ? &bound[index] : growBound(index);
+    return index < bound->size() ? &(*bound)[index] : growBound(index);
   }
   int unboundFieldState(const FieldReference& reference, const IterationState& state, bool consultMetadata) const;
   BoundOccurrence* growBound(std::size_t index);
@@ -394,8 +395,8 @@ class RuntimeController {
   void learnFormat(BoundOccurrence& entry, const FieldReference& reference);
   std::optional<bool> boundNurMinusVorzeichen(BoundOccurrence& entry, const FieldReference& reference);
   void forgetBoundOccurrences() {
-    bound.clear();
-    boundValueList.clear();
+    bound->clear();
+    boundValueList->clear();
   }
 
   // The steps of occurrenceExists under a given state and reference (shared with occurrenceMissing).
@@ -412,9 +413,10 @@ class RuntimeController {
   ActiveIndexSet activeIndexSet;
   boost::posix_time::ptime referenceTime;
   const SlotFormats* slotFormats = nullptr;
-  // By slot number of the bound references; sized on first use.
-  std::vector<BoundOccurrence> bound;
-  std::vector<BoundValues> boundValueList;
+  // By slot number of the bound references; sized on first use. Both lists keep their room on the
+  // thread for the next run: every block of a transfer makes them anew, of the same size.
+  vemo::util::SpareVector<BoundOccurrence> bound;
+  vemo::util::SpareVector<BoundValues> boundValueList;
 };
 
 }  // namespace pellorrules_49_0

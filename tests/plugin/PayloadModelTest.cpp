@@ -232,3 +232,80 @@ TEST_F(PayloadModelTest, DeclarationHeaderGetters) {
 }
 
 }  // namespace
+
+namespace {
+
+using vemo::jvd2::JVDGepackteWerte;
+
+struct GelesenerWert {
+  std::string name;
+  std::vector<int> indices;
+  int usb;
+  std::string wert;
+};
+
+// Values in the order read: a repeated occurrence (the later counts), names that begin alike,
+// other usb numbers, index lists of other lengths and values, an empty value.
+const std::vector<GelesenerWert> kGelesen = {
+    {"/A/Kz", {1, 2}, -2, "erst"}, {"/A/K", {1, 1}, -2, "k"},     {"/A/Kz", {1, 10}, -2, "zehn"},
+    {"/A/Kz", {1, 2, 1}, -2, "d"}, {"/A/Kz", {1, 2}, 0, "usb0"},  {"/A/Kz", {1, 2}, 3, "usb3"},
+    {"/A/Kz", {1, 2}, -2, "zweit"}, {"/A/Kza", {1, 1}, -2, ""},    {"/0", {2, 1}, -2, "null"},
+    {"/A/K", {1, 1}, -2, "k2"},
+};
+
+TEST_F(PayloadModelTest, PackedValuesAnswerAsTheMapOfTheSameValues) {
+  // The names are shared with another block that numbered them first, against their order.
+  const auto namen = std::make_shared<vemo::jvd2::JVDNamen>();
+  JVDGepackteWerte anderer(namen);
+  for (const char* name : {"/A/Kza", "/B", "/A/Kz", "/0"}) anderer.add(name, {1, 1}, -2, "a");
+  JVDGepackteWerte roh(namen);
+  JVDDaten karte;
+  for (const GelesenerWert& w : kGelesen) {
+    roh.add(w.name, w.indices, w.usb, w.wert);
+    karte.addWert(JVDIdentifier(w.name, w.indices, w.usb), w.wert);
+  }
+  JVDDaten gepackt;
+  gepackt.replaceWerte(roh.geordnet());
+  EXPECT_EQ(gepackt.getWertAnzahl(), karte.getWertAnzahl());
+
+  const std::unique_ptr<pellorrules_49_0::IDatenIterator> a(gepackt.iterator()), b(karte.iterator());
+  for (; b->isValid(); a->next(), b->next()) {
+    ASSERT_TRUE(a->isValid());
+    EXPECT_EQ(a->getIdentifier().getName(), b->getIdentifier().getName());
+    EXPECT_EQ(a->getIdentifier().getIndices(), b->getIdentifier().getIndices());
+    EXPECT_EQ(a->getIdentifier().getUsb(), b->getIdentifier().getUsb());
+    EXPECT_EQ(a->getWert(), b->getWert());
+  }
+  EXPECT_FALSE(a->isValid());
+  EXPECT_THROW(a->getIdentifier(), std::out_of_range);
+  EXPECT_THROW(a->getWert(), std::out_of_range);
+
+  std::vector<JVDIdentifier> gefragt = {JVDIdentifier("/A/Kz", {1, 3}), JVDIdentifier("/A/Kz", {1}),
+                                        JVDIdentifier("/A/Kz", {1, 2}, 1), JVDIdentifier("/B", {1, 1}),
+                                        JVDIdentifier("/", {1, 1})};
+  for (const GelesenerWert& w : kGelesen) gefragt.emplace_back(w.name, w.indices, w.usb);
+  for (const JVDIdentifier& id : gefragt) {
+    EXPECT_EQ(gepackt.getWert(id), karte.getWert(id)) << id.getName();
+    EXPECT_EQ(gepackt.hasWert(id), karte.hasWert(id)) << id.getName();
+  }
+  EXPECT_TRUE(gepackt == karte);
+
+  JVDDaten andererBlock;
+  andererBlock.replaceWerte(anderer.geordnet());
+  EXPECT_EQ(andererBlock.getWert(JVDIdentifier("/B", {1, 1})), "a");
+  EXPECT_EQ(andererBlock.getWert(JVDIdentifier("/A/K", {1, 1})), "");
+
+  // A change makes the map of the packed values and keeps them all.
+  gepackt.addWert(JVDIdentifier("/B", {1, 1}), "neu");
+  karte.addWert(JVDIdentifier("/B", {1, 1}), "neu");
+  EXPECT_EQ(gepackt.getWerte(), karte.getWerte());
+}
+
+TEST_F(PayloadModelTest, PackingRefusesAnEmptyIndexListAsTheIdentifierDoes) {
+  JVDGepackteWerte roh;
+  roh.add("/A", {1, 1}, -2, "x");
+  roh.add("/B", {}, -2, "y");
+  EXPECT_THROW(roh.geordnet(), std::invalid_argument);
+}
+
+}  // namespace

@@ -116,7 +116,7 @@ TEST_F(TransferReadTest, ThreeGoodBlocks) {
 
   const JVDDaten& c = liste()->at(2);
   EXPECT_EQ(c.getBlockPfad(), "/Pellor[1]/DatenTeil[1]/Nutzdatenblock[3]/Nutzdaten[1]");
-  EXPECT_EQ(c.getWerte().size(), 2u);
+  EXPECT_EQ(c.getWertAnzahl(), 2u);
   EXPECT_TRUE(c.getDoviDaten().isEmpty());  // the plain read keeps no receipt-reference data
 
   ASSERT_TRUE(request->hatDatenTeilPosition());

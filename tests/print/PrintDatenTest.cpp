@@ -106,7 +106,7 @@ class Reihenfolge : public ::testing::Test {
     }
   }
   // Text of every occurrence by its new position.
-  std::vector<std::string> texte() const {
+  std::vector<std::string> texte() {
     std::vector<std::string> folge;
     for (const auto& [kennung, wert] : block.getWerte()) {
       if (kennung.getName() == "/D/Gruppe/Text") {

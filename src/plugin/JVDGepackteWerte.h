@@ -1,0 +1,79 @@
+#pragma once
+// The values of one block held packed: all texts in one string, all indices in one list, the
+// names once for all blocks of a transfer, and one small entry per value that says where its parts
+// lie. A block read from a transfer keeps its values so from the read to the check, in a few
+// allocations instead of a map node, a name and an index list per value.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "plugin/JVDIdentifier.h"
+
+namespace vemo::jvd2 {
+
+// The names of the values of the blocks of one transfer, each kept once under a number. Names
+// are added only while the transfer is read, by the one thread that reads it; the blocks that
+// share them afterwards only read them.
+class JVDNamen {
+ public:
+  std::uint32_t nummer(const std::string& name);
+  const std::string& name(std::uint32_t nummer) const { return *namen_[nummer]; }
+
+ private:
+  std::unordered_map<std::string, std::uint32_t> nummern_;
+  std::vector<const std::string*> namen_;  // the keys of nummern_, which stay where they are
+};
+
+class JVDGepackteWerte {
+ public:
+  // With names of its own (made at the first value), or with the names shared by the blocks of
+  // one transfer.
+  JVDGepackteWerte() = default;
+  explicit JVDGepackteWerte(std::shared_ptr<JVDNamen> namen) : namen_(std::move(namen)) {}
+
+  // Appends a value in the order read; nothing is sorted or checked yet.
+  void add(const std::string& name, const std::vector<int>& indices, int usb, const std::string& wert);
+  void clear();
+  bool empty() const { return eintraege_.empty(); }
+  std::size_t size() const { return eintraege_.size(); }
+
+  // The values in identifier order (name, usb, indices, as JVDIdentifier orders them), of equal
+  // identifiers the one added last, in room of exactly their size. An empty index list throws
+  // std::invalid_argument, as making its JVDIdentifier does.
+  JVDGepackteWerte geordnet() const;
+  // In a store made by geordnet(): the position of the value of the identifier, size() for none.
+  std::size_t find(const JVDIdentifierTeile& id) const;
+  // The same values as a map.
+  JVDWerteMap alsKarte() const;
+
+  const std::string& name(std::size_t i) const { return namen_->name(eintraege_[i].name); }
+  std::string_view wert(std::size_t i) const { return {texte_.data() + eintraege_[i].text, eintraege_[i].wert}; }
+  const int* indices(std::size_t i) const { return indices_.data() + eintraege_[i].index; }
+  std::size_t indexAnzahl(std::size_t i) const { return eintraege_[i].indices; }
+  int usb(std::size_t i) const { return eintraege_[i].usb; }
+
+ private:
+  // Offsets and lengths within the document, which is below 4 GiB.
+  struct Eintrag {
+    std::uint32_t name;     // the name's number in namen_
+    std::uint32_t text;     // where the value starts in texte_
+    std::uint32_t wert;     // value length
+    std::uint32_t index;    // where the indices start in indices_
+    std::uint32_t indices;  // index count
+    int usb;
+  };
+  // Below 0, 0 or above 0, as JVDIdentifier::compare.
+  int compare(const Eintrag& a, const Eintrag& b) const;
+  int compare(const Eintrag& a, const JVDIdentifierTeile& b) const;
+
+  std::shared_ptr<JVDNamen> namen_;
+  std::vector<Eintrag> eintraege_;
+  std::string texte_;
+  std::vector<int> indices_;
+};
+
+}  // namespace vemo::jvd2
