@@ -135,14 +135,24 @@ case_schema_check() {
   [ "$status" = 2 ] || fail "exit $status for a schema violation"
   grep -q 'not valid against the schema' "$work/err" || fail "no schema message: $(<"$work/err")"
 }
-# A transfer may be larger than a payload may be (16 MiB): up to 256 MiB.
+# A transfer may be larger than a payload may be (16 MiB): check and read take up to 256 MiB, and
+# name it a transfer beyond.
 case_large_transfer() {
   document "" >"$work/transfer.xml"
   { printf '<!-- '; head -c $((17 * 1024 * 1024)) /dev/zero | tr '\0' x; printf ' -->\n'; } >>"$work/transfer.xml"
-  "$tesk" check "$work/transfer.xml" >"$work/out" 2>"$work/err"
-  status=$?
-  out=$(<"$work/out")
-  want_result 0 ok 0
+  for command in check read; do
+    "$tesk" "$command" "$work/transfer.xml" >"$work/out" 2>"$work/err"
+    status=$?
+    out=$(<"$work/out")
+    want_result 0 ok 0
+  done
+  truncate -s $((256 * 1024 * 1024 + 1)) "$work/transfer.xml"
+  for command in read check; do
+    "$tesk" "$command" "$work/transfer.xml" >"$work/out" 2>"$work/err"
+    [ $? = 2 ] || fail "$command: a transfer over 256 MiB is not refused"
+    [ "$(<"$work/err")" = "tesk: $work/transfer.xml: the transfer document is larger than 256 MiB" ] ||
+      fail "$command: $(<"$work/err")"
+  done
 }
 case_usage_and_unreadable() {
   "$tesk" check --rules some "$data/block.xml" >/dev/null 2>&1
@@ -360,22 +370,6 @@ sys.exit(subprocess.run(sys.argv[1:], stdout=w, stderr=open(os.environ["ERR"], "
   # Every command's output takes the same way out.
   "$tesk" --help >/dev/full 2>"$work/err"
   [ $? = 2 ] || fail "--help >/dev/full: not exit status 2"
-}
-# read takes a transfer of up to 256 MiB, as check does, and names it so beyond.
-case_read_large_transfer() {
-  document "" >"$work/transfer.xml"
-  { printf '<!-- '; head -c $((17 * 1024 * 1024)) /dev/zero | tr '\0' x; printf ' -->\n'; } >>"$work/transfer.xml"
-  "$tesk" read "$work/transfer.xml" >"$work/out" 2>"$work/err"
-  status=$?
-  out=$(<"$work/out")
-  want_result 0 ok 0
-  truncate -s $((256 * 1024 * 1024 + 1)) "$work/transfer.xml"
-  for command in read check; do
-    "$tesk" "$command" "$work/transfer.xml" >"$work/out" 2>"$work/err"
-    [ $? = 2 ] || fail "$command: a transfer over 256 MiB is not refused"
-    [ "$(<"$work/err")" = "tesk: $work/transfer.xml: the transfer document is larger than 256 MiB" ] ||
-      fail "$command: $(<"$work/err")"
-  done
 }
 
 if ! declare -F "case_$name" >/dev/null; then
