@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build and test dependencies on a Debian 12 machine.
-# Idempotent: prints nothing and installs nothing when everything is present.
+# Idempotent: prints nothing and installs nothing when everything is present; otherwise it names
+# the packages it installs on stderr before the install, which may take minutes.
 set -euo pipefail
 
 packages=(
@@ -23,5 +24,6 @@ done
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
+echo "setup: installing ${missing[*]}" >&2
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
