@@ -1,6 +1,8 @@
 #include "plugin/TransferReader.h"
 
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <limits>
 #include <map>
 #include <optional>
@@ -87,15 +89,50 @@ std::string blockPfad(std::size_t n) {
   return pfad;
 }
 
-void setzeHeader(JVDDaten& block, const xml::XmlResultSet& header) {
-  block.setHeaderVersion(header.getValue(kVersion));
-  block.setNutzdatenTicket(header.getValue(kTicket));
-  block.setEmpfaenger(header.getValue(kEmpfaenger));
-  block.setEmpfaengerId(header.getValue(kEmpfaengerId));
-  block.setProduktName(header.getValue(kProduktName));
-  block.setProduktVersion(header.getValue(kProduktVersion));
-  block.setDatenLieferant(header.getValue(kDatenLieferant));
-  for (const std::string& info : header.getValues(kZusatzInfo)) block.addZusatzInfo(info);
+// What a block's sub-result tells, taken from it as soon as the block's match is complete, so
+// that the sub-result need not be held until the parse ends: the number of its payloads, the first
+// one's range in the document and the header's values. A failure to decode a header value is kept
+// and raised when the block is built, where reading the header from the sub-result raised it.
+struct BlockKopf {
+  std::size_t nutzdatenAnzahl = 0;
+  bool hatNutzdaten = false;
+  const char* nutzdaten = nullptr;
+  std::size_t laenge = 0;
+  std::string version, ticket, empfaenger, empfaengerId, produktName, produktVersion, datenLieferant;
+  std::vector<std::string> zusatzInfo;
+  std::exception_ptr fehler;
+
+  static BlockKopf aus(const xml::XmlResultSet& block) {
+    BlockKopf kopf;
+    kopf.nutzdatenAnzahl = block.getValueCount(kNutzdaten);
+    kopf.hatNutzdaten = block.getRawValue(kNutzdaten, kopf.nutzdaten, kopf.laenge);
+    try {
+      const xml::XmlResultSet header = block.getSubResult(kHeader);
+      kopf.version = header.getValue(kVersion);
+      kopf.ticket = header.getValue(kTicket);
+      kopf.empfaenger = header.getValue(kEmpfaenger);
+      kopf.empfaengerId = header.getValue(kEmpfaengerId);
+      kopf.produktName = header.getValue(kProduktName);
+      kopf.produktVersion = header.getValue(kProduktVersion);
+      kopf.datenLieferant = header.getValue(kDatenLieferant);
+      kopf.zusatzInfo = header.getValues(kZusatzInfo);
+    } catch (const xml::XmlResultSet::ParseException&) {
+      kopf.fehler = std::current_exception();
+    }
+    return kopf;
+  }
+};
+
+void setzeHeader(JVDDaten& block, const BlockKopf& kopf) {
+  if (kopf.fehler) std::rethrow_exception(kopf.fehler);
+  block.setHeaderVersion(kopf.version);
+  block.setNutzdatenTicket(kopf.ticket);
+  block.setEmpfaenger(kopf.empfaenger);
+  block.setEmpfaengerId(kopf.empfaengerId);
+  block.setProduktName(kopf.produktName);
+  block.setProduktVersion(kopf.produktVersion);
+  block.setDatenLieferant(kopf.datenLieferant);
+  for (const std::string& info : kopf.zusatzInfo) block.addZusatzInfo(info);
 }
 
 // The values of a payload read beside the parse, packed in the order read, their names kept once
@@ -260,6 +297,21 @@ class NutzdatenMitleser : public xml::XmlReadTap {
       : leser_(reader), logger_(host), text_(text) {}
 
   std::vector<std::unique_ptr<VorabGelesen>>& gelesen() { return gelesen_; }
+  // The blocks' headers in document order, taken from the result set as each block ends; false
+  // when one could not be taken (out of memory).
+  std::vector<BlockKopf>& koepfe() { return koepfe_; }
+  bool alleKoepfe() const { return alleKoepfe_; }
+
+  bool takeSubResult(unsigned column, const xml::XmlResultSet& subResult) override {
+    if (column != kBlockSpalte || !alleKoepfe_) return false;
+    try {
+      koepfe_.push_back(BlockKopf::aus(subResult));
+      return true;
+    } catch (...) {
+      alleKoepfe_ = false;
+      return false;
+    }
+  }
 
   void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
                     const xercesc::Attributes& attrs) override {
@@ -388,6 +440,8 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   VorabLogger logger_;
   const char* text_;
   std::vector<std::unique_ptr<VorabGelesen>> gelesen_;
+  std::vector<BlockKopf> koepfe_;
+  bool alleKoepfe_ = true;
   VorabGelesen* aktuell_ = nullptr;
   bool lesend_ = false;  // the current payload is still being read
   std::vector<XMLSize_t> auswahl_;
@@ -419,10 +473,10 @@ int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::siz
                       const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung,
                       VorabGelesen* vorab);
 
-// The blocks' sub-results are released one by one as their blocks are built, and so is what was
-// read of each payload beside the parse: its values move into the block.
+// The blocks' headers are released one by one as their blocks are built, and so is what was read
+// of each payload beside the parse: its values move into the block.
 int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& request, const std::string& weitergabe,
-                    const pellorrules_49_0::IXMLReader* reader, bool erklaerung, std::vector<xml::XmlResultSet> bloecke,
+                    const pellorrules_49_0::IXMLReader* reader, bool erklaerung, std::vector<BlockKopf> bloecke,
                     std::vector<std::unique_ptr<VorabGelesen>> vorab) {
   if (bloecke.empty()) {
     logLine(iface::kLogError, "Kein Nutzdatenblock in den XML-Daten gefunden");
@@ -434,9 +488,9 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
   const std::size_t n = bloecke.size();
   std::size_t naechstesVorab = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    xml::XmlResultSet b = std::move(bloecke[i]);
-    bloecke[i] = xml::XmlResultSet();
-    if (b.getValueCount(kNutzdaten) > 1) {
+    BlockKopf b = std::move(bloecke[i]);
+    bloecke[i] = BlockKopf();
+    if (b.nutzdatenAnzahl > 1) {
       logLine(iface::kLogError,
               "Mehrere Nutzdaten-Elemente innerhalb des " + nummer(i + 1) + ". Nutzdatenblocks gefunden");
       return kMehrereNutzdaten;
@@ -446,16 +500,16 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
       block = std::make_unique<JVDZErklDaten>();
     else
       block = std::make_unique<JVDDaten>(blockPfad(i + 1));
-    setzeHeader(*block, b.getSubResult(kHeader));
+    setzeHeader(*block, b);
 
-    const char* nutzdaten = nullptr;
-    std::size_t laenge = 0;
-    if (!b.getRawValue(kNutzdaten, nutzdaten, laenge)) {
+    if (!b.hatNutzdaten) {
       logLine(iface::kLogError, "Kein Nutzdaten-Element innerhalb des " + nummer(i + 1) + ". Nutzdatenblock gefunden");
       return kUnlesbar;
     }
-    // The payload's range lies in the document: the sub-result is done with, its room goes to the values.
-    b = xml::XmlResultSet();
+    // The payload's range lies in the document: the header is done with, its room goes to the values.
+    const char* const nutzdaten = b.nutzdaten;
+    const std::size_t laenge = b.laenge;
+    b = BlockKopf();
     meldeFortschritt(fortschritt.get(), i, n);
     if (reader == nullptr) {
       logLine(iface::kLogError, "Kein JVD-Reader vorhanden");
@@ -499,7 +553,7 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
     return kUnlesbar;
   }
   try {
-    std::vector<xml::XmlResultSet> bloecke;
+    std::vector<BlockKopf> bloecke;
     std::vector<std::unique_ptr<VorabGelesen>> vorab;
     {
       // The document's result set lives only until the blocks' sub-results are taken from it.
@@ -510,7 +564,11 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
       const xml::XmlResultSet dokument =
           mitleser ? xml::readXmlResultSet(text.data(), text.size(), query, "UTF-8", *mitleser)
                    : xml::readXmlResultSet(text.data(), text.size(), query, std::string(), nullptr, "UTF-8");
-      if (mitleser) vorab = std::move(mitleser->gelesen());
+      if (mitleser) {
+        if (!mitleser->alleKoepfe()) throw std::bad_alloc();
+        vorab = std::move(mitleser->gelesen());
+        bloecke = std::move(mitleser->koepfe());
+      }
       if (dokument.hasError()) {
         logLine(iface::kLogError, "Fehler beim Lesen der XML-Daten: " + dokument.getErrorMessage());
         return kUnlesbar;
@@ -524,7 +582,10 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
       dokument.getRawValue(kDatenTeilSpalte, datenTeil, datenTeilLaenge);
       // The document is below 4 GiB (checked before reading), so is its data part.
       request.setDatenTeilPosition(datenTeil, static_cast<uint32_t>(datenTeilLaenge));
-      bloecke = dokument.getSubResults(kBlockSpalte);
+      // Without the read beside the parse the blocks' sub-results are all held until here.
+      if (!mitleser)
+        for (const xml::XmlResultSet& block : dokument.getSubResults(kBlockSpalte))
+          bloecke.push_back(BlockKopf::aus(block));
     }
     return leseBloecke(host, request, weitergabe, reader, erklaerung, std::move(bloecke), std::move(vorab));
   } catch (const xml::XmlResultSet::ParseException& e) {
