@@ -1,10 +1,11 @@
 #include "plugin/TransferReader.h"
 
+#include <array>
 #include <cstdint>
 #include <exception>
-#include <new>
 #include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -98,7 +99,10 @@ struct BlockKopf {
   bool hatNutzdaten = false;
   const char* nutzdaten = nullptr;
   std::size_t laenge = 0;
-  std::string version, ticket, empfaenger, empfaengerId, produktName, produktVersion, datenLieferant;
+  // The values of the header's columns kVersion to kDatenLieferant one after the other in one
+  // text, each ending where the next one starts.
+  std::string texte;
+  std::array<std::uint32_t, kZusatzInfo> enden{};
   std::vector<std::string> zusatzInfo;
   std::exception_ptr fehler;
 
@@ -108,30 +112,40 @@ struct BlockKopf {
     kopf.hatNutzdaten = block.getRawValue(kNutzdaten, kopf.nutzdaten, kopf.laenge);
     try {
       const xml::XmlResultSet header = block.getSubResult(kHeader);
-      kopf.version = header.getValue(kVersion);
-      kopf.ticket = header.getValue(kTicket);
-      kopf.empfaenger = header.getValue(kEmpfaenger);
-      kopf.empfaengerId = header.getValue(kEmpfaengerId);
-      kopf.produktName = header.getValue(kProduktName);
-      kopf.produktVersion = header.getValue(kProduktVersion);
-      kopf.datenLieferant = header.getValue(kDatenLieferant);
+      std::array<std::string, kZusatzInfo> werte;
+      std::size_t laenge = 0;
+      for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte) {
+        werte[spalte] = header.getValue(spalte);
+        laenge += werte[spalte].size();
+      }
       kopf.zusatzInfo = header.getValues(kZusatzInfo);
+      kopf.texte.reserve(laenge);
+      for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte) {
+        kopf.texte += werte[spalte];
+        // Within the document, which is below 4 GiB.
+        kopf.enden[spalte] = static_cast<std::uint32_t>(kopf.texte.size());
+      }
     } catch (const xml::XmlResultSet::ParseException&) {
       kopf.fehler = std::current_exception();
     }
     return kopf;
   }
+
+  std::string wert(HeaderSpalte spalte) const {
+    const std::uint32_t anfang = spalte == kVersion ? 0 : enden[spalte - 1];
+    return texte.substr(anfang, enden[spalte] - anfang);
+  }
 };
 
 void setzeHeader(JVDDaten& block, const BlockKopf& kopf) {
   if (kopf.fehler) std::rethrow_exception(kopf.fehler);
-  block.setHeaderVersion(kopf.version);
-  block.setNutzdatenTicket(kopf.ticket);
-  block.setEmpfaenger(kopf.empfaenger);
-  block.setEmpfaengerId(kopf.empfaengerId);
-  block.setProduktName(kopf.produktName);
-  block.setProduktVersion(kopf.produktVersion);
-  block.setDatenLieferant(kopf.datenLieferant);
+  block.setHeaderVersion(kopf.wert(kVersion));
+  block.setNutzdatenTicket(kopf.wert(kTicket));
+  block.setEmpfaenger(kopf.wert(kEmpfaenger));
+  block.setEmpfaengerId(kopf.wert(kEmpfaengerId));
+  block.setProduktName(kopf.wert(kProduktName));
+  block.setProduktVersion(kopf.wert(kProduktVersion));
+  block.setDatenLieferant(kopf.wert(kDatenLieferant));
   for (const std::string& info : kopf.zusatzInfo) block.addZusatzInfo(info);
 }
 
