@@ -150,12 +150,11 @@ void setzeHeader(JVDDaten& block, const BlockKopf& kopf) {
 }
 
 // The values of a payload read beside the parse, packed in the order read, their names kept once
-// for all payloads of the transfer. Until the parse ends the values of every payload are held at
-// once; packed they take three allocations a payload, and the block takes them packed too,
-// sorted and in room of exactly their size.
+// for all payloads of the transfer. One of these takes the values of every payload in turn; at a
+// payload's end they are sorted into room of exactly their size (three allocations), kept so until
+// the parse ends and then taken by the block as they are.
 class GepackteWerte : public pellorrules_49_0::IDaten {
  public:
-  GepackteWerte() = default;
   explicit GepackteWerte(std::shared_ptr<JVDNamen> namen) : werte_(std::move(namen)) {}
   // Only values are taken in: there is nothing to read back.
   std::string getWert(const pellorrules_49_0::IIdentifier&) override { return std::string(); }
@@ -166,7 +165,7 @@ class GepackteWerte : public pellorrules_49_0::IDaten {
   }
   void clear() { werte_.clear(); }
   // In identifier order, a later value of an occurrence over an earlier one.
-  JVDGepackteWerte werte() const { return werte_.geordnet(); }
+  JVDGepackteWerte geordnet() const { return werte_.geordnet(); }
 
  private:
   JVDGepackteWerte werte_;
@@ -178,15 +177,16 @@ class GepackteWerte : public pellorrules_49_0::IDaten {
 // around the payload's root element, no prefixed name (a prefix declared outside the payload would
 // be unknown to the text alone), no failure of the reader, no structural error and the debug switch
 // off. Every other payload is read from its text as before. Until the parse ends the values of all
-// payloads are held beside the whole result set, so a payload keeps no more than its values and
-// control texts here.
+// payloads are held, so a payload keeps no more than its values, sorted, and its control texts here.
 struct VorabGelesen {
   const char* anfang = nullptr;  // where the content of the "Nutzdaten" element starts
   bool brauchbar = true;
   std::size_t wurzeln = 0;  // elements directly in "Nutzdaten"
   bool wurzelZu = false;    // the root element has ended
   std::size_t pfadBytes = 0;
-  GepackteWerte werte;
+  JVDGepackteWerte werte;  // sorted
+  // A failure to sort the values, raised where the block takes them, as sorting them there raised it.
+  std::exception_ptr ordnungsFehler;
   JvdSteuerungsInformation steuerung;
   pellorrules_49_0::ZXMLErrorList fehler;
 };
@@ -402,7 +402,13 @@ class NutzdatenMitleser : public xml::XmlReadTap {
     if (lesend_) aktuell_->pfadBytes = leser_.pathBytes();
     if (logger_.debugAn) aktuell_->brauchbar = false;
     // Only a payload that can stand for its text keeps its values.
-    if (aktuell_->brauchbar) aktuell_->werte = ziel_;
+    if (aktuell_->brauchbar) {
+      try {
+        aktuell_->werte = ziel_.geordnet();
+      } catch (...) {
+        aktuell_->ordnungsFehler = std::current_exception();
+      }
+    }
     lesend_ = false;
     aktuell_ = nullptr;
   }
@@ -449,7 +455,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   }
 
   pellorrules_49_0::ZXMLEventReader leser_;
-  // The values of the payload at hand, copied to its VorabGelesen at its end.
+  // The values of the payload at hand, sorted into its VorabGelesen at its end.
   GepackteWerte ziel_{std::make_shared<JVDNamen>()};
   VorabLogger logger_;
   const char* text_;
@@ -633,7 +639,8 @@ int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::siz
     // The reader asks for its debug switch once more when it is done; with the switch on it lists
     // what it read, so the text is read again.
     if (vorab != nullptr && verwendbar(*vorab, nutzdaten, laenge) && !logger.isDebugEnabled()) {
-      block.replaceWerte(vorab->werte.werte());
+      if (vorab->ordnungsFehler) std::rethrow_exception(vorab->ordnungsFehler);
+      block.replaceWerte(std::move(vorab->werte));
       steuerung = vorab->steuerung;
     } else {
       pellorrules_49_0::ZXMLReadTargets ziele;
