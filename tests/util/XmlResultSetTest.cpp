@@ -427,6 +427,18 @@ TEST(XmlResultSetTest, TapTakesTheSubResultsOfCompleteMatches) {
       EXPECT_EQ(subs[i].getValues(0u), c[i]) << i;
     }
   }
+
+  // A limit below the selection: the read keeps lists beyond it within the sub-results, which are
+  // not offered then.
+  XmlQuery begrenzt("/r/b", -1);
+  begrenzt.addChild(XmlQuery("c", 1));
+  XmlQuery q2;
+  q2.addChild(begrenzt);
+  Abnehmer nichts;
+  const XmlResultSet r2 = readXmlResultSet(doc.data(), doc.size(), q2, "", nichts);
+  EXPECT_TRUE(nichts.angeboten.empty());
+  ASSERT_EQ(r2.getSubResults(0u).size(), 4u);
+  EXPECT_EQ(r2.getSubResults(0u)[0].getValues(0u), std::vector<std::string>{"1"});
 }
 
 }  // namespace

@@ -349,9 +349,17 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     return recorded;
   }
 
+  // Whether no selection below the node has a limit: only then does no list beyond a limit (which
+  // the read keeps a pointer to) lie within the node's sub-results.
+  static bool unlimitedBelow(const QueryMatcher& node) {
+    for (const QueryMatcher& c : node.children)
+      if (c.maxCount >= 0 || !unlimitedBelow(c)) return false;
+    return true;
+  }
+
   // The sub-result of the match just recorded, complete, goes to the tap if it takes it.
   void offerSubResult(const QueryMatcher& c, XmlResultColumn& col) {
-    if (tap == nullptr || col.subResults.size() != col.matches.size()) return;
+    if (tap == nullptr || col.subResults.size() != col.matches.size() || !unlimitedBelow(c)) return;
     std::shared_ptr<XmlResultColumns>& list = col.subResults.back();
     const XmlResultSet subResult(std::shared_ptr<const XmlResultColumns>(list), 0, std::string(), nullptr, false);
     if (tap->takeSubResult(static_cast<unsigned>(indexIn(rootMatcher, c)), subResult)) list.reset();
