@@ -24,8 +24,7 @@ void JVDGepackteWerte::add(const std::string& name, const std::vector<int>& indi
                            const std::string& wert) {
   if (namen_ == nullptr) namen_ = std::make_shared<JVDNamen>();
   eintraege_.push_back(Eintrag{namen_->nummer(name), static_cast<std::uint32_t>(texte_.size()),
-                               static_cast<std::uint32_t>(wert.size()), static_cast<std::uint32_t>(indices_.size()),
-                               static_cast<std::uint32_t>(indices.size()), usb});
+                               static_cast<std::uint32_t>(indices_.size()), usb});
   texte_ += wert;
   indices_.insert(indices_.end(), indices.begin(), indices.end());
 }
@@ -36,17 +35,20 @@ void JVDGepackteWerte::clear() {
   indices_.clear();
 }
 
-int JVDGepackteWerte::compare(const Eintrag& a, const Eintrag& b) const {
-  if (a.name != b.name)
-    if (const int c = namen_->name(a.name).compare(namen_->name(b.name)); c != 0) return c;
-  if (a.usb != b.usb) return a.usb < b.usb ? -1 : 1;
-  return compareIndices(indices_.data() + a.index, a.indices, indices_.data() + b.index, b.indices);
+int JVDGepackteWerte::compare(std::size_t a, std::size_t b) const {
+  const Eintrag& x = eintraege_[a];
+  const Eintrag& y = eintraege_[b];
+  if (x.name != y.name)
+    if (const int c = namen_->name(x.name).compare(namen_->name(y.name)); c != 0) return c;
+  if (x.usb != y.usb) return x.usb < y.usb ? -1 : 1;
+  return compareIndices(indices(a), indexAnzahl(a), indices(b), indexAnzahl(b));
 }
 
-int JVDGepackteWerte::compare(const Eintrag& a, const JVDIdentifierTeile& b) const {
-  if (const int c = namen_->name(a.name).compare(b.name); c != 0) return c;
-  if (a.usb != b.usb) return a.usb < b.usb ? -1 : 1;
-  return compareIndices(indices_.data() + a.index, a.indices, b.indices.data(), b.indices.size());
+int JVDGepackteWerte::compare(std::size_t a, const JVDIdentifierTeile& b) const {
+  const Eintrag& x = eintraege_[a];
+  if (const int c = namen_->name(x.name).compare(b.name); c != 0) return c;
+  if (x.usb != b.usb) return x.usb < b.usb ? -1 : 1;
+  return compareIndices(indices(a), indexAnzahl(a), b.indices.data(), b.indices.size());
 }
 
 JVDGepackteWerte JVDGepackteWerte::geordnet() const {
@@ -55,37 +57,42 @@ JVDGepackteWerte JVDGepackteWerte::geordnet() const {
   std::vector<std::uint32_t> folge(eintraege_.size());
   std::iota(folge.begin(), folge.end(), 0u);
   // Equal identifiers stay in the order added; the last of each run is the one kept.
-  std::stable_sort(folge.begin(), folge.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return compare(eintraege_[a], eintraege_[b]) < 0;
-  });
-  std::size_t texte = 0, indices = 0, anzahl = 0;
+  std::stable_sort(folge.begin(), folge.end(),
+                   [this](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
+  std::size_t texte = 0, indexZahlen = 0, anzahl = 0;
   for (std::size_t k = 0; k < folge.size(); ++k) {
-    const Eintrag& e = eintraege_[folge[k]];
-    if (k + 1 < folge.size() && compare(e, eintraege_[folge[k + 1]]) == 0) continue;
-    texte += e.wert;
-    indices += e.indices;
+    const std::uint32_t i = folge[k];
+    if (k + 1 < folge.size() && compare(i, folge[k + 1]) == 0) continue;
+    texte += wertLaenge(i);
+    indexZahlen += indexAnzahl(i);
     ++anzahl;
   }
   JVDGepackteWerte ziel(namen_);
   ziel.eintraege_.reserve(anzahl);
   ziel.texte_.reserve(texte);
-  ziel.indices_.reserve(indices);
+  ziel.indices_.reserve(indexZahlen);
   for (std::size_t k = 0; k < folge.size(); ++k) {
     const std::uint32_t i = folge[k];
-    if (k + 1 < folge.size() && compare(eintraege_[i], eintraege_[folge[k + 1]]) == 0) continue;
+    if (k + 1 < folge.size() && compare(i, folge[k + 1]) == 0) continue;
     const Eintrag& e = eintraege_[i];
-    ziel.eintraege_.push_back(Eintrag{e.name, static_cast<std::uint32_t>(ziel.texte_.size()), e.wert,
-                                      static_cast<std::uint32_t>(ziel.indices_.size()), e.indices, e.usb});
-    ziel.texte_.append(texte_, e.text, e.wert);
-    ziel.indices_.insert(ziel.indices_.end(), indices_.begin() + e.index, indices_.begin() + e.index + e.indices);
+    ziel.eintraege_.push_back(Eintrag{e.name, static_cast<std::uint32_t>(ziel.texte_.size()),
+                                      static_cast<std::uint32_t>(ziel.indices_.size()), e.usb});
+    ziel.texte_.append(texte_, e.text, wertLaenge(i));
+    ziel.indices_.insert(ziel.indices_.end(), indices(i), indices(i) + indexAnzahl(i));
   }
   return ziel;
 }
 
 std::size_t JVDGepackteWerte::find(const JVDIdentifierTeile& id) const {
-  const auto it = std::lower_bound(eintraege_.begin(), eintraege_.end(), id,
-                                   [this](const Eintrag& e, const JVDIdentifierTeile& k) { return compare(e, k) < 0; });
-  return it != eintraege_.end() && compare(*it, id) == 0 ? static_cast<std::size_t>(it - eintraege_.begin()) : size();
+  std::size_t von = 0, bis = size();
+  while (von < bis) {
+    const std::size_t mitte = von + (bis - von) / 2;
+    if (compare(mitte, id) < 0)
+      von = mitte + 1;
+    else
+      bis = mitte;
+  }
+  return von < size() && compare(von, id) == 0 ? von : size();
 }
 
 JVDWerteMap JVDGepackteWerte::alsKarte() const {

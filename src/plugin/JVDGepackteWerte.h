@@ -51,24 +51,28 @@ class JVDGepackteWerte {
   JVDWerteMap alsKarte() const;
 
   const std::string& name(std::size_t i) const { return namen_->name(eintraege_[i].name); }
-  std::string_view wert(std::size_t i) const { return {texte_.data() + eintraege_[i].text, eintraege_[i].wert}; }
+  std::string_view wert(std::size_t i) const { return {texte_.data() + eintraege_[i].text, wertLaenge(i)}; }
   const int* indices(std::size_t i) const { return indices_.data() + eintraege_[i].index; }
-  std::size_t indexAnzahl(std::size_t i) const { return eintraege_[i].indices; }
+  std::size_t indexAnzahl(std::size_t i) const {
+    return (i + 1 < eintraege_.size() ? eintraege_[i + 1].index : indices_.size()) - eintraege_[i].index;
+  }
   int usb(std::size_t i) const { return eintraege_[i].usb; }
 
  private:
-  // Offsets and lengths within the document, which is below 4 GiB.
+  // Offsets within the document, which is below 4 GiB. The texts and the index lists lie in the
+  // order of the entries, so where the next entry's start is, the entry's own text or list ends.
   struct Eintrag {
-    std::uint32_t name;     // the name's number in namen_
-    std::uint32_t text;     // where the value starts in texte_
-    std::uint32_t wert;     // value length
-    std::uint32_t index;    // where the indices start in indices_
-    std::uint32_t indices;  // index count
+    std::uint32_t name;   // the name's number in namen_
+    std::uint32_t text;   // where the value starts in texte_
+    std::uint32_t index;  // where the indices start in indices_
     int usb;
   };
-  // Below 0, 0 or above 0, as JVDIdentifier::compare.
-  int compare(const Eintrag& a, const Eintrag& b) const;
-  int compare(const Eintrag& a, const JVDIdentifierTeile& b) const;
+  std::size_t wertLaenge(std::size_t i) const {
+    return (i + 1 < eintraege_.size() ? eintraege_[i + 1].text : texte_.size()) - eintraege_[i].text;
+  }
+  // Of the entries at those positions: below 0, 0 or above 0, as JVDIdentifier::compare.
+  int compare(std::size_t a, std::size_t b) const;
+  int compare(std::size_t a, const JVDIdentifierTeile& b) const;
 
   std::shared_ptr<JVDNamen> namen_;
   std::vector<Eintrag> eintraege_;

@@ -1,8 +1,11 @@
 #include "plugin/TransferReader.h"
 
+#include <array>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -87,24 +90,71 @@ std::string blockPfad(std::size_t n) {
   return pfad;
 }
 
-void setzeHeader(JVDDaten& block, const xml::XmlResultSet& header) {
-  block.setHeaderVersion(header.getValue(kVersion));
-  block.setNutzdatenTicket(header.getValue(kTicket));
-  block.setEmpfaenger(header.getValue(kEmpfaenger));
-  block.setEmpfaengerId(header.getValue(kEmpfaengerId));
-  block.setProduktName(header.getValue(kProduktName));
-  block.setProduktVersion(header.getValue(kProduktVersion));
-  block.setDatenLieferant(header.getValue(kDatenLieferant));
-  for (const std::string& info : header.getValues(kZusatzInfo)) block.addZusatzInfo(info);
+// What a block's sub-result tells, taken from it as soon as the block's match is complete, so
+// that the sub-result need not be held until the parse ends: the number of its payloads, the first
+// one's range in the document and the header's values. A failure to decode a header value is kept
+// and raised when the block is built, where reading the header from the sub-result raised it.
+struct BlockKopf {
+  std::size_t nutzdatenAnzahl = 0;
+  bool hatNutzdaten = false;
+  const char* nutzdaten = nullptr;
+  std::size_t laenge = 0;
+  // The values of the header's columns kVersion to kDatenLieferant one after the other in one
+  // text, each ending where the next one starts.
+  std::string texte;
+  std::array<std::uint32_t, kZusatzInfo> enden{};
+  std::vector<std::string> zusatzInfo;
+  std::exception_ptr fehler;
+
+  static BlockKopf aus(const xml::XmlResultSet& block) {
+    BlockKopf kopf;
+    kopf.nutzdatenAnzahl = block.getValueCount(kNutzdaten);
+    kopf.hatNutzdaten = block.getRawValue(kNutzdaten, kopf.nutzdaten, kopf.laenge);
+    try {
+      const xml::XmlResultSet header = block.getSubResult(kHeader);
+      std::array<std::string, kZusatzInfo> werte;
+      std::size_t laenge = 0;
+      for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte) {
+        werte[spalte] = header.getValue(spalte);
+        laenge += werte[spalte].size();
+      }
+      kopf.zusatzInfo = header.getValues(kZusatzInfo);
+      kopf.texte.reserve(laenge);
+      for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte) {
+        kopf.texte += werte[spalte];
+        // Within the document, which is below 4 GiB.
+        kopf.enden[spalte] = static_cast<std::uint32_t>(kopf.texte.size());
+      }
+    } catch (const xml::XmlResultSet::ParseException&) {
+      kopf.fehler = std::current_exception();
+    }
+    return kopf;
+  }
+
+  std::string wert(HeaderSpalte spalte) const {
+    const std::uint32_t anfang = spalte == kVersion ? 0 : enden[spalte - 1];
+    return texte.substr(anfang, enden[spalte] - anfang);
+  }
+};
+
+void setzeHeader(JVDDaten& block, const BlockKopf& kopf) {
+  if (kopf.fehler) std::rethrow_exception(kopf.fehler);
+  block.setHeaderVersion(kopf.wert(kVersion));
+  block.setNutzdatenTicket(kopf.wert(kTicket));
+  block.setEmpfaenger(kopf.wert(kEmpfaenger));
+  block.setEmpfaengerId(kopf.wert(kEmpfaengerId));
+  block.setProduktName(kopf.wert(kProduktName));
+  block.setProduktVersion(kopf.wert(kProduktVersion));
+  block.setDatenLieferant(kopf.wert(kDatenLieferant));
+  for (const std::string& info : kopf.zusatzInfo) block.addZusatzInfo(info);
 }
 
 // The values of a payload read beside the parse, packed in the order read, their names kept once
-// for all payloads of the transfer. Until the parse ends the values of every payload are held at
-// once; packed they take three allocations a payload, and the block takes them packed too,
-// sorted and in room of exactly their size.
+// for all payloads of the transfer. One of these takes the values of every payload in turn; at a
+// payload's end they are sorted into room of exactly their size (three allocations), kept so until
+// the parse ends and then taken by the block as they are.
 class GepackteWerte : public pellorrules_49_0::IDaten {
  public:
-  GepackteWerte() = default;
   explicit GepackteWerte(std::shared_ptr<JVDNamen> namen) : werte_(std::move(namen)) {}
   // Only values are taken in: there is nothing to read back.
   std::string getWert(const pellorrules_49_0::IIdentifier&) override { return std::string(); }
@@ -115,7 +165,7 @@ class GepackteWerte : public pellorrules_49_0::IDaten {
   }
   void clear() { werte_.clear(); }
   // In identifier order, a later value of an occurrence over an earlier one.
-  JVDGepackteWerte werte() const { return werte_.geordnet(); }
+  JVDGepackteWerte geordnet() const { return werte_.geordnet(); }
 
  private:
   JVDGepackteWerte werte_;
@@ -127,15 +177,16 @@ class GepackteWerte : public pellorrules_49_0::IDaten {
 // around the payload's root element, no prefixed name (a prefix declared outside the payload would
 // be unknown to the text alone), no failure of the reader, no structural error and the debug switch
 // off. Every other payload is read from its text as before. Until the parse ends the values of all
-// payloads are held beside the whole result set, so a payload keeps no more than its values and
-// control texts here.
+// payloads are held, so a payload keeps no more than its values, sorted, and its control texts here.
 struct VorabGelesen {
   const char* anfang = nullptr;  // where the content of the "Nutzdaten" element starts
   bool brauchbar = true;
   std::size_t wurzeln = 0;  // elements directly in "Nutzdaten"
   bool wurzelZu = false;    // the root element has ended
   std::size_t pfadBytes = 0;
-  GepackteWerte werte;
+  JVDGepackteWerte werte;  // sorted
+  // A failure to sort the values, raised where the block takes them, as sorting them there raised it.
+  std::exception_ptr ordnungsFehler;
   JvdSteuerungsInformation steuerung;
   pellorrules_49_0::ZXMLErrorList fehler;
 };
@@ -260,6 +311,21 @@ class NutzdatenMitleser : public xml::XmlReadTap {
       : leser_(reader), logger_(host), text_(text) {}
 
   std::vector<std::unique_ptr<VorabGelesen>>& gelesen() { return gelesen_; }
+  // The blocks' headers in document order, taken from the result set as each block ends; false
+  // when one could not be taken (out of memory).
+  std::vector<BlockKopf>& koepfe() { return koepfe_; }
+  bool alleKoepfe() const { return alleKoepfe_; }
+
+  bool takeSubResult(unsigned column, const xml::XmlResultSet& subResult) override {
+    if (column != kBlockSpalte || !alleKoepfe_) return false;
+    try {
+      koepfe_.push_back(BlockKopf::aus(subResult));
+      return true;
+    } catch (...) {
+      alleKoepfe_ = false;
+      return false;
+    }
+  }
 
   void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
                     const xercesc::Attributes& attrs) override {
@@ -336,7 +402,13 @@ class NutzdatenMitleser : public xml::XmlReadTap {
     if (lesend_) aktuell_->pfadBytes = leser_.pathBytes();
     if (logger_.debugAn) aktuell_->brauchbar = false;
     // Only a payload that can stand for its text keeps its values.
-    if (aktuell_->brauchbar) aktuell_->werte = ziel_;
+    if (aktuell_->brauchbar) {
+      try {
+        aktuell_->werte = ziel_.geordnet();
+      } catch (...) {
+        aktuell_->ordnungsFehler = std::current_exception();
+      }
+    }
     lesend_ = false;
     aktuell_ = nullptr;
   }
@@ -383,11 +455,13 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   }
 
   pellorrules_49_0::ZXMLEventReader leser_;
-  // The values of the payload at hand, copied to its VorabGelesen at its end.
+  // The values of the payload at hand, sorted into its VorabGelesen at its end.
   GepackteWerte ziel_{std::make_shared<JVDNamen>()};
   VorabLogger logger_;
   const char* text_;
   std::vector<std::unique_ptr<VorabGelesen>> gelesen_;
+  std::vector<BlockKopf> koepfe_;
+  bool alleKoepfe_ = true;
   VorabGelesen* aktuell_ = nullptr;
   bool lesend_ = false;  // the current payload is still being read
   std::vector<XMLSize_t> auswahl_;
@@ -419,10 +493,10 @@ int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::siz
                       const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung,
                       VorabGelesen* vorab);
 
-// The blocks' sub-results are released one by one as their blocks are built, and so is what was
-// read of each payload beside the parse: its values move into the block.
+// The blocks' headers are released one by one as their blocks are built, and so is what was read
+// of each payload beside the parse: its values move into the block.
 int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& request, const std::string& weitergabe,
-                    const pellorrules_49_0::IXMLReader* reader, bool erklaerung, std::vector<xml::XmlResultSet> bloecke,
+                    const pellorrules_49_0::IXMLReader* reader, bool erklaerung, std::vector<BlockKopf> bloecke,
                     std::vector<std::unique_ptr<VorabGelesen>> vorab) {
   if (bloecke.empty()) {
     logLine(iface::kLogError, "Kein Nutzdatenblock in den XML-Daten gefunden");
@@ -434,9 +508,9 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
   const std::size_t n = bloecke.size();
   std::size_t naechstesVorab = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    xml::XmlResultSet b = std::move(bloecke[i]);
-    bloecke[i] = xml::XmlResultSet();
-    if (b.getValueCount(kNutzdaten) > 1) {
+    BlockKopf b = std::move(bloecke[i]);
+    bloecke[i] = BlockKopf();
+    if (b.nutzdatenAnzahl > 1) {
       logLine(iface::kLogError,
               "Mehrere Nutzdaten-Elemente innerhalb des " + nummer(i + 1) + ". Nutzdatenblocks gefunden");
       return kMehrereNutzdaten;
@@ -446,16 +520,16 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
       block = std::make_unique<JVDZErklDaten>();
     else
       block = std::make_unique<JVDDaten>(blockPfad(i + 1));
-    setzeHeader(*block, b.getSubResult(kHeader));
+    setzeHeader(*block, b);
 
-    const char* nutzdaten = nullptr;
-    std::size_t laenge = 0;
-    if (!b.getRawValue(kNutzdaten, nutzdaten, laenge)) {
+    if (!b.hatNutzdaten) {
       logLine(iface::kLogError, "Kein Nutzdaten-Element innerhalb des " + nummer(i + 1) + ". Nutzdatenblock gefunden");
       return kUnlesbar;
     }
-    // The payload's range lies in the document: the sub-result is done with, its room goes to the values.
-    b = xml::XmlResultSet();
+    // The payload's range lies in the document: the header is done with, its room goes to the values.
+    const char* const nutzdaten = b.nutzdaten;
+    const std::size_t laenge = b.laenge;
+    b = BlockKopf();
     meldeFortschritt(fortschritt.get(), i, n);
     if (reader == nullptr) {
       logLine(iface::kLogError, "Kein JVD-Reader vorhanden");
@@ -499,7 +573,7 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
     return kUnlesbar;
   }
   try {
-    std::vector<xml::XmlResultSet> bloecke;
+    std::vector<BlockKopf> bloecke;
     std::vector<std::unique_ptr<VorabGelesen>> vorab;
     {
       // The document's result set lives only until the blocks' sub-results are taken from it.
@@ -510,7 +584,11 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
       const xml::XmlResultSet dokument =
           mitleser ? xml::readXmlResultSet(text.data(), text.size(), query, "UTF-8", *mitleser)
                    : xml::readXmlResultSet(text.data(), text.size(), query, std::string(), nullptr, "UTF-8");
-      if (mitleser) vorab = std::move(mitleser->gelesen());
+      if (mitleser) {
+        if (!mitleser->alleKoepfe()) throw std::bad_alloc();
+        vorab = std::move(mitleser->gelesen());
+        bloecke = std::move(mitleser->koepfe());
+      }
       if (dokument.hasError()) {
         logLine(iface::kLogError, "Fehler beim Lesen der XML-Daten: " + dokument.getErrorMessage());
         return kUnlesbar;
@@ -524,7 +602,10 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
       dokument.getRawValue(kDatenTeilSpalte, datenTeil, datenTeilLaenge);
       // The document is below 4 GiB (checked before reading), so is its data part.
       request.setDatenTeilPosition(datenTeil, static_cast<uint32_t>(datenTeilLaenge));
-      bloecke = dokument.getSubResults(kBlockSpalte);
+      // Without the read beside the parse the blocks' sub-results are all held until here.
+      if (!mitleser)
+        for (const xml::XmlResultSet& block : dokument.getSubResults(kBlockSpalte))
+          bloecke.push_back(BlockKopf::aus(block));
     }
     return leseBloecke(host, request, weitergabe, reader, erklaerung, std::move(bloecke), std::move(vorab));
   } catch (const xml::XmlResultSet::ParseException& e) {
@@ -558,7 +639,8 @@ int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::siz
     // The reader asks for its debug switch once more when it is done; with the switch on it lists
     // what it read, so the text is read again.
     if (vorab != nullptr && verwendbar(*vorab, nutzdaten, laenge) && !logger.isDebugEnabled()) {
-      block.replaceWerte(vorab->werte.werte());
+      if (vorab->ordnungsFehler) std::rethrow_exception(vorab->ordnungsFehler);
+      block.replaceWerte(std::move(vorab->werte));
       steuerung = vorab->steuerung;
     } else {
       pellorrules_49_0::ZXMLReadTargets ziele;

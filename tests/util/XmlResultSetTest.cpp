@@ -381,4 +381,64 @@ TEST(XmlResultSetTest, EarlyStopInsideAnOccurrenceBeyondTheLimit) {
   }
 }
 
+// A tap that takes every second block's sub-result, as the sub-result is offered when its block ends.
+class Abnehmer : public XmlReadTap {
+ public:
+  bool takeSubResult(unsigned column, const XmlResultSet& subResult) override {
+    angeboten.push_back({column, subResult.getValues(0u), subResult.getValue(1u)});
+    return angeboten.size() % 2 == 1;
+  }
+  struct Angebot {
+    unsigned column;
+    std::vector<std::string> c;
+    std::string d;
+  };
+  std::vector<Angebot> angeboten;
+};
+
+TEST(XmlResultSetTest, TapTakesTheSubResultsOfCompleteMatches) {
+  XmlQuery b("/r/b", -1);
+  b.addChild(XmlQuery("c", -1));
+  b.addChild(XmlQuery("@d", -1));
+  XmlQuery q;
+  q.addChild(XmlQuery("/r/x", -1));  // no selections of its own: nothing is offered
+  q.addChild(b);
+  const std::string doc = "<r><x>0</x><b d='1'><c>1</c><c>2</c></b><b/><b d='3'><c>3</c></b><x/><b><c>4</c></b></r>";
+  Abnehmer tap;
+  const XmlResultSet r = readXmlResultSet(doc.data(), doc.size(), q, "", tap);
+  ASSERT_FALSE(r.hasError());
+  // Offered in document order, each complete, also an occurrence without children's matches.
+  ASSERT_EQ(tap.angeboten.size(), 4u);
+  const std::vector<std::vector<std::string>> c = {{"1", "2"}, {}, {"3"}, {"4"}};
+  const std::vector<std::string> d = {"1", "", "3", ""};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(tap.angeboten[i].column, 1u);
+    EXPECT_EQ(tap.angeboten[i].c, c[i]) << i;
+    EXPECT_EQ(tap.angeboten[i].d, d[i]) << i;
+  }
+  // The result keeps every match; a sub-result taken is empty, one declined stays.
+  EXPECT_EQ(r.getValueCount(0u), 2u);
+  EXPECT_EQ(r.getValueCount(1u), 4u);
+  const std::vector<XmlResultSet> subs = r.getSubResults(1u);
+  ASSERT_EQ(subs.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(subs[i].getColumnCount(), i % 2 == 0 ? 0u : 2u) << i;
+    if (i % 2 == 1) {
+      EXPECT_EQ(subs[i].getValues(0u), c[i]) << i;
+    }
+  }
+
+  // A limit below the selection: the read keeps lists beyond it within the sub-results, which are
+  // not offered then.
+  XmlQuery begrenzt("/r/b", -1);
+  begrenzt.addChild(XmlQuery("c", 1));
+  XmlQuery q2;
+  q2.addChild(begrenzt);
+  Abnehmer nichts;
+  const XmlResultSet r2 = readXmlResultSet(doc.data(), doc.size(), q2, "", nichts);
+  EXPECT_TRUE(nichts.angeboten.empty());
+  ASSERT_EQ(r2.getSubResults(0u).size(), 4u);
+  EXPECT_EQ(r2.getSubResults(0u)[0].getValues(0u), std::vector<std::string>{"1"});
+}
+
 }  // namespace

@@ -114,6 +114,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     passOver = wholeScan && !hasStopPath && output == nullptr;
   }
 
+  void setTap(XmlReadTap* t) { tap = t; }
   bool stopped() const { return stop; }
   const XmlResultColumn& root() const { return rootColumn; }
   XmlResultColumn& root() { return rootColumn; }
@@ -333,7 +334,10 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
         col.matches.push_back(XmlResultMatch{content, element, topMapForResult()});
         if (col.subResults.size() < col.matches.size() && !c.children.empty())
           col.subResults.push_back(std::make_shared<XmlResultColumns>(c.children.size()));
-        if (!c.children.empty()) clearColumns(c);
+        if (!c.children.empty()) {
+          clearColumns(c);
+          if (&node == &rootMatcher) offerSubResult(c, col);
+        }
         recorded = true;
       } else if (match == 1) {
         // Also inside an occurrence beyond the selection's limit: its children fill a list of that
@@ -343,6 +347,22 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
       }
     }
     return recorded;
+  }
+
+  // Whether no selection below the node has a limit: only then does no list beyond a limit (which
+  // the read keeps a pointer to) lie within the node's sub-results.
+  static bool unlimitedBelow(const QueryMatcher& node) {
+    for (const QueryMatcher& c : node.children)
+      if (c.maxCount >= 0 || !unlimitedBelow(c)) return false;
+    return true;
+  }
+
+  // The sub-result of the match just recorded, complete, goes to the tap if it takes it.
+  void offerSubResult(const QueryMatcher& c, XmlResultColumn& col) {
+    if (tap == nullptr || col.subResults.size() != col.matches.size() || !unlimitedBelow(c)) return;
+    std::shared_ptr<XmlResultColumns>& list = col.subResults.back();
+    const XmlResultSet subResult(std::shared_ptr<const XmlResultColumns>(list), 0, std::string(), nullptr, false);
+    if (tap->takeSubResult(static_cast<unsigned>(indexIn(rootMatcher, c)), subResult)) list.reset();
   }
 
   void transform(const std::string& qualifiedName, std::size_t contentStart, std::size_t endTag,
@@ -391,6 +411,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   bool stopWhenSatisfied = true;
   TransformationRegistry* registry;
   std::string* output;
+  XmlReadTap* tap = nullptr;
   std::vector<StepKeys> xpaths;
   // Elements in which nothing can match are passed over, when the scan reads the whole text in one
   // go and copies nothing: passedOver counts the open elements of the one passed over.
@@ -477,6 +498,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
       state.input = std::move(input);
     }
     XmlReaderHandler handler(state, reader, source, length, query, stopPath, registry, output, callerState == nullptr);
+    handler.setTap(tap);
     XmlEncodingHandler encodingHandler(expectedEncoding, state.utf8);
     try {
       HandlerInstallation installation(saxReader, handler, encodingHandler, tap, length);

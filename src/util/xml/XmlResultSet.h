@@ -185,6 +185,15 @@ class XmlReadTap : public xercesc::DefaultHandler {
     const XMLFilePos offset = parser_ != nullptr ? parser_->getSrcOffset() : 0;
     return offset > static_cast<XMLFilePos>(length_) ? length_ : static_cast<std::size_t>(offset);
   }
+  // A match of a selection directly below the query's root, one with selections of its own none
+  // of which (at any depth) has a limit, is complete: the read offers its sub-result (as getSubResults gives it, without the document's
+  // encoding facts). A tap that takes it (returns true) leaves the result the match alone, with an
+  // empty sub-result, so that a long document's matches need not be held until the read ends.
+  virtual bool takeSubResult(unsigned column, const XmlResultSet& subResult) {
+    (void)column;
+    (void)subResult;
+    return false;
+  }
   // Set by the read for its duration.
   void attach(const xercesc::SAX2XMLReader* parser, std::size_t length) {
     parser_ = parser;
