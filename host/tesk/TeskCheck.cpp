@@ -129,14 +129,13 @@ void fuelleKontrolle(host::Kontrollsatz& k, const CheckOptionen& o) {
   }
 }
 
-int exitStatus(int32_t code) {
-  if (code == 0 || code == 610001003) return kOhneFehler;
-  if (code == 610001002) return kMitFehlern;
-  return kErgebnisFehler;
-}
-
 // The codes after which processing goes on, and a transfer is printed.
 bool angenommen(int32_t code) { return code == 0 || code == 610001002 || code == 610001003; }
+
+int exitStatus(int32_t code) {
+  if (!angenommen(code)) return kErgebnisFehler;
+  return code == 610001002 ? kMitFehlern : kOhneFehler;
+}
 
 // The module's write check creates the PDF file of every block before anything is printed. The
 // files it created in this run (they did not exist before) and that are still empty hold no

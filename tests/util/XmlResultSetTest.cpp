@@ -367,6 +367,8 @@ TEST(XmlResultSetTest, EarlyStopInsideAnOccurrenceBeyondTheLimit) {
       {"<r><b><c>1</c></b><b><c>2</c></b><broken></r>", 1, 1, 0, {{"1"}}},
       {"<r><b><c>1</c></b><b><c>2</c><c>3</c></b><broken></r>", 1, 2, 0, {{"1"}}},
       {"<r><b><c>1</c></b><b><c>2</c></b><broken></r>", 1, 2, 3, {{"1"}}},  // never two c in one b
+      // Each occurrence beyond the limit counts on its own: two c in two b are not two c in one.
+      {"<r><b><c>1</c></b><b><c>2</c></b><b><c>3</c></b><broken></r>", 1, 2, 3, {{"1"}}},
       {"<r><b></b><b><c>2</c></b><b><c>3</c></b><broken></r>", 2, 1, 0, {{}, {"2"}}},
       {"<r><b><c>1</c></b><b><c>2</c></b><broken></r>", 1, -1, 3, {{"1"}}},  // no limit: no early stop
   };

@@ -330,7 +330,12 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
         if (c.column == nullptr) createColumn(c);
         if (c.column == nullptr) continue;
         XmlResultColumn& col = *c.column;
-        if (col.matches.size() >= limit) continue;
+        if (col.matches.size() >= limit) {
+          // An occurrence beyond the limit ends as a recorded one does: the next occurrence's
+          // children open a list of their own, not the matches of this one.
+          if (!c.children.empty()) clearColumns(c);
+          continue;
+        }
         col.matches.push_back(XmlResultMatch{content, element, topMapForResult()});
         if (col.subResults.size() < col.matches.size() && !c.children.empty())
           col.subResults.push_back(std::make_shared<XmlResultColumns>(c.children.size()));
