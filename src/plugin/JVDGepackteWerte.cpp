@@ -51,29 +51,35 @@ int JVDGepackteWerte::compare(std::size_t a, const JVDIdentifierTeile& b) const 
   return compareIndices(indices(a), indexAnzahl(a), b.indices.data(), b.indices.size());
 }
 
-JVDGepackteWerte JVDGepackteWerte::geordnet() const {
+void JVDGepackteWerte::pruefeIndices() const {
   for (std::size_t i = 0; i < size(); ++i)
     if (indexAnzahl(i) == 0) (void)JVDIdentifier(name(i), std::vector<int>(), usb(i));
+}
+
+std::vector<std::uint32_t> JVDGepackteWerte::reihenfolge() const {
   std::vector<std::uint32_t> folge(eintraege_.size());
   std::iota(folge.begin(), folge.end(), 0u);
   // Equal identifiers stay in the order added; the last of each run is the one kept.
   std::stable_sort(folge.begin(), folge.end(),
                    [this](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
-  std::size_t texte = 0, indexZahlen = 0, anzahl = 0;
-  for (std::size_t k = 0; k < folge.size(); ++k) {
-    const std::uint32_t i = folge[k];
-    if (k + 1 < folge.size() && compare(i, folge[k + 1]) == 0) continue;
+  std::size_t behalten = 0;
+  for (std::size_t k = 0; k < folge.size(); ++k)
+    if (k + 1 == folge.size() || compare(folge[k], folge[k + 1]) != 0) folge[behalten++] = folge[k];
+  folge.resize(behalten);
+  return folge;
+}
+
+JVDGepackteWerte JVDGepackteWerte::auswahl(const std::vector<std::uint32_t>& positionen) const {
+  std::size_t texte = 0, indexZahlen = 0;
+  for (const std::uint32_t i : positionen) {
     texte += wertLaenge(i);
     indexZahlen += indexAnzahl(i);
-    ++anzahl;
   }
   JVDGepackteWerte ziel(namen_);
-  ziel.eintraege_.reserve(anzahl);
+  ziel.eintraege_.reserve(positionen.size());
   ziel.texte_.reserve(texte);
   ziel.indices_.reserve(indexZahlen);
-  for (std::size_t k = 0; k < folge.size(); ++k) {
-    const std::uint32_t i = folge[k];
-    if (k + 1 < folge.size() && compare(i, folge[k + 1]) == 0) continue;
+  for (const std::uint32_t i : positionen) {
     const Eintrag& e = eintraege_[i];
     ziel.eintraege_.push_back(Eintrag{e.name, static_cast<std::uint32_t>(ziel.texte_.size()),
                                       static_cast<std::uint32_t>(ziel.indices_.size()), e.usb});
@@ -81,6 +87,31 @@ JVDGepackteWerte JVDGepackteWerte::geordnet() const {
     ziel.indices_.insert(ziel.indices_.end(), indices(i), indices(i) + indexAnzahl(i));
   }
   return ziel;
+}
+
+JVDGepackteWerte JVDGepackteWerte::geordnet() const {
+  pruefeIndices();
+  return auswahl(reihenfolge());
+}
+
+JVDGepackteWerte JVDGepackteWerte::geordnet(Ordnung& zuletzt) const {
+  pruefeIndices();
+  // The same names, usb numbers and index lists in the same order give the same order; the
+  // names are compared by number, so only names of the same numbering count as the same.
+  const auto gleich = [](const Eintrag& a, const Eintrag& b) {
+    return a.name == b.name && a.index == b.index && a.usb == b.usb;
+  };
+  const bool wieZuletzt = zuletzt.namen == namen_.get() && zuletzt.indices == indices_ &&
+                          std::equal(eintraege_.begin(), eintraege_.end(), zuletzt.eintraege.begin(),
+                                     zuletzt.eintraege.end(), gleich);
+  if (!wieZuletzt) {
+    zuletzt.namen = nullptr;
+    zuletzt.positionen = reihenfolge();
+    zuletzt.eintraege = eintraege_;
+    zuletzt.indices = indices_;
+    zuletzt.namen = namen_.get();
+  }
+  return auswahl(zuletzt.positionen);
 }
 
 std::size_t JVDGepackteWerte::find(const JVDIdentifierTeile& id) const {

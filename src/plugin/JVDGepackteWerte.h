@@ -45,6 +45,11 @@ class JVDGepackteWerte {
   // identifiers the one added last, in room of exactly their size. An empty index list throws
   // std::invalid_argument, as making its JVDIdentifier does.
   JVDGepackteWerte geordnet() const;
+  // The same, for one who packs many blocks of one transfer: blocks mostly hold the same
+  // identifiers in the same order, and for those the order found for the block before is taken
+  // over after one comparison of the identifiers, without sorting them again.
+  class Ordnung;
+  JVDGepackteWerte geordnet(Ordnung& zuletzt) const;
   // In a store made by geordnet(): the position of the value of the identifier, size() for none.
   std::size_t find(const JVDIdentifierTeile& id) const;
   // The same values as a map.
@@ -70,6 +75,12 @@ class JVDGepackteWerte {
   std::size_t wertLaenge(std::size_t i) const {
     return (i + 1 < eintraege_.size() ? eintraege_[i + 1].text : texte_.size()) - eintraege_[i].text;
   }
+  // Throws for an entry with an empty index list, as making its JVDIdentifier does.
+  void pruefeIndices() const;
+  // The positions of the values geordnet() keeps, in its order.
+  std::vector<std::uint32_t> reihenfolge() const;
+  // The values at those positions, in that order, in room of exactly their size.
+  JVDGepackteWerte auswahl(const std::vector<std::uint32_t>& positionen) const;
   // Of the entries at those positions: below 0, 0 or above 0, as JVDIdentifier::compare.
   int compare(std::size_t a, std::size_t b) const;
   int compare(std::size_t a, const JVDIdentifierTeile& b) const;
@@ -78,6 +89,16 @@ class JVDGepackteWerte {
   std::vector<Eintrag> eintraege_;
   std::string texte_;
   std::vector<int> indices_;
+};
+
+// The identifiers of the block ordered last and the order found for them.
+class JVDGepackteWerte::Ordnung {
+ private:
+  friend class JVDGepackteWerte;
+  const JVDNamen* namen = nullptr;  // none: no order kept
+  std::vector<Eintrag> eintraege;   // of the block ordered last, as added (the text offsets unused)
+  std::vector<int> indices;
+  std::vector<std::uint32_t> positionen;  // the order found for them
 };
 
 }  // namespace vemo::jvd2

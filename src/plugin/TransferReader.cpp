@@ -165,10 +165,11 @@ class GepackteWerte : public pellorrules_49_0::IDaten {
   }
   void clear() { werte_.clear(); }
   // In identifier order, a later value of an occurrence over an earlier one.
-  JVDGepackteWerte geordnet() const { return werte_.geordnet(); }
+  JVDGepackteWerte geordnet() { return werte_.geordnet(ordnung_); }
 
  private:
   JVDGepackteWerte werte_;
+  JVDGepackteWerte::Ordnung ordnung_;  // of the payload before
 };
 
 // A block's payload read from the events of the transfer document's parse, beside it, so that the

@@ -308,4 +308,43 @@ TEST_F(PayloadModelTest, PackingRefusesAnEmptyIndexListAsTheIdentifierDoes) {
   EXPECT_THROW(roh.geordnet(), std::invalid_argument);
 }
 
+// The blocks of a transfer ordered one after the other with the order kept from the block before:
+// the same identifiers again, the same names with other index lists or usb numbers, a repeated
+// occurrence, fewer and more values, names numbered in between.
+TEST_F(PayloadModelTest, PackingWithTheOrderOfTheBlockBeforeOrdersAsAlone) {
+  const std::vector<std::vector<GelesenerWert>> bloecke = {
+      kGelesen,
+      kGelesen,
+      {{"/A/Kz", {1, 10}, -2, "a"}, {"/A/Kz", {1, 2}, -2, "b"}},
+      {{"/A/Kz", {1, 2}, -2, "a"}, {"/A/Kz", {1, 10}, -2, "b"}},
+      {{"/A/Kz", {1, 2}, 3, "a"}, {"/A/Kz", {1, 10}, -2, "b"}},
+      {{"/A/Kz", {1, 2}, -2, "a"}, {"/A/Kz", {1, 2}, -2, "b"}},
+      {{"/A/Kz", {1, 2}, -2, "a"}, {"/A/Kz", {1, 2}, -2, "b"}},
+      {{"/B", {1, 2}, -2, "a"}, {"/A/Kz", {1, 2}, -2, "b"}},
+      {},
+      kGelesen,
+  };
+  const auto namen = std::make_shared<vemo::jvd2::JVDNamen>();
+  JVDGepackteWerte::Ordnung zuletzt;
+  for (std::size_t b = 0; b < bloecke.size(); ++b) {
+    JVDGepackteWerte roh(namen);
+    for (const GelesenerWert& w : bloecke[b]) roh.add(w.name, w.indices, w.usb, w.wert);
+    const JVDGepackteWerte allein = roh.geordnet();
+    const JVDGepackteWerte mitOrdnung = roh.geordnet(zuletzt);
+    ASSERT_EQ(mitOrdnung.size(), allein.size()) << "block " << b;
+    for (std::size_t i = 0; i < allein.size(); ++i) {
+      EXPECT_EQ(mitOrdnung.name(i), allein.name(i)) << "block " << b << ", value " << i;
+      EXPECT_EQ(mitOrdnung.wert(i), allein.wert(i)) << "block " << b << ", value " << i;
+      EXPECT_EQ(mitOrdnung.usb(i), allein.usb(i)) << "block " << b << ", value " << i;
+      EXPECT_EQ(std::vector<int>(mitOrdnung.indices(i), mitOrdnung.indices(i) + mitOrdnung.indexAnzahl(i)),
+                std::vector<int>(allein.indices(i), allein.indices(i) + allein.indexAnzahl(i)))
+          << "block " << b << ", value " << i;
+    }
+  }
+  // An empty index list is refused also where the order is taken over.
+  JVDGepackteWerte leer(namen);
+  leer.add("/A", {}, -2, "y");
+  EXPECT_THROW(leer.geordnet(zuletzt), std::invalid_argument);
+}
+
 }  // namespace
