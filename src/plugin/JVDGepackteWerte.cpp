@@ -15,9 +15,20 @@ int compareIndices(const int* a, std::size_t na, const int* b, std::size_t nb) {
 }  // namespace
 
 std::uint32_t JVDNamen::nummer(const std::string& name) {
+  if (zuletzt_ != kKeine) {
+    const std::uint32_t erwartet = danach_[zuletzt_];
+    if (erwartet != kKeine && *namen_[erwartet] == name) return zuletzt_ = erwartet;
+  }
+  // Room first, so that a new name is either in all three lists or in none.
+  if (namen_.size() == namen_.capacity()) namen_.reserve(2 * namen_.size() + 16);
+  if (danach_.size() == danach_.capacity()) danach_.reserve(2 * danach_.size() + 16);
   const auto [eintrag, neu] = nummern_.try_emplace(name, static_cast<std::uint32_t>(namen_.size()));
-  if (neu) namen_.push_back(&eintrag->first);
-  return eintrag->second;
+  if (neu) {
+    namen_.push_back(&eintrag->first);
+    danach_.push_back(kKeine);
+  }
+  if (zuletzt_ != kKeine) danach_[zuletzt_] = eintrag->second;
+  return zuletzt_ = eintrag->second;
 }
 
 void JVDGepackteWerte::add(const std::string& name, const std::vector<int>& indices, int usb,

@@ -24,8 +24,13 @@ class JVDNamen {
   const std::string& name(std::uint32_t nummer) const { return *namen_[nummer]; }
 
  private:
+  static constexpr std::uint32_t kKeine = 0xFFFFFFFFu;
   std::unordered_map<std::string, std::uint32_t> nummern_;
   std::vector<const std::string*> namen_;  // the keys of nummern_, which stay where they are
+  // The blocks of a transfer mostly name their values in the same order: the number asked for
+  // after each number the last time is compared first, before the name is looked up.
+  std::vector<std::uint32_t> danach_;  // by number; kKeine: none yet
+  std::uint32_t zuletzt_ = kKeine;     // the number given last
 };
 
 class JVDGepackteWerte {

@@ -1,3 +1,4 @@
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -345,6 +346,23 @@ TEST_F(PayloadModelTest, PackingWithTheOrderOfTheBlockBeforeOrdersAsAlone) {
   JVDGepackteWerte leer(namen);
   leer.add("/A", {}, -2, "y");
   EXPECT_THROW(leer.geordnet(zuletzt), std::invalid_argument);
+}
+
+// Names asked for in a repeated order, in another order, with one name in place of another where
+// the order is expected to go on, and a name that begins as the expected one does.
+TEST_F(PayloadModelTest, NamesKeepTheirNumbersWhateverTheOrderTheyAreAskedIn) {
+  vemo::jvd2::JVDNamen namen;
+  std::map<std::string, std::uint32_t> erste;
+  for (const char* name : {"/A", "/B", "/C", "/A", "/B", "/C", "/A", "/X", "/C", "/A", "/B", "/C", "/C", "/B",
+                           "/A", "/A", "/Bb", "/C", "/B", "/X"}) {
+    const std::uint32_t nummer = namen.nummer(name);
+    const auto [bekannt, neu] = erste.emplace(name, nummer);
+    EXPECT_EQ(nummer, bekannt->second) << name;
+    EXPECT_EQ(namen.name(nummer), name);
+    if (neu) {
+      EXPECT_EQ(nummer, erste.size() - 1) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -62,16 +62,29 @@ bool isHighSurrogate(XMLCh unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 // unit is then one character, written as the library's UTF-8 transcoder writes it. False, and
 // `out` unchanged, otherwise.
 bool appendPlainUtf8(const XMLCh* text, std::size_t length, std::string& out) {
-  if (appendAscii(text, length, out)) return true;
   const std::size_t start = out.size();
+  // Room for three bytes a unit, the longest form, written in one pass and cut to what it took.
+  if (length > (out.max_size() - start) / 3) throw std::length_error("appendPlainUtf8");
+  out.resize(start + 3 * length);
+  char* const begin = out.data();
+  char* target = begin + start;
   for (std::size_t i = 0; i < length; ++i) {
     const XMLCh unit = text[i];
-    if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF)) {
+    if (isAsciiUnit(unit)) {
+      *target++ = static_cast<char>(unit);
+    } else if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF)) {
       out.resize(start);
       return false;
+    } else if (unit < 0x800) {
+      *target++ = static_cast<char>(0xC0 | (unit >> 6));
+      *target++ = static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      *target++ = static_cast<char>(0xE0 | (unit >> 12));
+      *target++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      *target++ = static_cast<char>(0x80 | (unit & 0x3F));
     }
-    vemo::util::appendUtf8(out, static_cast<std::uint16_t>(unit));
   }
+  out.resize(static_cast<std::size_t>(target - begin));
   return true;
 }
 
