@@ -334,6 +334,10 @@ TEST(ZXMLReader, ReusedParserReadsPayloadsOfOtherShapesAsANewOne) {
       "<R version=\"1\"><B>1</B><A><B>2</B></A><A/><A><C>3</C></A></R>",
       "<R version=\"1\"><A><A><A>x</A></A><A>y</A></A><A>z</A></R>",
       "<R version=\"1\"><A>t<B>1</B>\xC3\xBC \xF0\x9F\x98\x80<B>2</B>s</A>\n<C>\xC3\xA4\xE2\x82\xAC</C></R>",
+      // Names that begin as the names of the payload before do, and names beyond ASCII.
+      "<R version=\"1\"><A><Bx>1</Bx><B>2</B></A><Ab><B>3</B></Ab></R>",
+      "<R version=\"1\"><A><B>1</B><Bx>2</Bx></A><A><B>3</B></A></R>",
+      "<R version=\"1\"><A><B\xC3\xBC>1</B\xC3\xBC><B>2</B></A><A><B\xC3\xBC>3</B\xC3\xBC></A></R>",
   };
   const ZXMLReader reader(true);
   for (int round = 0; round < 2; ++round) {

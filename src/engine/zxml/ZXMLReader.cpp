@@ -1,6 +1,7 @@
 #include "engine/zxml/ZXMLReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -164,6 +165,23 @@ class PathTree {
     openPath_ += nodes_[node].name;
     openIndices_.push_back(nodes_[node].count);
   }
+  // Payloads of one kind repeat their names: when the parser's name is, in ASCII, the name of the
+  // element open() would try first below the innermost open one, that name is put in `out`
+  // without transcoding. False, and `out` unchanged, otherwise.
+  bool takeExpectedName(const XMLCh* name, std::string& out) const {
+    const std::uint32_t parent = open_.empty() ? kTop : open_.back().node;
+    const std::uint32_t previous = open_.empty() ? lastTopChild_ : open_.back().lastChild;
+    const std::uint32_t node = previous == kNone ? nodes_[parent].firstChild : nodes_[previous].nextSibling;
+    if (node == kNone || name == nullptr) return false;
+    const std::string& expected = nodes_[node].name;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const auto c = static_cast<unsigned char>(expected[i]);
+      if (c == 0 || c >= 0x80 || name[i] != c) return false;
+    }
+    if (name[expected.size()] != 0) return false;
+    out.assign(expected);
+    return true;
+  }
   // Closes the innermost open element: the counts of its children begin again.
   void close() {
     const Frame frame = open_.back();
@@ -230,6 +248,11 @@ class PathTree {
   std::size_t nameBytes_ = 0;
 };
 
+// The attributes the reader looks at, by local name, unqualified; the first of a name counts.
+enum Known { kVersion, kArt, kDoviId, kVerifikationsId, kAlias, kReferenzId, kKnownCount };
+const char16_t* const kKnownNames[kKnownCount] = {u"version",         u"art",   u"doviId",
+                                                  u"verifikationsId", u"alias", u"referenzId"};
+
 // What a read works in, kept with the parser from one read to the next.
 struct ReadScratch {
   vemo::util::xml::Utf8Transcoder transcoder;
@@ -238,6 +261,7 @@ struct ReadScratch {
   std::string local;   // local name of the element at hand
   std::string path;    // path and indices of the value at hand
   std::vector<int> indices;
+  std::array<std::string, kKnownCount> knownTexts;  // the values of the attributes the reader looks at
 
   void reset() {
     transcoder.reset();
@@ -245,15 +269,12 @@ struct ReadScratch {
     // A huge value is not kept for the next read.
     if (buffer.capacity() > kKeptBufferBytes) std::string().swap(buffer);
     if (path.capacity() > kKeptBufferBytes) std::string().swap(path);
+    for (std::string& text : knownTexts)
+      if (text.capacity() > kKeptBufferBytes) std::string().swap(text);
     buffer.clear();
   }
   static constexpr std::size_t kKeptBufferBytes = 64 * 1024;
 };
-
-// The attributes the reader looks at, by local name, unqualified; the first of a name counts.
-enum Known { kVersion, kArt, kDoviId, kVerifikationsId, kAlias, kReferenzId, kKnownCount };
-const char16_t* const kKnownNames[kKnownCount] = {u"version",         u"art",   u"doviId",
-                                                  u"verifikationsId", u"alias", u"referenzId"};
 
 // The identifier of the value at hand, over the path and indices in the read's scratch room: the
 // targets copy what they keep, so the reader builds no identifier of its own per value.
@@ -296,7 +317,8 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
         buffer_(scratch.buffer),
         local_(scratch.local),
         path_(scratch.path),
-        indices_(scratch.indices) {}
+        indices_(scratch.indices),
+        knownTexts_(scratch.knownTexts) {}
 
   void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
                     const xc::Attributes& attrs) override {
@@ -308,13 +330,14 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
       throw PayloadRefused("Ein Elementname der Nutzdaten ist laenger als " + std::to_string(kMaxElementNameBytes) +
                            " Bytes");
     buffer_.clear();
-    transcoder_.assignUtf8(localname, local_);
+    if (!paths_.takeExpectedName(localname, local_)) transcoder_.assignUtf8(localname, local_);
     if (local_ == "Nutzdaten") return;
     leaf_ = true;
     const std::string* pathName = &local_;
 
     // Unqualified attributes by local name; attributes of the schema-instance namespace counted.
-    std::optional<std::string> known[kKnownCount];
+    // Each points to its text in the scratch room once its attribute is found.
+    const std::string* known[kKnownCount] = {};
     std::size_t xsiCount = 0;
     const XMLSize_t attrCount = attrs.getLength();
     for (XMLSize_t i = 0; i < attrCount; ++i) {
@@ -325,13 +348,14 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
       }
       const XMLCh* name = attrs.getLocalName(i);
       for (int k = 0; k < kKnownCount; ++k) {
-        if (!known[k] && xc::XMLString::equals(name, kKnownNames[k])) {
-          known[k].emplace();
-          transcoder_.assignUtf8(attrs.getValue(i), *known[k]);
+        if (known[k] == nullptr && xc::XMLString::equals(name, kKnownNames[k])) {
+          transcoder_.assignUtf8(attrs.getValue(i), knownTexts_[k]);
+          known[k] = &knownTexts_[k];
         }
       }
     }
-    auto find = [&](Known k) -> const std::string* { return known[k] ? &*known[k] : nullptr; };
+    auto find = [&](Known k) -> const std::string* { return known[k]; };
+    auto optionalText = [&](Known k) { return known[k] ? std::optional<std::string>(*known[k]) : std::nullopt; };
 
     if (atRoot_) {
       const std::string* version = find(kVersion);
@@ -360,8 +384,8 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
         pathName = &config_.rootPathName;
       if (!config_.includeRoot) return;
     } else if (local_ != "Anhaenge") {
-      alias_ = std::move(known[kAlias]);
-      referenzId_ = std::move(known[kReferenzId]);
+      alias_ = optionalText(kAlias);
+      referenzId_ = optionalText(kReferenzId);
       const std::size_t present = (alias_ ? 1 : 0) + (referenzId_ ? 1 : 0);
       if (attrCount > present) addError(kInvalidAttributesPresent, kInvalidAttributesPresentMessage);
     }
@@ -457,6 +481,7 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
   std::string& local_;
   std::string& path_;
   std::vector<int>& indices_;
+  std::array<std::string, kKnownCount>& knownTexts_;
 };
 
 std::string debugListing(IDaten& daten, ISteuerungsInformation& steuerung) {
