@@ -62,12 +62,13 @@ void closeOver(const Steps& pattern, std::vector<char>& states) {
 // least one element), else 1 when the pattern's end is reached with path steps left, else 0. The
 // work is linear in the path for every pattern (no backtracking) and stops once no position is left.
 // Without descendant steps on either side only one position is alive: a step-by-step comparison.
+// Without descendant steps the first `agreed` steps may be known to agree already.
 template <typename Steps>
-int matchSteps(const Steps& pattern, const Steps& path, bool descendants) {
+int matchSteps(const Steps& pattern, const Steps& path, bool descendants, std::size_t agreed = 0) {
   const std::size_t n = pattern.size();
   if (!descendants) {
     if (path.size() < n) return 0;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = agreed; i < n; ++i)
       if (!stepsAgree(pattern[i], path[i])) return 0;
     return path.size() == n ? 2 : 1;
   }
@@ -191,23 +192,25 @@ StepKeys compileSteps(const PathSteps& steps, NameTable& names) {
 
 void compileKeys(QueryMatcher& matcher, NameTable& names) { compileKeysOf(matcher, names); }
 
-int matchPath(const QueryMatcher& node, const StepKeys& path) { return matchSteps(node.keys, path, node.descendants); }
+int matchPath(const QueryMatcher& node, const StepKeys& path, std::size_t agreed) {
+  return matchSteps(node.keys, path, node.descendants, node.descendants ? 0 : agreed);
+}
 
 void compileQuery(const XmlQuery& query, QueryMatcher& matcher, bool& stopWhenSatisfied) {
   compileNode(query, matcher, stopWhenSatisfied);
   linkParents(matcher);
 }
 
-bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path) {
+bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path, std::size_t agreed) {
   for (const QueryMatcher& c : node.children) {
     if (c.descendants) return true;
     // The children's steps begin with the node's own: where these disagree with the path, so do
-    // theirs.
+    // theirs, and where these agree, so do theirs.
     const std::size_t n = std::min(c.keys.size(), path.size());
     bool agree = true;
-    for (std::size_t i = 0; i < n && agree; ++i) agree = stepsAgree(c.keys[i], path[i]);
+    for (std::size_t i = agreed; i < n && agree; ++i) agree = stepsAgree(c.keys[i], path[i]);
     if (!agree) continue;
-    if (c.keys.size() >= path.size() || canMatchAtOrBelow(c, path)) return true;
+    if (c.keys.size() >= path.size() || canMatchAtOrBelow(c, path, n)) return true;
   }
   return false;
 }

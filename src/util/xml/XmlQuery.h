@@ -110,12 +110,17 @@ void compileQuery(const XmlQuery& query, QueryMatcher& matcher, bool& stopWhenSa
 
 // Numbers the steps of every node of a compiled matcher tree.
 void compileKeys(QueryMatcher& matcher, NameTable& names);
-// matchPath of the node's numbered steps against the path.
-int matchPath(const QueryMatcher& node, const StepKeys& path);
+// matchPath of the node's numbered steps against the path. `agreed` of its first steps may be
+// known to agree with the path already (those of its parent, when the parent's steps, all of them
+// without a descendant step, agree): they are not compared again. A node with a descendant step
+// is always matched whole.
+int matchPath(const QueryMatcher& node, const StepKeys& path, std::size_t agreed = 0);
 
 bool isSatisfied(const QueryMatcher& node);
 // Whether a node below `node` (its children and theirs) can match the path or a path below it; a
 // node with a descendant step always can.
-bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path);
+// `agreed` of the node's first steps are known to agree with the path (its children's steps begin
+// with the node's own).
+bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path, std::size_t agreed = 0);
 
 }  // namespace vemo::util::xml

@@ -319,12 +319,13 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     }
   }
 
-  bool recordMatches(QueryMatcher& node, const XmlRange& content, const XmlRange& element) {
+  // `agreed` of the node's first steps agree with the path (see matchPath).
+  bool recordMatches(QueryMatcher& node, const XmlRange& content, const XmlRange& element, std::size_t agreed = 0) {
     bool recorded = false;
     for (QueryMatcher& c : node.children) {
       // Below a match of a selection without children and descendant steps nothing can be recorded.
       if (c.children.empty() && !c.descendants && state.currentPath.size() > c.keys.size()) continue;
-      const int match = matchPath(c, state.currentPath);
+      const int match = matchPath(c, state.currentPath, agreed);
       const auto limit = static_cast<std::size_t>(static_cast<unsigned>(c.maxCount));
       if (match == 2) {
         if (c.column == nullptr) createColumn(c);
@@ -348,7 +349,8 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
         // Also inside an occurrence beyond the selection's limit: its children fill a list of that
         // occurrence of their own (dropped when the read ends), so that a tree of limited
         // selections is satisfied there too and the scan stops.
-        if (recordMatches(c, content, element)) recorded = true;
+        // All of the selection's steps agree with the path, unless one is a descendant step.
+        if (recordMatches(c, content, element, c.descendants ? 0 : c.keys.size())) recorded = true;
       }
     }
     return recorded;
