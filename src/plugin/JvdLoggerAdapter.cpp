@@ -41,9 +41,11 @@ void JvdLoggerAdapter::error(const std::string& text) { logJvd(iface::kLogError,
 void JvdLoggerAdapter::fatal(const std::string& text) { logJvd(iface::kLogError, text); }
 
 bool JvdLoggerAdapter::isDebugEnabled() {
-  if (!settings_) return false;
-  bool flag = false;
-  return settings_->getFlag(debugSchalter_, flag) == 0 && flag;
+  if (debug_ == Schalter::Ungelesen) {
+    bool flag = false;
+    debug_ = settings_ && settings_->getFlag(debugSchalter_, flag) == 0 && flag ? Schalter::An : Schalter::Aus;
+  }
+  return debug_ == Schalter::An;
 }
 
 }  // namespace vemo::jvd2

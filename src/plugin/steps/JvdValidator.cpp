@@ -114,6 +114,7 @@ JvdValidator::JvdValidator(pellorrules_49_0::IKqValidator& validator)
 void JvdValidator::registerConditions() {
   auto condition = std::make_unique<CheckFreigabedatumPruefen>();
   conditions_.emplace(kFreigabedatumBedingung, std::move(condition));
+  for (const auto& [name, registered] : conditions_) bedingungen_.emplace(name, registered.get());
 }
 
 int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block, const processingContext& context,
@@ -154,12 +155,12 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
   pellorrules_49_0::IMetaDatenartVZApp& meta = *validator_->getMeta();
   int emptyContexts = 0;
   if (checkEmptyContexts_) {
-    const std::unique_ptr<pellorrules_49_0::IDatenIterator> it(block.iterator());
-    for (std::size_t position = 0; it->isValid(); it->next(), ++position) {
-      const pellorrules_49_0::IIdentifier& id = it->getIdentifier();
+    BlockWalk walk(block);
+    for (std::size_t position = 0; walk.isValid(); walk.next(), ++position) {
+      const std::string& name = walk.name();
       try {
-        const std::string& name = id.getName();
         if (!groups_.antwort(position, name, [&] { return metaContainerOf(meta, name) != nullptr; })) continue;
+        const pellorrules_49_0::IIdentifier& id = walk.identifier();
         const std::string pfad = block.getPfad(id);
         const std::string message = vemo::util::replaceAll("Der Kontext '%s' ist leer.", "%s", pfad);
         if (sink != nullptr)
@@ -169,7 +170,7 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
         logLine(iface::kLogDetail, message);
         ++emptyContexts;
       } catch (const std::runtime_error& e) {
-        logLine(iface::kLogError, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"" + id.getName() +
+        logLine(iface::kLogError, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"" + name +
                                       "\" : " + e.what());
         return kRcInternerFehler;
       }
@@ -180,13 +181,9 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
   if (checkEmptyContexts_) wrapper = wrapBlockForResults(block, meta);
   pellorrules_49_0::IDaten& data = wrapper ? *wrapper : static_cast<pellorrules_49_0::IDaten&>(block);
   JvdErgebnisAdapter ergebnis(controlData, data, meta, *sink);
-  pellorrules_49_0::ApplikationsBedingungen bedingungen;
-  for (const auto& [name, condition] : conditions_) {
-    condition->init(&controlData, &block, &context, &ergebnis);
-    bedingungen.emplace(name, condition.get());
-  }
+  for (const auto& entry : conditions_) entry.second->init(&controlData, &block, &context, &ergebnis);
   try {
-    validator_->checkAll(block, bedingungen, ergebnis, modus, logger);
+    validator_->checkAll(block, bedingungen_, ergebnis, modus, logger);
   } catch (const pellorrules_49_0::ValidatorException& e) {
     logLine(iface::kLogError, std::string("Aufruf des Validators scheiterte: ") + e.what());
     return kRcInternerFehler;

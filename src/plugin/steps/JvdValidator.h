@@ -56,6 +56,8 @@ class JvdValidator : public INutzdatenProcessingStep {
   void registerConditions();
 
   std::map<std::string, std::unique_ptr<JvdApplikationsbedingung>> conditions_;
+  // The conditions as the validator takes them, made once: each block only sets them up anew.
+  pellorrules_49_0::ApplikationsBedingungen bedingungen_;
   pellorrules_49_0::IKqValidator* validator_;
   bool checkEmptyContexts_;
   // Whether the metadata know a name as a group; remembered, since every block of a transfer
