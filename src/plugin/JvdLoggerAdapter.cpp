@@ -17,7 +17,9 @@ iface::SettingsFactory settingsFactory() {
   return factory;
 }
 
-void logJvd(int32_t level, const std::string& text) { logLine(level, "JVD  " + text); }
+void logJvd(int32_t level, const std::string& text) {
+  if (isLogLevelEnabled(level)) logLine(level, "JVD  " + text);
+}
 
 // The runtime asks for its debug switch before nearly every rule: the key is made once.
 const std::string& debugSchalter() {

@@ -190,12 +190,13 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
   }
   const int errors = ergebnis.getAnzahlFehler();
   if (errors > 0 || emptyContexts > 0) {
-    logLine(iface::kLogDetail, "Es wurden " + std::to_string(errors + emptyContexts) + " Plausibilisierungsfehler gefunden");
+    logLine(iface::kLogDetail,
+            "Es wurden " + std::to_string(errors + emptyContexts) + " Plausibilisierungsfehler gefunden");
     return kRcFehler;
   }
   const int hints = ergebnis.getAnzahlHinweise();
   if (hints == 0) {
-    logLine(iface::kLogInfo, "Beende Validierung: Keine Fehler gefunden");
+    if (isLogLevelEnabled(iface::kLogInfo)) logLine(iface::kLogInfo, "Beende Validierung: Keine Fehler gefunden");
     return kRcOk;
   }
   logLine(iface::kLogDetail, "Es wurden " + std::to_string(hints) + " Hinweise gefunden");
