@@ -121,8 +121,9 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
                               iface::IResultSink* sink) {
   JvdLoggerAdapter logger(context.first);
   pellorrules_49_0::ValidierungsModus modus;
-  DefdatenSteuernummerImpl defdaten(*context.second);
-  modus.defdatenSteuernummer = &defdaten;
+  if (!defdaten_ || !defdaten_->presents(*context.second))
+    defdaten_ = std::make_unique<DefdatenSteuernummerImpl>(*context.second);
+  modus.defdatenSteuernummer = defdaten_.get();
   modus.pruefUmfang = pellorrules_49_0::ValidierungsModus::PRUEFUMFANG_ALLES;
   if (!controlData.isPruefeHinweise())
     modus.regelArt = pellorrules_49_0::ValidierungsModus::REGELART_FEHLER;
