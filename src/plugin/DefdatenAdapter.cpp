@@ -23,11 +23,14 @@ void PruefziffernverfahrenDefinitionImpl::fill(plugin2::iface::IHostPruefziffern
 }
 
 pellorrules_49_0::IFormatierung* DefdatenSteuernummerImpl::getFormatierung(int landesnummer) {
+  if (formatierungFuer_ == landesnummer) return &formatierung_;
   const std::unique_ptr<plugin2::iface::IHostFormatierung> host(defdaten_.getFormatierung(landesnummer));
   if (!host)
     throw std::runtime_error("Die Referenzdaten liefern kein Steuernummernformat fuer die Landesnummer " +
                              std::to_string(landesnummer));
+  formatierungFuer_.reset();
   formatierung_.fill(*host);
+  formatierungFuer_ = landesnummer;
   return &formatierung_;
 }
 
@@ -37,12 +40,16 @@ bool DefdatenSteuernummerImpl::istGueltigeFinanzamtsnummer(int finanzamtsnummer)
 
 pellorrules_49_0::IPruefziffernverfahrenDefinition* DefdatenSteuernummerImpl::getPruefziffernverfahren(
     int landesnummer, int finanzamtsnummer, int bezirksnummer) {
+  const std::array<int, 3> frage{landesnummer, finanzamtsnummer, bezirksnummer};
+  if (verfahrenFuer_ == frage) return &verfahren_;
   const std::unique_ptr<plugin2::iface::IHostPruefziffernverfahren> host(
       defdaten_.getPruefziffernverfahren(landesnummer, finanzamtsnummer, bezirksnummer));
   if (!host)
     throw std::runtime_error("Die Referenzdaten liefern kein Pruefziffernverfahren fuer die Landesnummer " +
                              std::to_string(landesnummer));
+  verfahrenFuer_.reset();
   verfahren_.fill(*host);
+  verfahrenFuer_ = frage;
   return &verfahren_;
 }
 

@@ -2,6 +2,8 @@
 // The host's tax-office reference data presented to the rules runtime: tax-office numbers and
 // state codes, the state of a tax-office prefix, the tax-number layout of a state and the
 // check-digit procedure to apply. The adapters forward and store; they decide nothing.
+#include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,10 +47,15 @@ class PruefziffernverfahrenDefinitionImpl : public pellorrules_49_0::IPruefziffe
 };
 
 // The answers of the layout and procedure operations stay valid until the next call of the same
-// operation or the adapter's destruction.
+// operation or the adapter's destruction. The last layout and the last procedure are kept with
+// what they were asked for: the blocks of a transfer mostly name one tax office, so a repeated
+// question is answered without asking the host again.
 class DefdatenSteuernummerImpl : public pellorrules_49_0::IDefdatenSteuernummer {
  public:
   explicit DefdatenSteuernummerImpl(plugin2::iface::IDefdaten& defdaten) : defdaten_(defdaten) {}
+
+  // Whether the adapter presents these reference data.
+  bool presents(const plugin2::iface::IDefdaten& defdaten) const { return &defdaten_ == &defdaten; }
 
   // A state the host does not know (no layout object) throws std::runtime_error.
   pellorrules_49_0::IFormatierung* getFormatierung(int landesnummer) override;
@@ -66,6 +73,9 @@ class DefdatenSteuernummerImpl : public pellorrules_49_0::IDefdatenSteuernummer 
   plugin2::iface::IDefdaten& defdaten_;
   FormatierungImpl formatierung_;
   PruefziffernverfahrenDefinitionImpl verfahren_;
+  // What the kept answers were given for; empty while none is kept whole.
+  std::optional<int> formatierungFuer_;
+  std::optional<std::array<int, 3>> verfahrenFuer_;
 };
 
 }  // namespace vemo::jvd2

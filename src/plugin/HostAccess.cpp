@@ -62,12 +62,14 @@ std::unique_ptr<iface::IProgressReporter> createProgressReporter(iface::IHostCon
 }
 
 ScopeTrace::ScopeTrace(int32_t level, const char* name) : logger_(getLogger()), level_(level), name_(name) {
-  logLine(logger_, level_, std::string("{{ Einstieg >>") + name_ + "<<");
+  if (logger_ != nullptr && isLogLevelEnabled(level_))
+    logLine(logger_, level_, std::string("{{ Einstieg >>") + name_ + "<<");
 }
 
 ScopeTrace::~ScopeTrace() {
   try {
-    logLine(logger_, level_, std::string("}} Ausstieg >>") + name_ + "<<");
+    if (logger_ != nullptr && isLogLevelEnabled(level_))
+      logLine(logger_, level_, std::string("}} Ausstieg >>") + name_ + "<<");
   } catch (...) {
     // A destructor must not throw; a failed exit line is lost.
   }

@@ -151,6 +151,11 @@ const JVDIdentifier& JVDDatenIterator::aktuell() {
   return identifier_;
 }
 
+const std::string& JVDDatenIterator::getName() {
+  if (gepackt_ != nullptr && stelle_ < gepackt_->size()) return gepackt_->name(stelle_);
+  return aktuell().getName();
+}
+
 std::string JVDDatenIterator::getWert() {
   if (gepackt_ == nullptr) return position_.current().second;
   if (stelle_ >= gepackt_->size()) return position_.current().second;  // throws

@@ -143,6 +143,8 @@ class JVDDatenIterator : public pellorrules_49_0::IDatenIterator, public vemo::p
   void next() override;
   // Past the end these throw std::out_of_range.
   const pellorrules_49_0::IIdentifier& getIdentifier() override { return aktuell(); }
+  // The current value's name alone: over packed values it is not copied into an identifier.
+  const std::string& getName();
   std::string getWert() override;
   const vemo::plugin2::iface::IPrintIdentifier& getPrintIdentifier() override { return aktuell(); }
 

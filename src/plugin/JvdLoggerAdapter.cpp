@@ -17,7 +17,9 @@ iface::SettingsFactory settingsFactory() {
   return factory;
 }
 
-void logJvd(int32_t level, const std::string& text) { logLine(level, "JVD  " + text); }
+void logJvd(int32_t level, const std::string& text) {
+  if (isLogLevelEnabled(level)) logLine(level, "JVD  " + text);
+}
 
 // The runtime asks for its debug switch before nearly every rule: the key is made once.
 const std::string& debugSchalter() {
@@ -41,9 +43,11 @@ void JvdLoggerAdapter::error(const std::string& text) { logJvd(iface::kLogError,
 void JvdLoggerAdapter::fatal(const std::string& text) { logJvd(iface::kLogError, text); }
 
 bool JvdLoggerAdapter::isDebugEnabled() {
-  if (!settings_) return false;
-  bool flag = false;
-  return settings_->getFlag(debugSchalter_, flag) == 0 && flag;
+  if (debug_ == Schalter::Ungelesen) {
+    bool flag = false;
+    debug_ = settings_ && settings_->getFlag(debugSchalter_, flag) == 0 && flag ? Schalter::An : Schalter::Aus;
+  }
+  return debug_ == Schalter::An;
 }
 
 }  // namespace vemo::jvd2

@@ -1,6 +1,8 @@
 #pragma once
 // The runtime's log towards the host log: every line with the prefix "JVD  " at the level of its
-// kind; debug and trace lines only when the host's settings switch them on.
+// kind; debug and trace lines only when the host's settings switch them on. An adapter serves one
+// check: the host's switch is read when it is first asked for and kept for the rest of the check,
+// since the runtime asks for it before nearly every rule.
 #include <memory>
 #include <string>
 
@@ -38,6 +40,8 @@ class JvdLoggerAdapter final : public pellorrules_49_0::ILogger {
  private:
   std::unique_ptr<vemo::plugin2::iface::ISettings> settings_;
   const std::string& debugSchalter_;
+  enum class Schalter { Ungelesen, Aus, An };
+  Schalter debug_ = Schalter::Ungelesen;
 };
 
 }  // namespace vemo::jvd2

@@ -1,3 +1,8 @@
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "HostDefdaten.h"
@@ -37,6 +42,66 @@ TEST(DefdatenAdapter, AHostWithoutLayoutOrProcedureRaisesARuntimeError) {
             "Die Referenzdaten liefern kein Steuernummernformat fuer die Landesnummer 99");
   EXPECT_EQ(test_common::thrown([&] { adapter.getPruefziffernverfahren(99, 9901, 1); }),
             "Die Referenzdaten liefern kein Pruefziffernverfahren fuer die Landesnummer 99");
+}
+
+// The host's reference data, counting the questions for layouts and procedures.
+class ZaehlendeDefdaten final : public plugin2::iface::IDefdaten {
+ public:
+  int fragen = 0;
+  bool istGueltigeFinanzamtsnummer(int32_t n) override { return host_.istGueltigeFinanzamtsnummer(n); }
+  std::string getBundesland(int32_t p) override { return host_.getBundesland(p); }
+  plugin2::iface::IHostFormatierung* getFormatierung(int32_t land) override {
+    ++fragen;
+    return host_.getFormatierung(land);
+  }
+  plugin2::iface::IHostPruefziffernverfahren* getPruefziffernverfahren(int32_t land, int32_t fa,
+                                                                       int32_t bezirk) override {
+    ++fragen;
+    return host_.getPruefziffernverfahren(land, fa, bezirk);
+  }
+  std::vector<std::pair<std::string, std::string>> getNegativmuster(int32_t land) override {
+    return host_.getNegativmuster(land);
+  }
+  bool istGueltigesLaenderkuerzel(const std::string& k) override { return host_.istGueltigesLaenderkuerzel(k); }
+  bool istGueltigesAktenzeichenFinanzamt(int32_t n) override { return host_.istGueltigesAktenzeichenFinanzamt(n); }
+  int32_t formatSteuernummer(const std::string& s, std::string& a) override { return host_.formatSteuernummer(s, a); }
+  int32_t getFinanzamtName(const std::string& n, std::string& a, std::string& b, std::string& c, std::string& d,
+                           std::string& e) override {
+    return host_.getFinanzamtName(n, a, b, c, d, e);
+  }
+  int32_t convertToBescheidEWAz(const std::string& a, std::string& b) override {
+    return host_.convertToBescheidEWAz(a, b);
+  }
+
+ private:
+  ::tesk::host::HostDefdaten host_;
+};
+
+// The last layout and the last procedure answer a repeated question without the host; another
+// question, and a failed one, leave the kept answer right for what it was given for.
+TEST(DefdatenAdapter, ARepeatedQuestionIsAnsweredFromTheLastAnswer) {
+  ZaehlendeDefdaten host;
+  DefdatenSteuernummerImpl adapter(host);
+  EXPECT_TRUE(adapter.presents(host));
+  EXPECT_FALSE(adapter.presents(ZaehlendeDefdaten()));
+  EXPECT_EQ(adapter.getFormatierung(91)->getStellenFinanzamt(), 3);
+  EXPECT_EQ(adapter.getFormatierung(91)->getStellenFinanzamt(), 3);
+  EXPECT_EQ(host.fragen, 1);
+  EXPECT_EQ(adapter.getFormatierung(30)->getPraefix(), "0");
+  EXPECT_THROW(adapter.getFormatierung(99), std::runtime_error);
+  EXPECT_EQ(adapter.getFormatierung(30)->getPraefix(), "0");
+  EXPECT_EQ(adapter.getFormatierung(91)->getPraefix(), "");
+  EXPECT_EQ(host.fragen, 4);
+
+  host.fragen = 0;
+  EXPECT_EQ(adapter.getPruefziffernverfahren(28, 2801, 0)->getBezeichnung(), "2er-Verfahren");
+  EXPECT_EQ(adapter.getPruefziffernverfahren(28, 2801, 0)->getSummanden().size(), 12u);
+  EXPECT_EQ(host.fragen, 1);
+  const std::string anderes = adapter.getPruefziffernverfahren(91, 9181, 0)->getBezeichnung();
+  EXPECT_EQ(host.fragen, 2);
+  EXPECT_EQ(adapter.getPruefziffernverfahren(28, 2801, 1)->getBezeichnung(), "2er-Verfahren");
+  EXPECT_EQ(adapter.getPruefziffernverfahren(91, 9181, 0)->getBezeichnung(), anderes);
+  EXPECT_EQ(host.fragen, 4);
 }
 
 }  // namespace

@@ -57,3 +57,20 @@ TEST_F(JvdLoggerAdapterTest, DebugAndTraceFollowTheHostSetting) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runtime asks for the switch before nearly every rule: one adapter serves one check and
+// reads the host's switch once; the next check reads it anew.
+TEST_F(JvdLoggerAdapterTest, TheSwitchIsReadOncePerCheck) {
+  const std::string key = vemo::jvd2::JvdLoggerAdapter::kDebugSchalter;
+  tesk::host::setSetting(key, "true");
+  vemo::jvd2::JvdLoggerAdapter log(&host);
+  EXPECT_TRUE(log.isTraceEnabled());
+  tesk::host::setSetting(key, "false");
+  EXPECT_TRUE(log.isDebugEnabled());
+  EXPECT_TRUE(log.isTraceEnabled());
+  EXPECT_FALSE(vemo::jvd2::JvdLoggerAdapter(&host).isDebugEnabled());
+}
+
+}  // namespace

@@ -366,3 +366,37 @@ TEST_F(PayloadModelTest, NamesKeepTheirNumbersWhateverTheOrderTheyAreAskedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name a walk gives is the current value's, whether the values are packed or in the map,
+// asked before or without the identifier; past the end it throws as the identifier does.
+TEST_F(PayloadModelTest, AWalkNamesEachValueAsItsIdentifierDoes) {
+  JVDGepackteWerte roh;
+  JVDDaten karte;
+  for (const GelesenerWert& w : kGelesen) {
+    roh.add(w.name, w.indices, w.usb, w.wert);
+    karte.addWert(JVDIdentifier(w.name, w.indices, w.usb), w.wert);
+  }
+  JVDDaten gepackt;
+  gepackt.replaceWerte(roh.geordnet());
+  std::vector<std::string> namen[2];
+  JVDDaten* bloecke[2] = {&gepackt, &karte};
+  for (int b = 0; b < 2; ++b) {
+    const std::unique_ptr<pellorrules_49_0::IDatenIterator> it(bloecke[b]->iterator());
+    auto& walk = dynamic_cast<vemo::jvd2::JVDDatenIterator&>(*it);
+    for (int i = 0; walk.isValid(); walk.next(), ++i) {
+      const std::string name = walk.getName();
+      namen[b].push_back(name);
+      // Every second value is named without its identifier being set up in between.
+      if (i % 2 == 0) {
+        EXPECT_EQ(name, walk.getIdentifier().getName());
+      }
+    }
+    EXPECT_THROW(walk.getName(), std::out_of_range);
+  }
+  EXPECT_EQ(namen[0], namen[1]);
+  EXPECT_EQ(namen[0].size(), karte.getWertAnzahl());
+}
+
+}  // namespace

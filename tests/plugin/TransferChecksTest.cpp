@@ -220,5 +220,32 @@ TEST_F(PrintWriteAccessTest, AnOutputThatIsNoPlainFileIsNotWritable) {
   EXPECT_EQ(check(blocksWithTickets({"T1"}), true, "plain.pdf"), kRcOk);
 }
 
+
+// A further block is put in the first one's state without asking the reference data again only
+// when both name tax offices beginning alike; a state code is the state itself, and a receiver
+// of three blocks is compared with the first one's, not with the one before it.
+TEST_F(TransferChecksTest, BulkReceiversOfOneState) {
+  const auto run = [&](std::vector<std::pair<const char*, const char*>> receivers) {
+    Blocks blocks;
+    for (const auto& [kind, receiver] : receivers) blocks.push_back(block("T", kind, receiver));
+    auto comparisons = std::make_unique<NutzdatenComparisons>("Vergleich");
+    comparisons->add(std::make_unique<CompareBundesland>(kRcBundeslaenderVerschieden));
+    return CheckSammeldaten(std::move(comparisons)).run(*requestWith(std::move(blocks)), context_, &sink_);
+  };
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> receivers;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {{{"F", "9181"}, {"F", "9199"}, {"F", "9201"}}, kRcOk},
+      {{{"F", "9181"}, {"L", "91"}}, kRcBundeslaenderVerschieden},
+      {{{"L", "91"}, {"L", "91"}}, kRcOk},
+      {{{"L", "BY"}, {"F", "9181"}, {"L", "BE"}}, kRcBundeslaenderVerschieden},
+      {{{"F", "9"}, {"F", "91"}}, kRcBundeslaenderVerschieden},
+      {{{"F", "2801"}, {"F", "2899"}, {"F", "9181"}}, kRcBundeslaenderVerschieden},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.receivers), c.code) << c.receivers.back().second;
+}
+
 }  // namespace
 }  // namespace vemo::jvd2

@@ -97,10 +97,10 @@ CheckEingefuegtKennzeichen::Feldart CheckEingefuegtKennzeichen::feldart(const st
 
 int32_t CheckEingefuegtKennzeichen::run(iface::IControlData& /*controlData*/, JVDDaten& block,
                                         const processingContext& /*context*/, iface::IResultSink* /*sink*/) {
-  const std::unique_ptr<pellorrules_49_0::IDatenIterator> it(block.iterator());
+  BlockWalk walk(block);
   bool found = false;
-  for (std::size_t position = 0; it->isValid(); it->next(), ++position) {
-    const std::string& name = it->getIdentifier().getName();
+  for (std::size_t position = 0; walk.isValid(); walk.next(), ++position) {
+    const std::string& name = walk.name();
     try {
       const Feldart art = feldarten_.antwort(position, name, [&] { return feldart(name); });
       if (art == Feldart::Unbekannt) {

@@ -114,14 +114,16 @@ JvdValidator::JvdValidator(pellorrules_49_0::IKqValidator& validator)
 void JvdValidator::registerConditions() {
   auto condition = std::make_unique<CheckFreigabedatumPruefen>();
   conditions_.emplace(kFreigabedatumBedingung, std::move(condition));
+  for (const auto& [name, registered] : conditions_) bedingungen_.emplace(name, registered.get());
 }
 
 int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block, const processingContext& context,
                               iface::IResultSink* sink) {
   JvdLoggerAdapter logger(context.first);
   pellorrules_49_0::ValidierungsModus modus;
-  DefdatenSteuernummerImpl defdaten(*context.second);
-  modus.defdatenSteuernummer = &defdaten;
+  if (!defdaten_ || !defdaten_->presents(*context.second))
+    defdaten_ = std::make_unique<DefdatenSteuernummerImpl>(*context.second);
+  modus.defdatenSteuernummer = defdaten_.get();
   modus.pruefUmfang = pellorrules_49_0::ValidierungsModus::PRUEFUMFANG_ALLES;
   if (!controlData.isPruefeHinweise())
     modus.regelArt = pellorrules_49_0::ValidierungsModus::REGELART_FEHLER;
@@ -154,12 +156,12 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
   pellorrules_49_0::IMetaDatenartVZApp& meta = *validator_->getMeta();
   int emptyContexts = 0;
   if (checkEmptyContexts_) {
-    const std::unique_ptr<pellorrules_49_0::IDatenIterator> it(block.iterator());
-    for (std::size_t position = 0; it->isValid(); it->next(), ++position) {
-      const pellorrules_49_0::IIdentifier& id = it->getIdentifier();
+    BlockWalk walk(block);
+    for (std::size_t position = 0; walk.isValid(); walk.next(), ++position) {
+      const std::string& name = walk.name();
       try {
-        const std::string& name = id.getName();
         if (!groups_.antwort(position, name, [&] { return metaContainerOf(meta, name) != nullptr; })) continue;
+        const pellorrules_49_0::IIdentifier& id = walk.identifier();
         const std::string pfad = block.getPfad(id);
         const std::string message = vemo::util::replaceAll("Der Kontext '%s' ist leer.", "%s", pfad);
         if (sink != nullptr)
@@ -169,7 +171,7 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
         logLine(iface::kLogDetail, message);
         ++emptyContexts;
       } catch (const std::runtime_error& e) {
-        logLine(iface::kLogError, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"" + id.getName() +
+        logLine(iface::kLogError, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"" + name +
                                       "\" : " + e.what());
         return kRcInternerFehler;
       }
@@ -180,25 +182,22 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
   if (checkEmptyContexts_) wrapper = wrapBlockForResults(block, meta);
   pellorrules_49_0::IDaten& data = wrapper ? *wrapper : static_cast<pellorrules_49_0::IDaten&>(block);
   JvdErgebnisAdapter ergebnis(controlData, data, meta, *sink);
-  pellorrules_49_0::ApplikationsBedingungen bedingungen;
-  for (const auto& [name, condition] : conditions_) {
-    condition->init(&controlData, &block, &context, &ergebnis);
-    bedingungen.emplace(name, condition.get());
-  }
+  for (const auto& entry : conditions_) entry.second->init(&controlData, &block, &context, &ergebnis);
   try {
-    validator_->checkAll(block, bedingungen, ergebnis, modus, logger);
+    validator_->checkAll(block, bedingungen_, ergebnis, modus, logger);
   } catch (const pellorrules_49_0::ValidatorException& e) {
     logLine(iface::kLogError, std::string("Aufruf des Validators scheiterte: ") + e.what());
     return kRcInternerFehler;
   }
   const int errors = ergebnis.getAnzahlFehler();
   if (errors > 0 || emptyContexts > 0) {
-    logLine(iface::kLogDetail, "Es wurden " + std::to_string(errors + emptyContexts) + " Plausibilisierungsfehler gefunden");
+    logLine(iface::kLogDetail,
+            "Es wurden " + std::to_string(errors + emptyContexts) + " Plausibilisierungsfehler gefunden");
     return kRcFehler;
   }
   const int hints = ergebnis.getAnzahlHinweise();
   if (hints == 0) {
-    logLine(iface::kLogInfo, "Beende Validierung: Keine Fehler gefunden");
+    if (isLogLevelEnabled(iface::kLogInfo)) logLine(iface::kLogInfo, "Beende Validierung: Keine Fehler gefunden");
     return kRcOk;
   }
   logLine(iface::kLogDetail, "Es wurden " + std::to_string(hints) + " Hinweise gefunden");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/iface/Interfaces.h"
+#include "plugin/DefdatenAdapter.h"
 #include "plugin/JvdErgebnisAdapter.h"
 #include "plugin/steps/MetaLookup.h"
 #include "plugin/steps/ProcessingSteps.h"
@@ -56,11 +57,15 @@ class JvdValidator : public INutzdatenProcessingStep {
   void registerConditions();
 
   std::map<std::string, std::unique_ptr<JvdApplikationsbedingung>> conditions_;
+  // The conditions as the validator takes them, made once: each block only sets them up anew.
+  pellorrules_49_0::ApplikationsBedingungen bedingungen_;
   pellorrules_49_0::IKqValidator* validator_;
   bool checkEmptyContexts_;
   // Whether the metadata know a name as a group; remembered, since every block of a transfer
   // names the same fields.
   NamensGedaechtnis<bool> groups_;
+  // The reference data as the rules see them, kept from block to block with their last answers.
+  std::unique_ptr<DefdatenSteuernummerImpl> defdaten_;
 };
 
 // The block as the result adapter of a check with empty-context reporting sees it: a group of

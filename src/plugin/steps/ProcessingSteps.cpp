@@ -19,10 +19,12 @@ int32_t ProcessingSteps::run(iface::IProcessingRequest& request, const processin
 
 int32_t NutzdatenProcessingSteps::run(iface::IControlData& controlData, JVDDaten& block,
                                       const processingContext& context, iface::IResultSink* sink) {
-  if (!name_.empty()) logLine(iface::kLogInfo, "Beginne Verarbeitung von " + name_);
-  const int32_t code = runChildren(
-      [&](INutzdatenProcessingStep& step) { return step.run(controlData, block, context, sink); });
-  if (!name_.empty()) logLine(iface::kLogInfo, "Beende Verarbeitung von " + name_);
+  if (!name_.empty() && isLogLevelEnabled(iface::kLogInfo))
+    logLine(iface::kLogInfo, "Beginne Verarbeitung von " + name_);
+  const int32_t code =
+      runChildren([&](INutzdatenProcessingStep& step) { return step.run(controlData, block, context, sink); });
+  if (!name_.empty() && isLogLevelEnabled(iface::kLogInfo))
+    logLine(iface::kLogInfo, "Beende Verarbeitung von " + name_);
   return code;
 }
 

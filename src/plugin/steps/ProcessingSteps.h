@@ -120,6 +120,22 @@ class LoopNutzdaten : public IProcessingStep {
   std::unique_ptr<INutzdatenProcessingStep> step_;
 };
 
+// A walk over the values of a block for steps that mostly need the names: over the block's own
+// walk a name is answered without setting up the value's identifier.
+class BlockWalk {
+ public:
+  explicit BlockWalk(JVDDaten& block)
+      : it_(block.iterator()), eigen_(dynamic_cast<JVDDatenIterator*>(it_.get())) {}
+  bool isValid() { return it_->isValid(); }
+  void next() { it_->next(); }
+  const std::string& name() { return eigen_ != nullptr ? eigen_->getName() : it_->getIdentifier().getName(); }
+  const pellorrules_49_0::IIdentifier& identifier() { return it_->getIdentifier(); }
+
+ private:
+  std::unique_ptr<pellorrules_49_0::IDatenIterator> it_;
+  JVDDatenIterator* eigen_;
+};
+
 // The request's payload list as the module's list; null after the level-4 log line of an
 // inconsistent state when the list is of another kind (or missing).
 JVDNutzdatenListe* nutzdatenListeOf(iface::IProcessingRequest& request);

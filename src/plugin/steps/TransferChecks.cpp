@@ -2,8 +2,9 @@
 
 #include <exception>
 #include <map>
-#include <set>
+#include <string_view>
 #include <tuple>
+#include <unordered_set>
 
 #include <boost/lexical_cast.hpp>
 
@@ -64,7 +65,9 @@ int32_t CheckNutzdatenTickets::run(iface::IProcessingRequest& request, const pro
     return kRcInternerFehler;
   }
   logLine(iface::kLogInfo, "NutzdatenTickets-Checks");
-  std::set<std::string> seen;
+  // The tickets stay in their blocks while the list is walked.
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(liste->size());
   for (std::size_t i = 0; i < liste->size(); ++i) {
     const std::string& ticket = liste->at(i).getNutzdatenTicket();
     if (!seen.insert(ticket).second) {
@@ -141,10 +144,12 @@ int32_t CheckPrintWriteAccess::run(iface::IProcessingRequest& request, const pro
 }
 
 int32_t NutzdatenComparisons::compare(const processingContext& context, JVDDaten& first, JVDDaten& other) {
-  logLine(iface::kLogInfo, "Beginne " + name_);
+  // Once per further block of a bulk transfer: the lines are made only when they are written.
+  if (isLogLevelEnabled(iface::kLogInfo)) logLine(iface::kLogInfo, "Beginne " + name_);
   const int32_t code =
       runChildren([&](INutzdatenComparison& comparison) { return comparison.compare(context, first, other); });
-  logLine(iface::kLogInfo, "Beende " + name_ + ", Ergebnis: " + std::to_string(code));
+  if (isLogLevelEnabled(iface::kLogInfo))
+    logLine(iface::kLogInfo, "Beende " + name_ + ", Ergebnis: " + std::to_string(code));
   return code;
 }
 
@@ -199,8 +204,17 @@ int32_t CompareBundesland::compare(const processingContext& context, JVDDaten& f
     out = context.second->getBundesland(praefix);
     return true;
   };
+  // A tax office whose number begins with the first block's two characters lies in the state
+  // found for the first: the host's reference data are not asked again.
+  const bool samePrefix = first.getEmpfaengerId() == "F" && other.getEmpfaengerId() == "F" &&
+                          first.getEmpfaenger().compare(0, 2, other.getEmpfaenger(), 0, 2) == 0;
   std::string a, b;
-  if (!state(first, a) || !state(other, b)) {
+  bool known = state(first, a);
+  if (known && samePrefix)
+    b = a;
+  else if (known)
+    known = state(other, b);
+  if (!known) {
     logLine(iface::kLogError, "Ein angegebender Empfaenger ist nicht numerisch (" + first.getEmpfaenger() +
                                   "\" oder: \"" + other.getEmpfaenger() + ")");
     return kRcOk;
