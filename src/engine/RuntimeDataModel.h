@@ -252,6 +252,14 @@ class RuntimeDataModel {
   std::string_view lastRoot_;
   int lastRootUsb_ = 0;
   const std::vector<int>* lastRootIndices_ = nullptr;
+
+ public:
+  // Calls visit(identifier, record) for every stored value, in no particular order: lets a
+  // reader learn about many occurrences in one pass instead of one lookup each.
+  template <class Visit>
+  void forEachValue(Visit&& visit) const {
+    for (const auto& [identifier, record] : values_) visit(identifier, record);
+  }
 };
 
 // --- free functions over the model ----------------------------------------------------------

@@ -305,6 +305,7 @@ void R_vemo_tesk_2024::prepare(RuntimeController&) {}
 
 void R_vemo_tesk_2024::runAll(RuntimeController& context, const ValidierungsModus& modus) {
   context.useSlotFormats(slotFormats.get());
+  context.useBoundSlotIndex(&ruleReferenceIndex());
   switch (modus.regelArt) {
     case ValidierungsModus::REGELART_FEHLER:
       runPflichtfeldRegeln(context);
@@ -408,6 +409,7 @@ void R_vemo_tesk_2024::runPartial(RuntimeController& context, const Validierungs
   TVCheckPreliminary_vemo_tesk_2024 preliminary;
   preliminary.setRuleSet(this);
   context.useSlotFormats(slotFormats.get());
+  context.useBoundSlotIndex(&ruleReferenceIndex());
 
   const pellorrules_49_0::IMetaDataValidierung* md =
       meta != nullptr ? meta->getMetaDataValidierung() : context.getMetadata();

@@ -397,9 +397,26 @@ struct BoundRuleSet {
   std::vector<RuleDefinition> rules;
 };
 
+const BoundRuleSet& boundRuleSet();
+
 }  // namespace
 
-const std::vector<RuleDefinition>& allRuleDefinitions() {
+const std::vector<RuleDefinition>& allRuleDefinitions() { return boundRuleSet().rules; }
+
+const pellorrules_49_0::BoundSlotIndex& ruleReferenceIndex() {
+  static const pellorrules_49_0::BoundSlotIndex index = [] {
+    std::vector<const FieldReference*> references;
+    for (const auto& table : boundRuleSet().tables) {
+      references.insert(references.end(), table->references.begin(), table->references.end());
+    }
+    return pellorrules_49_0::BoundSlotIndex(references);
+  }();
+  return index;
+}
+
+namespace {
+
+const BoundRuleSet& boundRuleSet() {
   // Bound once; destroyed with the module, so that unloading it leaves nothing behind.
   static const BoundRuleSet set = [] {
     BoundRuleSet s;
@@ -415,7 +432,9 @@ const std::vector<RuleDefinition>& allRuleDefinitions() {
     }
     return s;
   }();
-  return set.rules;
+  return set;
 }
+
+}  // namespace
 
 }  // namespace vemo_tesk_2024

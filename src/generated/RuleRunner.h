@@ -647,6 +647,10 @@ void runRule(RuntimeController& context, const RuleDefinition& rule);
 // field or element, so that a run reads each occurrence once.
 const std::vector<RuleDefinition>& allRuleDefinitions();
 
+// The bound references of every rule definition, by field name, for the runs of the rule set
+// (RuntimeController::useBoundSlotIndex); made once with the definitions.
+const pellorrules_49_0::BoundSlotIndex& ruleReferenceIndex();
+
 // The bound reference of the template to a field (unique name) or element (path), one per name
 // in the process; throws std::logic_error for a name the field-meta table does not know.
 const FieldReference& boundReference(std::string_view name);

@@ -1,6 +1,8 @@
 #include "values/RuntimeController.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/iface/IMetaDataValidierung.h"
@@ -100,10 +102,39 @@ int RuntimeController::unboundFieldState(const FieldReference& reference, const 
 // --- bound occurrences -------------------------------------------------------------------------
 
 RuntimeController::BoundOccurrence* RuntimeController::growBound(std::size_t index) {
+  const bool fresh = bound->empty();
   bound->resize(std::max<std::size_t>(index + 1, static_cast<std::size_t>(fixedSlotCount())));
   // At most one value entry per slot: reserved here, the list does not move while a run reads.
   boundValueList->reserve(bound->size());
+  if (fresh && slotIndex != nullptr) learnIndexedOccurrences();
   return &(*bound)[index];
+}
+
+void RuntimeController::learnIndexedOccurrences() {
+  std::vector<BoundOccurrence>& entries = *bound;
+  // As occurrenceCanExist of an occurrence without semantic index (every bound one).
+  const bool allCanExist = dataModel->getExcludedIds().empty() && dataModel->getExcludedContainers().empty() &&
+                           !dataModel->isRestrictedToRelevant();
+  for (const int slot : slotIndex->slots()) {
+    if (static_cast<std::size_t>(slot) >= entries.size()) continue;
+    BoundOccurrence& entry = entries[static_cast<std::size_t>(slot)];
+    entry.hasValue = 0;
+    entry.record = nullptr;
+    if (allCanExist) entry.canExist[0] = entry.canExist[1] = 1;
+  }
+  // As findValue of each bound occurrence: a stored value under an equal identifier.
+  dataModel->forEachValue([&](const RtInternalIdentifier& id, const RuntimeDataModel::ValueRecord& record) {
+    for (const BoundSlotIndex::Entry& e : slotIndex->ofName(id.getName())) {
+      // The names are equal: the rest of operator== of the identifiers.
+      const RtInternalIdentifier& occurrence = *e.occurrence;
+      if (static_cast<std::size_t>(e.slot) >= entries.size() || occurrence.getUsb() != id.getUsb() ||
+          occurrence.getIndices() != id.getIndices() || occurrence.getSemanticIndexSpec() != id.getSemanticIndexSpec())
+        continue;
+      BoundOccurrence& entry = entries[static_cast<std::size_t>(e.slot)];
+      entry.hasValue = 1;
+      entry.record = &record;
+    }
+  });
 }
 
 RuntimeController::BoundValues& RuntimeController::boundValues(BoundOccurrence& entry) {
@@ -175,6 +206,48 @@ std::optional<bool> RuntimeController::boundNurMinusVorzeichen(BoundOccurrence& 
 
 void RuntimeController::useSlotFormats(const SlotFormats* table) {
   slotFormats = table != nullptr && table->getMetadata() == metadata ? table : nullptr;
+}
+
+// --- the bound references of a rule set ---------------------------------------------------------
+
+BoundSlotIndex::BoundSlotIndex(const std::vector<const FieldReference*>& references) {
+  std::vector<const FieldReference*> sorted;
+  for (const FieldReference* r : references) {
+    if (r->getFixedIdentifier() == nullptr || r->getFixedSlot() < 0)
+      throw std::logic_error("Fehlerhafter Aufruf: Referenz auf " + r->getName() + " ohne feste Nummer");
+    sorted.push_back(r);
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const FieldReference* a, const FieldReference* b) {
+    return a->getFixedSlot() < b->getFixedSlot();
+  });
+  sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                           [](const FieldReference* a, const FieldReference* b) {
+                             return a->getFixedSlot() == b->getFixedSlot();
+                           }),
+               sorted.end());
+  std::stable_sort(sorted.begin(), sorted.end(), [](const FieldReference* a, const FieldReference* b) {
+    return a->getFixedIdentifier()->getName() < b->getFixedIdentifier()->getName();
+  });
+  entries.reserve(sorted.size());
+  for (const FieldReference* r : sorted) {
+    const std::string& name = r->getFixedIdentifier()->getName();
+    ++byName.try_emplace(name, entries.size(), 0).first->second.second;
+    entries.push_back(Entry{r->getFixedIdentifier(), r->getFixedSlot()});
+    slotList.push_back(r->getFixedSlot());
+  }
+}
+
+std::size_t BoundSlotIndex::NameHash::operator()(std::string_view name) const noexcept {
+  constexpr std::uint64_t kMix = 0x9e3779b97f4a7c15ull;
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  const std::size_t n = name.size();
+  std::memcpy(&head, name.data(), std::min<std::size_t>(n, 8));
+  if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
+  std::uint64_t h = (n * kMix) ^ head;
+  h = (h * kMix) ^ tail;
+  h *= kMix;
+  return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
 // --- format facts shared by runs ---------------------------------------------------------------

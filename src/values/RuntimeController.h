@@ -14,7 +14,10 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,6 +102,39 @@ class SlotFormats {
   mutable std::vector<Entry> entries;
 };
 
+// The bound references of a rule set by field name. A run that has it learns at its start which
+// of their occurrences hold a value from one pass over the stored values, instead of one lookup
+// per reference. Made once and only read by the runs, on any thread.
+class BoundSlotIndex {
+ public:
+  struct Entry {
+    const RtInternalIdentifier* occurrence;  // the reference's bound occurrence
+    int slot;
+  };
+  // `references` must be bound (FieldReference::bindFixedOccurrence) and outlive the index.
+  explicit BoundSlotIndex(const std::vector<const FieldReference*>& references);
+  BoundSlotIndex(const BoundSlotIndex&) = delete;
+  BoundSlotIndex& operator=(const BoundSlotIndex&) = delete;
+
+  // The entries of the references to field `name`: none for a name no reference names.
+  std::span<const Entry> ofName(std::string_view name) const {
+    const auto it = byName.find(name);
+    if (it == byName.end()) return {};
+    return std::span<const Entry>(entries.data() + it->second.first, it->second.second);
+  }
+  // Every slot of the index, once each.
+  const std::vector<int>& slots() const { return slotList; }
+
+ private:
+  // A cheap hash of a field name: its length and its first and last eight bytes.
+  struct NameHash {
+    std::size_t operator()(std::string_view name) const noexcept;
+  };
+  std::vector<Entry> entries;  // grouped by name
+  std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>, NameHash> byName;  // first entry, count
+  std::vector<int> slotList;
+};
+
 class RuntimeController {
  public:
   // Field states of fieldState.
@@ -165,6 +201,9 @@ class RuntimeController {
   // Lets the run take the format facts of bound references from a table shared with other runs;
   // a table made for other metadata than the run's is not used.
   void useSlotFormats(const SlotFormats* table);
+  // Lets the run learn the values of the index's references in one pass when it starts reading
+  // bound occurrences (and again after forgetting them); null: one lookup per reference.
+  void useBoundSlotIndex(const BoundSlotIndex* index) { slotIndex = index; }
 
   // --- group tests ----------------------------------------------------------------------------
   LogicValue allGiven(const IterationState& state, const FieldGroup& group);
@@ -380,6 +419,9 @@ class RuntimeController {
   }
   int unboundFieldState(const FieldReference& reference, const IterationState& state, bool consultMetadata) const;
   BoundOccurrence* growBound(std::size_t index);
+  // Sets what the stored values tell of the occurrences of slotIndex's references: whether each
+  // has a value (and its record) and, where nothing is excluded or restricted, that it can exist.
+  void learnIndexedOccurrences();
   BoundValues& boundValues(BoundOccurrence& entry);
   bool boundCanExist(BoundOccurrence& entry, const FieldReference& reference, bool consultMetadata) {
     const signed char known = entry.canExist[consultMetadata ? 1 : 0];
@@ -413,6 +455,7 @@ class RuntimeController {
   ActiveIndexSet activeIndexSet;
   boost::posix_time::ptime referenceTime;
   const SlotFormats* slotFormats = nullptr;
+  const BoundSlotIndex* slotIndex = nullptr;
   // By slot number of the bound references; sized on first use. Both lists keep their room on the
   // thread for the next run: every block of a transfer makes them anew, of the same size.
   vemo::util::SpareVector<BoundOccurrence> bound;

@@ -169,3 +169,63 @@ TEST(BoundReference, ManyValuesAndValuesStoredAfterTheFirstQuestion) {
     EXPECT_EQ(show(ctl.getString(s, r)), name);
   }
 }
+
+namespace {
+
+// A controller that forgets what it learnt, as a run does after leaving a value out.
+struct ForgettingController : Controller {
+  using Controller::Controller;
+  void leaveOut(const RtInternalIdentifier& id) {
+    dataModel->excludeInternal(id);
+    forgetBoundOccurrences();
+  }
+};
+
+}  // namespace
+
+TEST(BoundReference, ARunWithTheIndexOfItsReferencesAnswersAsWithout) {
+  // A run given the index of its bound references learns their values in one pass when it
+  // starts; it must answer what a run without the index answers, also for a reference of the
+  // same name at another occurrence, one whose value lies elsewhere, and after an exclusion
+  // (which makes the run forget and learn again).
+  struct Case {
+    const char* what;
+    const char* value;   // at the tested occurrence; nullptr: none
+    const char* beside;  // at another occurrence of the same field; nullptr: none
+    bool excluded;
+  };
+  const std::vector<Case> cases = {
+      {"given", "1234", nullptr, false},         {"given beside another", "1234", "99", false},
+      {"stored empty", "", nullptr, false},      {"only at another occurrence", nullptr, "99", false},
+      {"not in the data", nullptr, nullptr, false}, {"excluded", "1234", "99", true},
+  };
+  for (const Case& c : cases) {
+    for (const char* field : {"Kz42", "Kz43"}) {
+      const char* other = std::string(field) == "Kz42" ? "Kz43" : "Kz42";
+      std::vector<std::vector<std::string>> got;
+      for (bool indexed : {false, true}) {
+        const FieldReference tested = bound(field, 4);
+        const FieldReference given = bound(other, 4);
+        FieldReference elsewhere =
+            FieldReferenceBuilder().setName(field).setKind(1).setUsb(-2).addIndex(1).addIndex(1).addIndex(1).addIndex(2).build();
+        elsewhere.bindFixedOccurrence(reserveFixedSlots(1));
+        const BoundSlotIndex index({&tested, &given, &elsewhere, &tested});
+        World w;
+        ForgettingController ctl{&w.sink, w.model.get(), &w.logger, &w.modus, &w.meta};
+        if (indexed) ctl.useBoundSlotIndex(&index);
+        const RtInternalIdentifier id(field, {1, 1, 1, 1}, -2);
+        if (c.value != nullptr) w.model->setValue(id, c.value, c.value);
+        if (c.beside != nullptr) w.set(field, {1, 1, 1, 2}, c.beside);
+        if (c.excluded) w.model->excludeInternal(id);
+        w.set(other, {1, 1, 1, 1}, "5");
+        std::vector<std::string> out = answers(ctl, tested, given);
+        out.push_back(show(ctl.getString(quivelbogen(), elsewhere)));
+        ctl.leaveOut(RtInternalIdentifier(other, {1, 1, 1, 1}, -2));
+        const std::vector<std::string> after = answers(ctl, tested, given);
+        out.insert(out.end(), after.begin(), after.end());
+        got.push_back(out);
+      }
+      EXPECT_EQ(got[1], got[0]) << c.what << ", " << field;
+    }
+  }
+}
