@@ -176,18 +176,31 @@ uint32_t RtInternalIdentifierHash::hash32(const RtInternalIdentifier& id) {
   hashCombine(seed, fnv1a(id.getName()));
   hashCombine(seed, indexVectorHash(id.getIndices()));
   hashCombine(seed, fnv1aOfInt(static_cast<uint32_t>(id.getUsb())));
-  hashCombine(seed, fnv1aOfInt(SemanticIndexSpecHash()(id.getSemanticIndexSpec())));
+  // Without a semantic index the spec's hash is 0: FNV-1a of four zero bytes multiplies the
+  // offset basis by the prime four times.
+  constexpr uint32_t ohneSpec = 0x811c9dc5u * 0x01000193u * 0x01000193u * 0x01000193u * 0x01000193u;
+  const SemanticIndexSpec& spec = id.getSemanticIndexSpec();
+  hashCombine(seed, spec.isNone() ? ohneSpec : fnv1aOfInt(SemanticIndexSpecHash()(spec)));
   return seed;
 }
 
 bool isContainerIdentifier(const RtInternalIdentifier& group, const RtInternalIdentifier& id, const std::string& path) {
+  return ContainerTest(id, path).isContainer(group);
+}
+
+ContainerTest::ContainerTest(const RtInternalIdentifier& id, const std::string& path)
+    : id_(id), keep_(containerIndexCount(id.getIndices().size())) {
   const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return false;
-  if (group.getUsb() != id.getUsb() || !group.getSemanticIndexSpec().isNone()) return false;
-  if (std::string_view(group.getName()) != std::string_view(path).substr(0, slash)) return false;
-  const auto& ix = id.getIndices();
-  const std::size_t keep = containerIndexCount(ix.size());
-  return group.getIndices().size() == keep && std::equal(ix.begin(), ix.begin() + keep, group.getIndices().begin());
+  if (slash != std::string::npos && slash != 0) groupPath_ = std::string_view(path).substr(0, slash);
+}
+
+bool ContainerTest::isContainer(const RtInternalIdentifier& group) const {
+  if (groupPath_.empty()) return false;
+  if (group.getUsb() != id_.getUsb() || !group.getSemanticIndexSpec().isNone()) return false;
+  const auto& ix = id_.getIndices();
+  const auto& groupIx = group.getIndices();
+  if (groupIx.size() != keep_ || !std::equal(ix.begin(), ix.begin() + keep_, groupIx.begin())) return false;
+  return std::string_view(group.getName()) == groupPath_;
 }
 
 // --- index-list operations -------------------------------------------------------------------

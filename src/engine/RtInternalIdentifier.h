@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -234,5 +235,18 @@ OptionalRtInternalIdentifier makeContainerIdentifier(const RtInternalIdentifier&
 std::size_t containerIndexCount(std::size_t n);
 // Whether `group` equals what makeContainerIdentifier(id, path) makes, without making it.
 bool isContainerIdentifier(const RtInternalIdentifier& group, const RtInternalIdentifier& id, const std::string& path);
+
+// The same test against many groups: the enclosing group's path and index count are worked out
+// once. `id` and `path` must outlive it.
+class ContainerTest {
+ public:
+  ContainerTest(const RtInternalIdentifier& id, const std::string& path);
+  bool isContainer(const RtInternalIdentifier& group) const;
+
+ private:
+  const RtInternalIdentifier& id_;
+  std::string_view groupPath_;  // empty when the path has no enclosing group
+  std::size_t keep_;
+};
 
 }  // namespace pellorrules_49_0

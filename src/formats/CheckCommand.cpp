@@ -118,9 +118,8 @@ bool LegalCharTester::test(const std::string& text) const {
 // --- FeldWerteIteratorWrapper ------------------------------------------------------------------
 
 FeldWerteIteratorWrapper::FeldWerteIteratorWrapper(ILogger* log, IDatenIterator* iterator)
-    : log(log), iterator(iterator) {
-  if (log != nullptr && log->isTraceEnabled())
-    log->trace("Neuer FeldWerteIteratorWrapper fuer iterator @" + address());
+    : log(log), iterator(iterator), trace(log != nullptr && log->isTraceEnabled()) {
+  if (trace) log->trace("Neuer FeldWerteIteratorWrapper fuer iterator @" + address());
 }
 
 FeldWerteIteratorWrapper::~FeldWerteIteratorWrapper() { delete iterator; }
@@ -137,7 +136,7 @@ bool FeldWerteIteratorWrapper::isValid() { return iterator != nullptr && iterato
 const IIdentifier& FeldWerteIteratorWrapper::current() {
   if (isValid()) {
     const IIdentifier& id = iterator->getIdentifier();
-    if (log != nullptr && log->isTraceEnabled()) {
+    if (trace) {
       std::ostringstream out;
       out.imbue(std::locale::classic());
       out << static_cast<const void*>(&id);
@@ -154,7 +153,7 @@ const IIdentifier& FeldWerteIteratorWrapper::current() {
 std::string FeldWerteIteratorWrapper::currentValue() { return iterator->getWert(); }
 
 void FeldWerteIteratorWrapper::next() {
-  if (log != nullptr && log->isTraceEnabled()) log->trace("FeldWerteIterator @" + address() + " wird weitergeschaltet.");
+  if (trace) log->trace("FeldWerteIterator @" + address() + " wird weitergeschaltet.");
   if (iterator != nullptr) iterator->next();
 }
 
@@ -235,6 +234,7 @@ void CheckCommand::formalCheck(const RelevantSet* relevant, IErgebnis& ergebnis)
     for (const RtInternalIdentifier& id : scope) grouping[id.getName()].insert(id);
   }
   const RuntimeDataModel::IdentifierSetsByName* scopeByName = relevant == nullptr ? nullptr : &grouping;
+  feldTrace = logger.isTraceEnabled();
 
   // The list keeps its room on the thread for the next check: every block of a transfer makes one.
   vemo::util::SpareVector<PendingValue> pending;
@@ -285,7 +285,7 @@ void CheckCommand::checkOccurrence(FeldWerteIteratorWrapper& werte,
   const int usbLimit = fakten.maxUsb;
   if (!checkUsb(vorkommen, usbLimit, ergebnis)) return;
 
-  if (logger.isTraceEnabled()) logger.trace("Field == " + pfadVon(vorkommen));
+  if (feldTrace) logger.trace("Field == " + pfadVon(vorkommen));
 
   if (!isRelevantIdentifier(id, relevant)) return;
 
@@ -469,9 +469,10 @@ void CheckCommand::storePendingValues(PendingValues& pending,
       const std::string* pfad =
           !eigenerPfad && wert->mitFakten && wert->fakten.eindeutig ? wert->fakten.pfadName : &daten.pfadNameRef(name);
       // Values of one group mostly come close together: the latest groups are tried first.
+      const ContainerTest umschliesst(id, *pfad);
       const bool bekannt =
           std::any_of(direkteGruppen.rbegin(), direkteGruppen.rend(),
-                      [&](const RtInternalIdentifier* gruppe) { return isContainerIdentifier(*gruppe, id, *pfad); });
+                      [&](const RtInternalIdentifier* gruppe) { return umschliesst.isContainer(*gruppe); });
       if (bekannt) continue;
       // Up from the value's group until a group that has a value or is marked already.
       const RtInternalIdentifier* current = &id;

@@ -66,6 +66,8 @@ class FeldWerteIteratorWrapper {
 
   ILogger* log;
   IDatenIterator* iterator;
+  // Whether the log takes trace lines, asked once: the walk asks at every value.
+  bool trace;
 };
 
 class CheckCommand {
@@ -131,6 +133,9 @@ class CheckCommand {
   int gemeldeteFormaleFehler = 0;
 
  private:
+  // Whether the log took trace lines when the formal check began: asked once, not per value.
+  bool feldTrace = false;
+
   // One value waiting to be stored: its occurrence, the value as given (line breaks normalised)
   // and its internal form; "X"/"X" for fields without conversion. A field's value carries the
   // facts of its unique name, so they need not be looked up again when it is stored.

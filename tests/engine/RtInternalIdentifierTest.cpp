@@ -210,3 +210,38 @@ TEST(RtInternalIdentifier, GroupingMapPutsLongerPathsFirst) {
   for (const auto& [path, v] : grouping) order.push_back(path);
   EXPECT_EQ(order, (std::vector<std::string>{"/R/G/S", "/R/G", "/R/H", "/R"}));
 }
+
+// The group test answers what comparing with the made group answers, for one group or many.
+TEST(RtInternalIdentifier, ContainerTestAgreesWithTheMadeGroup) {
+  const RtInternalIdentifier feld("Kz09", {2, 3, 1}, 4);
+  const std::string pfad = "/A/B/Kz09";
+  const RtInternalIdentifier gleich("/A/B", {2, 3}, 4);
+  struct Fall {
+    const char* was;
+    RtInternalIdentifier gruppe;
+    bool erwartet;
+  };
+  const std::vector<Fall> faelle = {
+      {"the made group", gleich, true},
+      {"another usb", RtInternalIdentifier("/A/B", {2, 3}, 5), false},
+      {"another index", RtInternalIdentifier("/A/B", {2, 4}, 4), false},
+      {"all indexes", RtInternalIdentifier("/A/B", {2, 3, 1}, 4), false},
+      {"another path", RtInternalIdentifier("/A/C", {2, 3}, 4), false},
+      {"the path's root", RtInternalIdentifier("/A", {2, 3}, 4), false},
+      {"a semantic index", RtInternalIdentifier("/A/B", {2, 3}, 4, SemanticIndexSpec(std::string("x")), ""), false},
+  };
+  const ContainerTest test(feld, pfad);
+  for (const Fall& fall : faelle) {
+    EXPECT_EQ(test.isContainer(fall.gruppe), fall.erwartet) << fall.was;
+    EXPECT_EQ(isContainerIdentifier(fall.gruppe, feld, pfad), fall.erwartet) << fall.was;
+    EXPECT_EQ(fall.gruppe == *makeContainerIdentifier(feld, pfad), fall.erwartet) << fall.was;
+  }
+  // A top-level element and a bare name have no enclosing group.
+  for (const std::string ohne : {"/A", "Kz09"}) {
+    EXPECT_FALSE(ContainerTest(feld, ohne).isContainer(RtInternalIdentifier("", {2, 3}, 4))) << ohne;
+    EXPECT_FALSE(makeContainerIdentifier(feld, ohne).has_value()) << ohne;
+  }
+  // One index stays one index.
+  const RtInternalIdentifier einfach("/A/K", {7}, -2);
+  EXPECT_TRUE(ContainerTest(einfach, "/A/K").isContainer(RtInternalIdentifier("/A", {7}, -2)));
+}
