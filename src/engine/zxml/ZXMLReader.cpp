@@ -194,10 +194,8 @@ class PathTree {
   bool empty() const { return open_.empty(); }
   const std::string& firstName() const { return *nodes_[open_.front().node].name; }
   // The path of the open elements ("/" before each name) and the count of each level.
-  void current(std::string& path, std::vector<int>& indices) const {
-    path.assign(openPath_);
-    indices.assign(openIndices_.begin(), openIndices_.end());
-  }
+  const std::string& openPath() const { return openPath_; }
+  const std::vector<int>& openIndices() const { return openIndices_; }
 
  private:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
@@ -413,19 +411,25 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
   void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override {
     if (xc::XMLString::equals(localname, u"Nutzdaten")) return;
     if (leaf_) {
-      std::string& path = path_;
-      std::vector<int>& indices = indices_;
-      paths_.current(path, indices);
-      pathBytes_ += path.size();
+      // The open path as it is, or a changed copy of it in the scratch room.
+      const std::string* openPath = &paths_.openPath();
+      const std::vector<int>* openIndices = &paths_.openIndices();
+      pathBytes_ += openPath->size();
       if (pathBytes_ > config_.maxPathBytes)
         throw PayloadRefused("Die Elementpfade der Werte sind zusammen laenger als " +
                              std::to_string(kPathBytesPerPayloadByte) + " Bytes je Byte der Nutzdaten");
-      if (!indices.empty() && !path.empty()) {
+      if (!openIndices->empty() && !openPath->empty()) {
         const std::string& anhaengeVersion = steuerung_->getAnhaengeVersion();
         if (!anhaengeVersion.empty() && anhaengeVersion != "1" && paths_.firstName() == "Anhaenge") {
-          path.insert(0, "/Anhaenge");
-          indices.insert(indices.begin() + 1, 1);
+          path_.assign(*openPath);
+          indices_.assign(openIndices->begin(), openIndices->end());
+          path_.insert(0, "/Anhaenge");
+          indices_.insert(indices_.begin() + 1, 1);
+          openPath = &path_;
+          openIndices = &indices_;
         }
+        const std::string& path = *openPath;
+        const std::vector<int>& indices = *openIndices;
         if (logger_ != nullptr && logger_->isDebugEnabled()) {
           std::string list;
           for (std::size_t i = 0; i < indices.size(); ++i) list += (i ? "," : "") + std::to_string(indices[i]);
