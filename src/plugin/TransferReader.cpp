@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <map>
@@ -112,19 +113,28 @@ struct BlockKopf {
     kopf.hatNutzdaten = block.getRawValue(kNutzdaten, kopf.nutzdaten, kopf.laenge);
     try {
       const xml::XmlResultSet header = block.getSubResult(kHeader);
-      std::array<std::string, kZusatzInfo> werte;
+      // A value is never longer than its text in the document; a text without markup or
+      // references is its value, as getValue gives it.
+      std::array<std::string_view, kZusatzInfo> roh;
       std::size_t laenge = 0;
       for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte) {
-        werte[spalte] = header.getValue(spalte);
-        laenge += werte[spalte].size();
+        const char* daten = nullptr;
+        std::size_t n = 0;
+        if (header.getRawValue(spalte, daten, n)) roh[spalte] = std::string_view(daten, n);
+        laenge += n;
       }
-      kopf.zusatzInfo = header.getValues(kZusatzInfo);
       kopf.texte.reserve(laenge);
       for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte) {
-        kopf.texte += werte[spalte];
+        const std::string_view text = roh[spalte];
+        if (text.empty() || (std::memchr(text.data(), '<', text.size()) == nullptr &&
+                             std::memchr(text.data(), '&', text.size()) == nullptr))
+          kopf.texte.append(text);
+        else
+          kopf.texte += header.getValue(spalte);
         // Within the document, which is below 4 GiB.
         kopf.enden[spalte] = static_cast<std::uint32_t>(kopf.texte.size());
       }
+      kopf.zusatzInfo = header.getValues(kZusatzInfo);
     } catch (const xml::XmlResultSet::ParseException&) {
       kopf.fehler = std::current_exception();
     }

@@ -452,4 +452,33 @@ TEST_F(TransferReadTest, Utf8ByteOrderMarkBeforeTheDocument) {
                               "Erwartetes Encoding ist \"UTF-8\""}}));
 }
 
+// Header values as written and with markup: a comment is left out, a CDATA section gives its
+// text, references are resolved; an empty element gives the empty value.
+TEST_F(TransferReadTest, HeaderValuesWithMarkupAreTheirText) {
+  std::vector<Block> blocks(2);
+  blocks[0].ticket = "T<!-- x -->1";
+  blocks[0].header =
+      "<Empfaenger id=\"a&lt;b\">91<![CDATA[<98>]]></Empfaenger><Hersteller><ProduktName></ProduktName>"
+      "<ProduktVersion>&#x31;.0</ProduktVersion></Hersteller><DatenLieferant>Lief<!-- & -->erant</DatenLieferant>";
+  blocks[1].ticket = "T2";
+  blocks[1].header = "<Empfaenger id=\"F\">9198</Empfaenger><DatenLieferant>Lieferant</DatenLieferant>";
+  ASSERT_EQ(read(transfer(blocks)), 0);
+  EXPECT_EQ(errors(), Lines());
+  ASSERT_NE(liste(), nullptr);
+  ASSERT_EQ(liste()->size(), 2u);
+  const JVDDaten& a = liste()->at(0);
+  EXPECT_EQ(a.getNutzdatenTicket(), "T1");
+  EXPECT_EQ(a.getEmpfaengerId(), "a<b");
+  EXPECT_EQ(a.getEmpfaenger(), "91<98>");
+  EXPECT_EQ(a.getProduktName(), "");
+  EXPECT_EQ(a.getProduktVersion(), "1.0");
+  EXPECT_EQ(a.getDatenLieferant(), "Lieferant");
+  const JVDDaten& b = liste()->at(1);
+  EXPECT_EQ(b.getNutzdatenTicket(), "T2");
+  EXPECT_EQ(b.getEmpfaengerId(), "F");
+  EXPECT_EQ(b.getEmpfaenger(), "9198");
+  EXPECT_EQ(b.getProduktName(), "");
+  EXPECT_EQ(b.getDatenLieferant(), "Lieferant");
+}
+
 }  // namespace

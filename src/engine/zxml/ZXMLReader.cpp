@@ -126,7 +126,7 @@ class PathTree {
  public:
   static constexpr std::uint32_t kTop = 0;
 
-  PathTree() { nodes_.push_back(Node{std::string(), 0}); }
+  PathTree() { addTop(); }
 
   // Ready for the next document: no element open, no count set. The nodes stay for the paths
   // of the next payload, unless there are more of them than a payload usually has.
@@ -134,7 +134,8 @@ class PathTree {
     if (nodes_.size() > kKeptNodes || nameBytes_ > kKeptNameBytes) {
       children_.clear();
       nodes_.clear();
-      nodes_.push_back(Node{std::string(), 0});
+      names_.clear();
+      addTop();
       nameBytes_ = 0;
     } else {
       for (const std::uint32_t node : counted_) nodes_[node].count = 0;
@@ -151,18 +152,17 @@ class PathTree {
   void open(const std::string& name) {
     const std::uint32_t parent = open_.empty() ? kTop : open_.back().node;
     std::uint32_t& previous = open_.empty() ? lastTopChild_ : open_.back().lastChild;
-    // References into the deque stay valid while it grows at its end.
-    std::uint32_t& expected = previous == kNone ? nodes_[parent].firstChild : nodes_[previous].nextSibling;
-    std::uint32_t node = expected;
-    if (node == kNone || nodes_[node].name != name) {
+    std::uint32_t node = previous == kNone ? nodes_[parent].firstChild : nodes_[previous].nextSibling;
+    if (node == kNone || *nodes_[node].name != name) {
       node = child(parent, name);
-      expected = node;
+      // Taken after child(), which may move the nodes.
+      (previous == kNone ? nodes_[parent].firstChild : nodes_[previous].nextSibling) = node;
     }
     previous = node;
     if (nodes_[node].count++ == 0) counted_.push_back(node);
     open_.push_back(Frame{node, static_cast<std::uint32_t>(counted_.size()), openPath_.size(), kNone});
     openPath_ += '/';
-    openPath_ += nodes_[node].name;
+    openPath_ += *nodes_[node].name;
     openIndices_.push_back(nodes_[node].count);
   }
   // Payloads of one kind repeat their names: when the parser's name is, in ASCII, the name of the
@@ -173,7 +173,7 @@ class PathTree {
     const std::uint32_t previous = open_.empty() ? lastTopChild_ : open_.back().lastChild;
     const std::uint32_t node = previous == kNone ? nodes_[parent].firstChild : nodes_[previous].nextSibling;
     if (node == kNone || name == nullptr) return false;
-    const std::string& expected = nodes_[node].name;
+    const std::string& expected = *nodes_[node].name;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       const auto c = static_cast<unsigned char>(expected[i]);
       if (c == 0 || c >= 0x80 || name[i] != c) return false;
@@ -192,17 +192,15 @@ class PathTree {
     openIndices_.pop_back();
   }
   bool empty() const { return open_.empty(); }
-  const std::string& firstName() const { return nodes_[open_.front().node].name; }
+  const std::string& firstName() const { return *nodes_[open_.front().node].name; }
   // The path of the open elements ("/" before each name) and the count of each level.
-  void current(std::string& path, std::vector<int>& indices) const {
-    path.assign(openPath_);
-    indices.assign(openIndices_.begin(), openIndices_.end());
-  }
+  const std::string& openPath() const { return openPath_; }
+  const std::vector<int>& openIndices() const { return openIndices_; }
 
  private:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
   struct Node {
-    std::string name;
+    const std::string* name;  // in names_
     int count;
     std::uint32_t firstChild = kNone;   // the child opened first below the node, the last time
     std::uint32_t nextSibling = kNone;  // the child of the same parent opened after it, the last time
@@ -231,13 +229,21 @@ class PathTree {
     const auto found = children_.find(Key{parent, name});
     if (found != children_.end()) return found->second;
     const auto node = static_cast<std::uint32_t>(nodes_.size());
-    nodes_.push_back(Node{name, 0});
+    names_.push_back(name);
+    nodes_.push_back(Node{&names_.back(), 0});
     nameBytes_ += name.size();
-    children_.emplace(Key{parent, nodes_.back().name}, node);
+    children_.emplace(Key{parent, names_.back()}, node);
     return node;
   }
+  // The node of the top level, with no name.
+  void addTop() {
+    names_.emplace_back();
+    nodes_.push_back(Node{&names_.back(), 0});
+  }
 
-  std::deque<Node> nodes_;  // stable: the keys look at the names in place
+  // The names stay where they are while more are added: the nodes and the keys look at them there.
+  std::deque<std::string> names_;
+  std::vector<Node> nodes_;
   std::unordered_map<Key, std::uint32_t, KeyHash> children_;
   std::vector<Frame> open_;
   std::vector<std::uint32_t> counted_;  // the nodes whose count is set, innermost element's last
@@ -405,19 +411,25 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
   void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override {
     if (xc::XMLString::equals(localname, u"Nutzdaten")) return;
     if (leaf_) {
-      std::string& path = path_;
-      std::vector<int>& indices = indices_;
-      paths_.current(path, indices);
-      pathBytes_ += path.size();
+      // The open path as it is, or a changed copy of it in the scratch room.
+      const std::string* openPath = &paths_.openPath();
+      const std::vector<int>* openIndices = &paths_.openIndices();
+      pathBytes_ += openPath->size();
       if (pathBytes_ > config_.maxPathBytes)
         throw PayloadRefused("Die Elementpfade der Werte sind zusammen laenger als " +
                              std::to_string(kPathBytesPerPayloadByte) + " Bytes je Byte der Nutzdaten");
-      if (!indices.empty() && !path.empty()) {
+      if (!openIndices->empty() && !openPath->empty()) {
         const std::string& anhaengeVersion = steuerung_->getAnhaengeVersion();
         if (!anhaengeVersion.empty() && anhaengeVersion != "1" && paths_.firstName() == "Anhaenge") {
-          path.insert(0, "/Anhaenge");
-          indices.insert(indices.begin() + 1, 1);
+          path_.assign(*openPath);
+          indices_.assign(openIndices->begin(), openIndices->end());
+          path_.insert(0, "/Anhaenge");
+          indices_.insert(indices_.begin() + 1, 1);
+          openPath = &path_;
+          openIndices = &indices_;
         }
+        const std::string& path = *openPath;
+        const std::vector<int>& indices = *openIndices;
         if (logger_ != nullptr && logger_->isDebugEnabled()) {
           std::string list;
           for (std::size_t i = 0; i < indices.size(); ++i) list += (i ? "," : "") + std::to_string(indices[i]);
