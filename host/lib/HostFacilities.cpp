@@ -217,21 +217,15 @@ std::vector<std::string> createdFiles() {
 }
 
 void PluginLog::log(int32_t level, const std::string& text) {
+  if (level < threshold_.load()) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  if (level < threshold_) return;
   lines_.emplace_back(level, text);
   if (out_ != nullptr) *out_ << level << ' ' << text << '\n';
 }
 
-void PluginLog::setThreshold(int32_t level) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  threshold_ = level;
-}
+void PluginLog::setThreshold(int32_t level) { threshold_.store(level); }
 
-int32_t PluginLog::threshold() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return threshold_;
-}
+int32_t PluginLog::threshold() const { return threshold_.load(); }
 
 void PluginLog::setStream(std::ostream* out) {
   std::lock_guard<std::mutex> lock(mutex_);

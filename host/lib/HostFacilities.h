@@ -16,6 +16,7 @@
 // Each facility can be switched off: getFactoryFuncById then answers null and a factory
 // obtained earlier gives null, as a host without the facility would. The factories of 1, 3 and
 // 4 refuse a null host context (they answer null), as the real host needs its context.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <ostream>
@@ -60,7 +61,9 @@ class PluginLog final : public vemo::plugin2::iface::IHostLogger {
 
  private:
   mutable std::mutex mutex_;
-  int32_t threshold_ = 0;
+  // Read without the lock: a line below it is dropped before the lock is taken, and the module
+  // asks for it before it builds a line.
+  std::atomic<int32_t> threshold_{0};
   std::ostream* out_ = nullptr;
   std::vector<std::pair<int32_t, std::string>> lines_;
 };

@@ -59,7 +59,12 @@ std::string DefdatenSteuernummerImpl::getLandesbezeichnung(std::string& bezeichn
 }
 
 std::vector<std::pair<std::string, std::string>> DefdatenSteuernummerImpl::getNegativmuster(int landesnummer) {
-  return defdaten_.getNegativmuster(landesnummer);
+  if (negativmusterFuer_ != landesnummer) {
+    negativmusterFuer_.reset();
+    negativmuster_ = defdaten_.getNegativmuster(landesnummer);
+    negativmusterFuer_ = landesnummer;
+  }
+  return negativmuster_;
 }
 
 bool DefdatenSteuernummerImpl::istGueltigesLaenderkuerzel(const std::string& kuerzel) {

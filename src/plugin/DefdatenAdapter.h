@@ -47,8 +47,8 @@ class PruefziffernverfahrenDefinitionImpl : public pellorrules_49_0::IPruefziffe
 };
 
 // The answers of the layout and procedure operations stay valid until the next call of the same
-// operation or the adapter's destruction. The last layout and the last procedure are kept with
-// what they were asked for: the blocks of a transfer mostly name one tax office, so a repeated
+// operation or the adapter's destruction. The last layout, procedure and negative patterns are
+// kept with what they were asked for: the blocks of a transfer mostly name one tax office, so a repeated
 // question is answered without asking the host again.
 class DefdatenSteuernummerImpl : public pellorrules_49_0::IDefdatenSteuernummer {
  public:
@@ -76,6 +76,8 @@ class DefdatenSteuernummerImpl : public pellorrules_49_0::IDefdatenSteuernummer 
   // What the kept answers were given for; empty while none is kept whole.
   std::optional<int> formatierungFuer_;
   std::optional<std::array<int, 3>> verfahrenFuer_;
+  std::vector<std::pair<std::string, std::string>> negativmuster_;
+  std::optional<int> negativmusterFuer_;
 };
 
 }  // namespace vemo::jvd2

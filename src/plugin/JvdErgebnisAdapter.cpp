@@ -77,8 +77,20 @@ std::vector<std::pair<std::string, std::string>> indexFieldPairs(const pellorrul
 }  // namespace
 
 JvdErgebnisAdapter::JvdErgebnisAdapter(iface::IControlData& controlData, pellorrules_49_0::IDaten& data,
-                                       pellorrules_49_0::IMetaDatenartVZApp& meta, iface::IResultSink& sink)
-    : pathWithIndexes_(a12dv(meta)), testCase_(controlData.isTestfall()), data_(data), sink_(sink), meta_(meta) {}
+                                       pellorrules_49_0::IMetaDatenartVZApp& meta, iface::IResultSink& sink,
+                                       Ansicht ansicht)
+    : pathWithIndexes_(a12dv(meta)),
+      testCase_(controlData.isTestfall()),
+      data_(data),
+      ansicht_(std::move(ansicht)),
+      sink_(sink),
+      meta_(meta) {}
+
+pellorrules_49_0::IDaten& JvdErgebnisAdapter::daten() {
+  if (!ansicht_) return data_;
+  if (!view_) view_ = ansicht_();
+  return *view_;
+}
 
 void JvdErgebnisAdapter::addInfo(const std::string&, const std::string&, const pellorrules_49_0::IIdentifier&,
                                  const std::string&) {}
@@ -111,7 +123,8 @@ void JvdErgebnisAdapter::send(bool fehler, const std::string& regelPfad, const s
 void JvdErgebnisAdapter::fill(iface::IResultMessage& message, const std::string& regelPfad,
                               const std::string& meldungsId, const pellorrules_49_0::IIdentifier& id,
                               const std::string& text) {
-  const auto* block = dynamic_cast<const iface::INutzdatenblock*>(&data_);
+  pellorrules_49_0::IDaten& data = daten();
+  const auto* block = dynamic_cast<const iface::INutzdatenblock*>(&data);
   message.setNutzdatenTicket(block != nullptr ? block->getNutzdatenTicket() : std::string());
   message.setFeldPfad(pathWithIndexes_ ? formatDisplayPath(id) : lastNameSegment(id));
   const std::vector<int>& indices = id.getIndices();
@@ -119,12 +132,12 @@ void JvdErgebnisAdapter::fill(iface::IResultMessage& message, const std::string&
   message.setErsterIndex(indices.empty() || indices.front() == -5 ? std::string("0") : std::to_string(indices.front()));
   const int usb = id.getUsb() == INT_MIN ? -2 : id.getUsb();
   if (usb != -2) message.setUsb(std::to_string(usb));
-  if (auto* erkl = dynamic_cast<JVDErklDaten*>(&data_)) message.setPrivateKennnummer(erkl->getPrivateKennnummer(id));
+  if (auto* erkl = dynamic_cast<JVDErklDaten*>(&data)) message.setPrivateKennnummer(erkl->getPrivateKennnummer(id));
   if (const IMetaFeld* feld = metaFeldOf(meta_, id.getName())) {
     const std::string* zeile = textOf(*feld, pellorrules_49_0::FeldKey::VordruckZeilennummer.text());
     if (zeile != nullptr && !zeile->empty() && *zeile != "0") message.setVordruckZeilennummer(*zeile);
   }
-  message.setIndexFelder(indexFieldPairs(meta_, data_, id));
+  message.setIndexFelder(indexFieldPairs(meta_, data, id));
   message.setRegelPfad(regelPfad);
   message.setMeldungsId(meldungsId);
   message.setText(text);

@@ -254,4 +254,16 @@ TEST_F(Kz09Test, FiveCharactersAreCountedNotBytes) {
 }
 
 }  // namespace
+
+// An empty Kz 09 is a value (not formatted as required), a missing one is none.
+TEST_F(Kz09Test, AnEmptyKz09IsPresent) {
+  EXPECT_EQ(run(step_), kRcOk);
+  EXPECT_EQ(logAt(1).back(),
+            "Feld fuer Kennzahl 09 existiert nicht, es wird davon ausgegangen, dass dies bereits in PellorRules "
+            "geprueft worden ist");
+  block_->addWert(field(kKz09), "");
+  EXPECT_EQ(run(step_), kRcOk);
+  EXPECT_EQ(logAt(4), (std::vector<std::string>{"Feld fuer Kennzahl 09 ist nicht korrekt formatiert"}));
+}
+
 }  // namespace vemo::jvd2

@@ -44,7 +44,7 @@ TEST(DefdatenAdapter, AHostWithoutLayoutOrProcedureRaisesARuntimeError) {
             "Die Referenzdaten liefern kein Pruefziffernverfahren fuer die Landesnummer 99");
 }
 
-// The host's reference data, counting the questions for layouts and procedures.
+// The host's reference data, counting the questions for layouts, procedures and negative patterns.
 class ZaehlendeDefdaten final : public plugin2::iface::IDefdaten {
  public:
   int fragen = 0;
@@ -60,6 +60,7 @@ class ZaehlendeDefdaten final : public plugin2::iface::IDefdaten {
     return host_.getPruefziffernverfahren(land, fa, bezirk);
   }
   std::vector<std::pair<std::string, std::string>> getNegativmuster(int32_t land) override {
+    ++fragen;
     return host_.getNegativmuster(land);
   }
   bool istGueltigesLaenderkuerzel(const std::string& k) override { return host_.istGueltigesLaenderkuerzel(k); }
@@ -77,8 +78,8 @@ class ZaehlendeDefdaten final : public plugin2::iface::IDefdaten {
   ::tesk::host::HostDefdaten host_;
 };
 
-// The last layout and the last procedure answer a repeated question without the host; another
-// question, and a failed one, leave the kept answer right for what it was given for.
+// The last layout, procedure and negative patterns answer a repeated question without the host;
+// another question, and a failed one, leave the kept answer right for what it was given for.
 TEST(DefdatenAdapter, ARepeatedQuestionIsAnsweredFromTheLastAnswer) {
   ZaehlendeDefdaten host;
   DefdatenSteuernummerImpl adapter(host);
@@ -102,6 +103,16 @@ TEST(DefdatenAdapter, ARepeatedQuestionIsAnsweredFromTheLastAnswer) {
   EXPECT_EQ(adapter.getPruefziffernverfahren(28, 2801, 1)->getBezeichnung(), "2er-Verfahren");
   EXPECT_EQ(adapter.getPruefziffernverfahren(91, 9181, 0)->getBezeichnung(), anderes);
   EXPECT_EQ(host.fragen, 4);
+
+  host.fragen = 0;
+  ZaehlendeDefdaten frisch;
+  for (const int land : {28, 91}) {
+    const auto muster = frisch.getNegativmuster(land);
+    EXPECT_EQ(adapter.getNegativmuster(land), muster) << land;
+    EXPECT_EQ(adapter.getNegativmuster(land), muster) << land;
+  }
+  EXPECT_EQ(adapter.getNegativmuster(28), frisch.getNegativmuster(28));
+  EXPECT_EQ(host.fragen, 3);
 }
 
 }  // namespace

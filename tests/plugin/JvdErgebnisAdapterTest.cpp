@@ -98,5 +98,33 @@ TEST_F(IndexFieldPairsTest, IndexFieldsOfTheEnclosingGroupsAtTheFindingsOccurren
   EXPECT_EQ(sink_.eintraege().back().meldung.gesetzt, (std::vector<int>{12, 13, 14, 15, 17, 20, 21, 22}));
 }
 
+
+// A view of the data is made when the first message is filled, once, and the messages are filled
+// from it: its ticket and its values, not the block's.
+TEST_F(IndexFieldPairsTest, AViewIsMadeForTheFirstMessageAndServesTheRest) {
+  ::tesk::host::HostVerarbeitungsanfrage request("<Pellor/>");
+  block_->addWert(JVDIdentifier("/Anmeldungssteuern/Steuerfall/LfdNr", {1, 1, 1}), "1");
+  int made = 0;
+  JvdErgebnisAdapter adapter(*request.getControlData(), *block_, meta, sink_, [&] {
+    ++made;
+    std::unique_ptr<pellorrules_49_0::IDaten> view = block("V1");
+    view->addWert(JVDIdentifier("/Anmeldungssteuern/Steuerfall/LfdNr", {1, 1, 1}), "9");
+    return view;
+  });
+  const JVDIdentifier summe("/Anmeldungssteuern/Steuerfall/Summe", {1, 1, 1});
+  adapter.addInfo("R", "1", summe, "I");
+  EXPECT_EQ(made, 0);
+  adapter.addFehler("R", "1", summe, "F");
+  adapter.addHinweis("R", "1", summe, "H");
+  ASSERT_EQ(sink_.eintraege().size(), 2u);
+  for (const auto& eintrag : sink_.eintraege()) {
+    EXPECT_EQ(eintrag.meldung.ticket, "V1");
+    EXPECT_EQ(eintrag.meldung.indexFelder.front().second, "9");
+  }
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(adapter.getAnzahlFehler(), 1);
+  EXPECT_EQ(adapter.getAnzahlHinweise(), 1);
+}
+
 }  // namespace
 }  // namespace vemo::jvd2

@@ -178,10 +178,9 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
     }
   }
 
-  std::unique_ptr<pellorrules_49_0::IDaten> wrapper;
-  if (checkEmptyContexts_) wrapper = wrapBlockForResults(block, meta);
-  pellorrules_49_0::IDaten& data = wrapper ? *wrapper : static_cast<pellorrules_49_0::IDaten&>(block);
-  JvdErgebnisAdapter ergebnis(controlData, data, meta, *sink);
+  JvdErgebnisAdapter::Ansicht ansicht;
+  if (checkEmptyContexts_) ansicht = [&block, &meta] { return wrapBlockForResults(block, meta); };
+  JvdErgebnisAdapter ergebnis(controlData, block, meta, *sink, std::move(ansicht));
   for (const auto& entry : conditions_) entry.second->init(&controlData, &block, &context, &ergebnis);
   try {
     validator_->checkAll(block, bedingungen_, ergebnis, modus, logger);

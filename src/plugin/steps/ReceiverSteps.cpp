@@ -50,7 +50,9 @@ AnreichernKennzahl09::AnreichernKennzahl09(const JVDIdentifier& kz09)
 
 int32_t AnreichernKennzahl09::run(iface::IControlData& controlData, JVDDaten& block,
                                   const processingContext& /*context*/, iface::IResultSink* sink) {
-  if (!block.hasWert(kz09_)) {
+  // Only an empty value can be a missing one.
+  const std::string wert = block.getWert(kz09_);
+  if (wert.empty() && !block.hasWert(kz09_)) {
     logLine(iface::kLogInfo,
             "Feld fuer Kennzahl 09 existiert nicht, es wird davon ausgegangen, dass dies bereits in PellorRules "
             "geprueft worden ist");
@@ -58,7 +60,6 @@ int32_t AnreichernKennzahl09::run(iface::IControlData& controlData, JVDDaten& bl
   }
   const iface::Einreichungsdaten* einreichung = controlData.getEinreichungsdaten();
   const std::string herstellerId = einreichung != nullptr ? einreichung->getHerstellerId() : std::string();
-  const std::string wert = block.getWert(kz09_);
   std::string kz09Hersteller = wert;
   // Five characters, not bytes: a vendor number with a letter outside ASCII is still the whole value.
   if (vemo::util::utf8Length(wert) != 5) {
