@@ -278,9 +278,116 @@ LogicValue evaluate(RuntimeController& rc, const IterationState& st, const Bound
   throw std::runtime_error("Fehlerhafte Codeerzeugung: unbekannte Bedingung");
 }
 
-// The template's walk over the states of the rule's box.
-void runStates(RuntimeController& context, const RuleDefinition& rule, const std::vector<IterationState>& states,
-               const IterationState& first) {
+// Whether a field is read as the bound occurrence alone: a bound reference to a field that does
+// not repeat and names no display column.
+bool plainBoundField(const FieldReference& f) {
+  return f.getFixedSlot() >= 0 && !f.isRepeatable() && f.getIterationOption() == nullptr &&
+         f.getFixedIdentifier()->getSecondText().empty();
+}
+
+// Whether a gate is known to fail from what the run knows of its fields' values (see RuleGate).
+bool gateFails(RuntimeController& context, const RuleGate& gate) {
+  switch (gate.kind) {
+    case Condition::Kind::AllGiven:
+      return context.knowsOneAs(gate.slots, 0);
+    case Condition::Kind::AnyGiven:
+      return context.knowsAllAs(gate.slots, 0);
+    default:  // NoneGiven
+      return context.knowsOneAs(gate.slots, 1);
+  }
+}
+
+// The gate of a test, when it can be one.
+std::optional<RuleGate> gateOf(const BoundTable& b, const TestNode& c) {
+  using CK = Condition::Kind;
+  RuleGate gate;
+  switch (c.kind) {
+    case CK::AllGiven:
+    case CK::ExistsAll:
+      gate.kind = CK::AllGiven;
+      break;
+    case CK::AnyGiven:
+    case CK::ExistsAny:
+      gate.kind = CK::AnyGiven;
+      break;
+    case CK::NoneGiven:
+      gate.kind = CK::NoneGiven;
+      break;
+    default:
+      return std::nullopt;
+  }
+  for (const FieldReference& f : *b.groups[c.group]) {
+    if (!plainBoundField(f)) return std::nullopt;
+    gate.slots.push_back(f.getFixedSlot());
+  }
+  return gate;
+}
+
+// Whether a number operand is computed without raising: a literal, or the number or a substring
+// as a number of a plain bound field.
+bool numberCannotRaise(const BoundTable& b, const OperandNode& o) {
+  switch (o.kind) {
+    case Kind::Literal:
+      return true;
+    case Kind::Number:
+    case Kind::SubstringAsNumber:
+      return plainBoundField(*b.references[o.field]);
+    default:
+      return false;
+  }
+}
+
+// Whether evaluating a test cannot raise: a field-list test over plain bound fields, a number
+// comparison with an operator the runtime knows whose operands cannot raise, or a join of such
+// tests.
+bool cannotRaise(const BoundTable& b, const TestNode& c) {
+  using CK = Condition::Kind;
+  switch (c.kind) {
+    case CK::AllGiven:
+    case CK::ExistsAll:
+    case CK::AnyGiven:
+    case CK::ExistsAny:
+    case CK::NoneGiven:
+    case CK::PartiallyGiven:
+    case CK::NotAllGiven:
+      return std::all_of(b.groups[c.group]->begin(), b.groups[c.group]->end(), plainBoundField);
+    case CK::CompareNumbers: {
+      const bool knownOperator = (c.op >= 0 && c.op <= 5) || (c.op >= 8 && c.op <= 11);
+      return knownOperator && numberCannotRaise(b, b.table.operands[operand(c, 0)]) &&
+             numberCannotRaise(b, b.table.operands[operand(c, 1)]);
+    }
+    case CK::All:
+    case CK::Any: {
+      const TestNode* child = b.table.tests.data() + c.children.start;
+      return std::all_of(child, child + c.children.count, [&b](const TestNode& t) { return cannotRaise(b, t); });
+    }
+    default:
+      return false;
+  }
+}
+
+std::vector<RuleGate> gatesOf(const BoundTable& b, const TestNode& condition) {
+  std::vector<RuleGate> gates;
+  if (condition.kind != Condition::Kind::All) {
+    if (std::optional<RuleGate> g = gateOf(b, condition)) gates.push_back(std::move(*g));
+    return gates;
+  }
+  // A test that cannot raise may stand before a gate: were the gate's test reached, it would fail.
+  const TestNode* child = b.table.tests.data() + condition.children.start;
+  for (const TestNode* end = child + condition.children.count; child != end; ++child) {
+    if (std::optional<RuleGate> g = gateOf(b, *child)) {
+      gates.push_back(std::move(*g));
+    } else if (!cannotRaise(b, *child)) {
+      break;
+    }
+  }
+  return gates;
+}
+
+// The template's walk over the states of the rule's box. Kept out of line: a rule that a gate
+// ends does not pay for the frame of its evaluation.
+[[gnu::noinline]] void runStates(RuntimeController& context, const RuleDefinition& rule,
+                                 const std::vector<IterationState>& states, const IterationState& first) {
   const BoundTable& table = *rule.table;
   const TestNode& condition = *rule.conditionNode;
   try {
@@ -315,6 +422,7 @@ void define(RuleDefinition& d, const BoundTable& b, std::uint16_t row) {
   d.text = std::string(b.table.text(r.text));
   d.boxSteps = b.references[r.reportedField]->getIndexSpecs().size();
   d.walk = &boxWalk(d.boxSteps);
+  d.gates = gatesOf(b, *d.conditionNode);
 }
 
 }  // namespace
@@ -380,6 +488,9 @@ bool conditionHolds(RuntimeController& context, const IterationState& state, con
 void runRule(RuntimeController& context, const RuleDefinition& rule) {
   // The definitions live as long as the module: the context keeps the path by reference.
   context.enterRule(rule.path, rule.kind, false);
+  for (const RuleGate& gate : rule.gates) {
+    if (gateFails(context, gate)) return;
+  }
   runStates(context, rule, rule.walk->states, rule.walk->first);
 }
 

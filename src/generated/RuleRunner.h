@@ -595,6 +595,15 @@ struct BoundTable {
   BoundTable& operator=(const BoundTable&) = delete;
 };
 
+// A field-list test at the head of a rule's condition whose failure the run's knowledge of the
+// values can show without evaluating it: all-given fails when one field has no value, any-given
+// when none has one, none-given when one has one. Only tests over bound fields that do not repeat
+// are such (their answer is the same in every state and they raise nothing).
+struct RuleGate {
+  Condition::Kind kind = Condition::Kind::AllGiven;  // AllGiven, AnyGiven or NoneGiven
+  std::vector<int> slots;                            // of the fields' bound references
+};
+
 // A rule ready to run: its row in a bound table and the strings a run hands to the context.
 struct RuleDefinition {
   const BoundTable* table = nullptr;
@@ -621,6 +630,10 @@ struct RuleDefinition {
   // The condition: the row's first test, and its node.
   std::uint16_t condition() const { return table->table.rows[row].condition; }
   const TestNode* conditionNode = nullptr;
+  // The condition's leading field-list tests that can be gates: the condition itself, or the first
+  // tests of a conjunction up to the first that cannot be one. When one of them is known to fail,
+  // so does the condition in every state, and nothing is evaluated before it that could raise.
+  std::vector<RuleGate> gates;
 };
 
 // A rule made when the module runs (tests): its own table, bound, and its definition.

@@ -125,10 +125,13 @@ void RuntimeController::learnIndexedOccurrences() {
   // As findValue of each bound occurrence: a stored value under an equal identifier.
   dataModel->forEachValue([&](const RtInternalIdentifier& id, const RuntimeDataModel::ValueRecord& record) {
     for (const BoundSlotIndex::Entry& e : slotIndex->ofName(id.getName())) {
-      // The names are equal: the rest of operator== of the identifiers.
+      // The names are equal: the rest of operator== of the identifiers. Two specs of no semantic
+      // index are equal (such a spec has neither reference nor name).
       const RtInternalIdentifier& occurrence = *e.occurrence;
+      const SemanticIndexSpec& spec = occurrence.getSemanticIndexSpec();
       if (static_cast<std::size_t>(e.slot) >= entries.size() || occurrence.getUsb() != id.getUsb() ||
-          occurrence.getIndices() != id.getIndices() || occurrence.getSemanticIndexSpec() != id.getSemanticIndexSpec())
+          occurrence.getIndices() != id.getIndices() ||
+          (spec.isNone() ? !id.getSemanticIndexSpec().isNone() : spec != id.getSemanticIndexSpec()))
         continue;
       BoundOccurrence& entry = entries[static_cast<std::size_t>(e.slot)];
       entry.hasValue = 1;

@@ -196,6 +196,26 @@ class RuntimeController {
     if (!boundCanExist(*entry, reference, consultMetadata)) return FIELD_CANNOT_EXIST;
     return boundHasValue(*entry, reference) ? FIELD_GIVEN : FIELD_EMPTY;
   }
+  // Whether the run already knows of one of the bound slots `slots` (knowsOneAs) or of every one
+  // (knowsAllAs) that its occurrence holds a value (`given` 1) or holds none (`given` 0). A slot
+  // not asked about yet is not known. Asking starts the run's reading of bound occurrences as any
+  // bound read does.
+  bool knowsOneAs(std::span<const int> slots, signed char given) {
+    const std::vector<BoundOccurrence>& entries = readBound();
+    for (const int slot : slots) {
+      const auto index = static_cast<std::size_t>(slot);
+      if (index < entries.size() && entries[index].hasValue == given) return true;
+    }
+    return false;
+  }
+  bool knowsAllAs(std::span<const int> slots, signed char given) {
+    const std::vector<BoundOccurrence>& entries = readBound();
+    for (const int slot : slots) {
+      const auto index = static_cast<std::size_t>(slot);
+      if (index >= entries.size() || entries[index].hasValue != given) return false;
+    }
+    return true;
+  }
   // The format definition of the reference's field from the metadata; null when there is none.
   const IFormatDefinition* formatOf(const FieldReference& reference);
   // Lets the run take the format facts of bound references from a table shared with other runs;
@@ -418,6 +438,11 @@ class RuntimeController {
     return index < bound->size() ? &(*bound)[index] : growBound(index);
   }
   int unboundFieldState(const FieldReference& reference, const IterationState& state, bool consultMetadata) const;
+  // The entries by slot, the run's reading of bound occurrences begun.
+  const std::vector<BoundOccurrence>& readBound() {
+    if (bound->empty()) growBound(0);
+    return *bound;
+  }
   BoundOccurrence* growBound(std::size_t index);
   // Sets what the stored values tell of the occurrences of slotIndex's references: whether each
   // has a value (and its record) and, where nothing is excluded or restricted, that it can exist.

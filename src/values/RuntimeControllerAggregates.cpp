@@ -65,8 +65,16 @@ typename C::ResultType aggregate(RuntimeController& ctl, const IterationState& s
     if (reference.getFixedSlot() >= 0 && reference.getIterationOption() == nullptr && active.isEmpty()) {
       // A bound reference without condition in a full run: a box of the one occurrence, which no
       // clipping changes and no filter applies to. Read as the walk below reads it.
-      if (ctl.fieldState(reference, state, false) == RuntimeController::FIELD_CANNOT_EXIST)
-        return notPresent<typename C::ResultType>();
+      const int fieldState = ctl.fieldState(reference, state, false);
+      if (fieldState == RuntimeController::FIELD_CANNOT_EXIST) return notPresent<typename C::ResultType>();
+      if constexpr (std::is_base_of_v<NumberCombiner::NumberCombiner, C>) {
+        // The number of an occurrence without value is the empty number, which a number combiner
+        // marks as empty instead of combining it.
+        if (fieldState == RuntimeController::FIELD_EMPTY && getter == &RuntimeController::getRationalNumberById) {
+          combiner.markEmpty(ctl.formatOf(reference));
+          continue;
+        }
+      }
       combiner.add(readBound(ctl, state, reference, getter), ctl.formatOf(reference), true);
       continue;
     }

@@ -98,7 +98,13 @@ JVDRationalNumber RuntimeController::getRationalNumberById(const RtInternalIdent
 JVDRationalNumber RuntimeController::getRationalNumber(const IterationState& state, const FieldReference& reference) {
   BoundOccurrence* entry = boundOccurrence(reference);
   if (entry == nullptr) return getRationalNumberById(occurrenceIdentifier(state, reference));
-  // As getRationalNumberById: the text read as a number of the field's format.
+  // As getRationalNumberById: the text read as a number of the field's format. An occurrence
+  // without value reads as the not-present or the empty text, whose numbers need no parse.
+  if (!boundCanExist(*entry, reference, false)) return JVDRationalNumber(RationalNumber(), true, false, false, true);
+  if (!boundHasValue(*entry, reference)) {
+    return JVDRationalNumber(RationalNumber(), false, true, boundNurMinusVorzeichen(*entry, reference).value_or(true),
+                             true);
+  }
   BoundValues& v = boundValues(*entry);
   if (!v.number) {
     const JVDString& text = boundText(*entry, reference);

@@ -267,3 +267,61 @@ TEST(RuleRunner, NameIndexFindsEveryNameByItsWholeText) {
   EXPECT_TRUE(small.add("y", 1));
   EXPECT_THROW(small.add("z", 2), std::logic_error);
 }
+
+TEST(RuleRunner, LeadingFieldTestsKnownToFailSkipTheRuleAsTheirEvaluationWould) {
+  // A rule whose leading field-list tests the run already knows to fail reports nothing, as the
+  // evaluation would; a test behind one that may raise is never taken for such a test. Each rule
+  // runs with the run knowing the values from the start (the rule set's index) and without it,
+  // and twice in each run (the second time the run knows what the first one asked).
+  enum Outcome { kNone, kFinding, kError };
+  struct Case {
+    const char* what;
+    Condition condition;
+    Outcome expected;
+  };
+  // Kz42 and Kz48 are given, Kz45 and Kz44 are not.
+  const std::vector<Case> cases = {
+      {"all given, one missing", all({allGiven({"Kz42", "Kz45"}), throwing()}), kNone},
+      {"all given, all there", all({allGiven({"Kz42", "Kz48"}), noneGiven({"Kz45"})}), kFinding},
+      {"any given, none there", all({anyGiven({"Kz45", "Kz44"}), throwing()}), kNone},
+      {"any given, the last there", all({anyGiven({"Kz45", "Kz44", "Kz48"}), noneGiven({"Kz44"})}), kFinding},
+      {"none given, one there", all({noneGiven({"Kz45", "Kz42"}), throwing()}), kNone},
+      {"none given, none there", noneGiven({"Kz45", "Kz44"}), kFinding},
+      {"second gate fails", all({allGiven({"Kz42"}), anyGiven({"Kz45", "Kz44"}), throwing()}), kNone},
+      {"exists-all and exists-any", all({existsAll({"Kz42"}), existsAny({"Kz45"}), throwing()}), kNone},
+      {"a raising test before the gate", all({allGiven({"Kz42"}), throwing(), allGiven({"Kz45"})}), kError},
+      {"a comparison before the gate",
+       all({compareNumbers(Op::Equal, number("Kz42"), literal("100")), allGiven({"Kz45"})}), kNone},
+      {"a condition that is no conjunction", any({allGiven({"Kz45"}), allGiven({"Kz42"})}), kFinding},
+      {"alternatives of comparisons before the gate",
+       all({any({compareNumbers(Op::Equal, substringAsNumber("Kz42", 0, 2), literal("10")),
+                 compareNumbers(Op::Greater, number("Kz48"), literal("1"))}),
+            anyGiven({"Kz45", "Kz44"})}),
+       kNone},
+      {"a raising alternative before the gate", all({any({allGiven({"Kz45"}), throwing()}), allGiven({"Kz45"})}),
+       kError},
+      {"the same alternatives, the gate passes",
+       all({any({compareNumbers(Op::Equal, substringAsNumber("Kz42", 0, 2), literal("10"))}), anyGiven({"Kz48"})}),
+       kFinding},
+  };
+  for (const Case& c : cases) {
+    const OwnedRule r = probe(c.condition);
+    for (bool indexed : {false, true}) {
+      Pruefung run;
+      run.set("Kz42", "100.00");
+      run.set("Kz48", "100.00");
+      auto& context = run.start();
+      if (indexed) context.useBoundSlotIndex(&ruleReferenceIndex());
+      for (int round = 0; round < 2; ++round) {
+        run.sink.findings.clear();
+        runRule(context, r);
+        Outcome got = kNone;
+        if (!run.sink.findings.empty()) {
+          got = run.sink.findings[0].text.rfind("Es trat ein Fehler", 0) == 0 ? kError : kFinding;
+        }
+        EXPECT_EQ(got, c.expected) << c.what << (indexed ? ", indexed" : "") << ", round " << round;
+        EXPECT_LE(run.sink.findings.size(), 1u) << c.what;
+      }
+    }
+  }
+}
