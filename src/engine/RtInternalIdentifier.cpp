@@ -12,12 +12,18 @@
 namespace pellorrules_49_0 {
 
 uint32_t fnv1a(const void* data, std::size_t length) {
+  constexpr uint32_t prime = 0x01000193u;
   const auto* bytes = static_cast<const unsigned char*>(data);
   uint32_t h = 0x811c9dc5u;
-  for (std::size_t i = 0; i < length; ++i) {
-    h ^= bytes[i];
-    h *= 0x01000193u;
+  std::size_t i = 0;
+  // Four bytes a round: the same steps, with a quarter of the loop's own work.
+  for (; i + 4 <= length; i += 4) {
+    h = (h ^ bytes[i]) * prime;
+    h = (h ^ bytes[i + 1]) * prime;
+    h = (h ^ bytes[i + 2]) * prime;
+    h = (h ^ bytes[i + 3]) * prime;
   }
+  for (; i < length; ++i) h = (h ^ bytes[i]) * prime;
   return h;
 }
 

@@ -381,7 +381,12 @@ std::vector<RtInternalIdentifier> ValueStore::missingIndexFieldOccurrences() con
 
 RuntimeDataModel::RuntimeDataModel(const IMetaDataValidierung* metadata, const ValidierungsModus* modus,
                                    const DarstellungsEinstellungen* darstellung)
-    : metadata_(metadata), modus_(modus), darstellung_(darstellung), usbMapping_(metadata), valueStore_(metadata) {
+    : valuesArena_((valuesRoom_->resize(1), valuesRoom_->front().bytes), sizeof(ValuesRoom::bytes)),
+      metadata_(metadata),
+      modus_(modus),
+      darstellung_(darstellung),
+      usbMapping_(metadata),
+      valueStore_(metadata) {
   // Room for the values of a usual payload without growing the table step by step.
   values_.reserve(64);
 }

@@ -7,7 +7,9 @@
 // index prefixes present, the occurrence filter of iteration boxes).
 
 #include <functional>
+#include <cstddef>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 #include "engine/iface/Interfaces.h"
 #include "engine/RtExternalIdentifier.h"
 #include "engine/RtInternalIdentifier.h"
+#include "util/SpareVector.h"
 #include "values/IterationState.h"
 
 namespace pellorrules_49_0 {
@@ -157,7 +160,9 @@ class RuntimeDataModel {
                 const FeldFakten& fakten);
   // Room for this many values in all, before they are stored.
   void reserveValues(std::size_t count) {
-    values_.reserve(count);
+    // Only ever grown: a smaller table would leave the buckets it had unused in the arena.
+    if (static_cast<float>(count) > static_cast<float>(values_.bucket_count()) * values_.max_load_factor())
+      values_.reserve(count);
     indexVectorStore_.reserveDeferred(count);
   }
   void convertValues();
@@ -220,10 +225,19 @@ class RuntimeDataModel {
   const std::string& pfadNameRef(const std::string& name) const;
 
  private:
+
   void registerExcluded(const RtInternalIdentifier& identifier);
 
   std::map<std::string, FieldRecord> fieldRecords_;
-  std::unordered_map<RtInternalIdentifier, ValueRecord, RtInternalIdentifierHash> values_;
+  // The table's nodes and buckets are cut from one arena, whose first piece (room for the values
+  // of a usual payload and the buckets) is kept from the model before: every block of a transfer
+  // makes a model. All of it is given back at once with the model, as values are never taken out.
+  struct ValuesRoom {
+    alignas(std::max_align_t) std::byte bytes[8192];
+  };
+  vemo::util::SpareVector<ValuesRoom> valuesRoom_;
+  std::pmr::monotonic_buffer_resource valuesArena_;
+  std::pmr::unordered_map<RtInternalIdentifier, ValueRecord, RtInternalIdentifierHash> values_{&valuesArena_};
   std::set<RtInternalIdentifier> excludedIds_;
   std::set<RtExternalIdentifier> excludedExternal_;
   std::map<std::string, std::vector<RtExternalIdentifier>> unknown_;

@@ -177,3 +177,30 @@ TEST_F(ModelFixture, UsbMappingRenumbersBlocksInOrderOfArrival) {
   EXPECT_EQ(mapping.usbText(1), "40");
   EXPECT_EQ(mapping.usbText(9), "0");
 }
+
+// Models made one after another share room for their values, and models alive at once keep theirs
+// apart: each answers its own values, also beyond the room kept, and an overwritten value.
+TEST_F(ModelFixture, ModelsOneAfterAnotherAndAtOnceKeepTheirOwnValues) {
+  constexpr int kWerte = 600;  // more than the room kept for a model holds
+  const auto fuelle = [](RuntimeDataModel& model, const std::string& marke) {
+    for (int i = 1; i <= kWerte; ++i)
+      model.setValue(RtInternalIdentifier("Kz09", {1, 1, i}, -2), marke + std::to_string(i), marke);
+    model.setValue(RtInternalIdentifier("Kz09", {1, 1, 1}, -2), marke + "-neu", marke + "-neu");
+  };
+  const auto pruefe = [](const RuntimeDataModel& model, const std::string& marke) {
+    EXPECT_EQ(model.getOriginalWert(RtInternalIdentifier("Kz09", {1, 1, 1}, -2)), marke + "-neu");
+    for (int i = 2; i <= kWerte; ++i)
+      ASSERT_EQ(model.getOriginalWert(RtInternalIdentifier("Kz09", {1, 1, i}, -2)), marke + std::to_string(i)) << i;
+    EXPECT_FALSE(model.hasValue(RtInternalIdentifier("Kz09", {1, 1, kWerte + 1}, -2)));
+  };
+  for (int runde = 0; runde < 2; ++runde) {
+    RuntimeDataModel erstes(&meta, nullptr, nullptr);
+    fuelle(erstes, "a");
+    {
+      RuntimeDataModel zweites(&meta, nullptr, nullptr);
+      fuelle(zweites, "b");
+      pruefe(zweites, "b");
+    }
+    pruefe(erstes, "a");
+  }
+}
