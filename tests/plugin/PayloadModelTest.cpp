@@ -309,3 +309,45 @@ TEST_F(PayloadModelTest, PackingRefusesAnEmptyIndexListAsTheIdentifierDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+using vemo::jvd2::JVDGepackteWerte;
+
+// Neighbours with the same index list and usb share one record; neighbours that differ in only the
+// usb, in one index or in the length of the list each keep their own.
+TEST_F(PayloadModelTest, PackedValuesOfAGroupKeepTheirOwnIndicesAndUsb) {
+  const std::vector<GelesenerWert> gelesen = {
+      {"/G/b", {1, 1, 1}, -2, "b"},  {"/G/a", {1, 1, 1}, -2, "a"},  {"/G/c", {1, 1, 1}, -2, "c"},
+      {"/G/c", {1, 1, 1}, 4, "c4"},  {"/G/c", {1, 1, 2}, 4, "c42"}, {"/G/d", {1, 1, 2}, 4, "d42"},
+      {"/G/d", {1, 1}, 4, "d4"},     {"/G/d", {1, 1, 2}, 4, "neu"}, {"/G/e", {1, 1, 2}, 4, "e42"},
+  };
+  // In identifier order, the overwritten value gone.
+  const std::vector<GelesenerWert> erwartet = {
+      {"/G/a", {1, 1, 1}, -2, "a"},  {"/G/b", {1, 1, 1}, -2, "b"},  {"/G/c", {1, 1, 1}, -2, "c"},
+      {"/G/c", {1, 1, 1}, 4, "c4"},  {"/G/c", {1, 1, 2}, 4, "c42"}, {"/G/d", {1, 1}, 4, "d4"},
+      {"/G/d", {1, 1, 2}, 4, "neu"}, {"/G/e", {1, 1, 2}, 4, "e42"},
+  };
+  JVDGepackteWerte roh;
+  for (const GelesenerWert& w : gelesen) roh.add(w.name, w.indices, w.usb, w.wert);
+  const auto pruefe = [](const JVDGepackteWerte& werte, const std::vector<GelesenerWert>& soll) {
+    ASSERT_EQ(werte.size(), soll.size());
+    for (std::size_t i = 0; i < soll.size(); ++i) {
+      EXPECT_EQ(werte.name(i), soll[i].name) << i;
+      EXPECT_EQ(std::vector<int>(werte.indices(i), werte.indices(i) + werte.indexAnzahl(i)), soll[i].indices) << i;
+      EXPECT_EQ(werte.usb(i), soll[i].usb) << i;
+      EXPECT_EQ(werte.wert(i), soll[i].wert) << i;
+    }
+  };
+  pruefe(roh, gelesen);
+  const JVDGepackteWerte geordnet = roh.geordnet();
+  pruefe(geordnet, erwartet);
+  for (std::size_t i = 0; i < erwartet.size(); ++i) {
+    const JVDIdentifier id(erwartet[i].name, erwartet[i].indices, erwartet[i].usb);
+    EXPECT_EQ(geordnet.find(vemo::jvd2::JVDIdentifierTeile(id)), i);
+  }
+  const JVDIdentifier fehlt("/G/c", {1, 1, 2}, -2);
+  EXPECT_EQ(geordnet.find(vemo::jvd2::JVDIdentifierTeile(fehlt)), geordnet.size());
+}
+
+}  // namespace
