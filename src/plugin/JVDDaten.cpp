@@ -9,33 +9,81 @@ namespace vemo::jvd2 {
 
 using vemo::util::toString;
 
-JVDDaten::JVDDaten(std::string blockPfad) : blockPfad_(std::move(blockPfad)) {}
+JVDDaten::JVDDaten(std::string blockPfad) : blockPfad_(std::move(blockPfad)) { kopftexte_.fill(kLeererText); }
 
-JVDDaten::JVDDaten(const JVDDaten& other) = default;
+JVDDaten::JVDDaten(const JVDDaten& other)
+    : JVDDaten(other, OhneWerte{}) {
+  gepackt_ = other.gepackt_;
+  if (other.selten_ != nullptr) selten().werte = other.selten_->werte;
+}
 
 JVDDaten::JVDDaten(const JVDDaten& other, OhneWerte)
     : blockPfad_(other.blockPfad_),
       ticket_(other.ticket_),
-      headerVersion_(other.headerVersion_),
-      nutzdatenVersion_(other.nutzdatenVersion_),
-      nutzdatenArt_(other.nutzdatenArt_),
-      empfaengerId_(other.empfaengerId_),
-      empfaenger_(other.empfaenger_),
-      produktName_(other.produktName_),
-      produktVersion_(other.produktVersion_),
-      datenLieferant_(other.datenLieferant_),
-      zusatzInfo_(other.zusatzInfo_),
-      anhaengeVersion_(other.anhaengeVersion_),
-      dovi_(other.dovi_) {}
+      texte_(other.texte_),
+      kopftexte_(other.kopftexte_),
+      selten_(other.selten_ == nullptr
+                  ? nullptr
+                  : std::make_unique<Selten>(Selten{other.selten_->zusatzInfo, other.selten_->anhaengeVersion,
+                                                    other.selten_->dovi, Werte()})) {}
 
 JVDDaten::~JVDDaten() = default;
 
+namespace {
+
+// What a block answers for the parts it does not have.
+const JVDDaten::Werte& keineWerte() {
+  static const JVDDaten::Werte leer;
+  return leer;
+}
+
+}  // namespace
+
+JVDDaten::Selten& JVDDaten::selten() {
+  if (selten_ == nullptr) selten_ = std::make_unique<Selten>();
+  return *selten_;
+}
+
+const JVDDaten::Werte& JVDDaten::alleWerte() const { return selten_ != nullptr ? selten_->werte : keineWerte(); }
+
+const std::string& JVDDaten::getAnhaengeVersion() const {
+  static const std::string keine;
+  return selten_ != nullptr ? selten_->anhaengeVersion : keine;
+}
+
+const JVDDoviDaten& JVDDaten::getDoviDaten() const {
+  static const JVDDoviDaten keine;
+  return selten_ != nullptr ? selten_->dovi : keine;
+}
+
+const std::string& JVDDaten::kopftext(Kopftext feld) const {
+  static const std::string leer;
+  return kopftexte_[feld] == kLeererText ? leer : texte_->name(kopftexte_[feld]);
+}
+
+void JVDDaten::setzeKopftext(Kopftext feld, std::string text) {
+  if (text.empty()) {
+    kopftexte_[feld] = kLeererText;
+    return;
+  }
+  if (texte_ == nullptr) texte_ = std::make_shared<JVDNamen>();
+  kopftexte_[feld] = texte_->nummer(text);
+}
+
+void JVDDaten::teileKopftexte(std::shared_ptr<JVDNamen> texte) {
+  if (texte == texte_) return;
+  for (std::uint32_t& nummer : kopftexte_)
+    if (nummer != kLeererText) nummer = texte->nummer(texte_->name(nummer));
+  texte_ = std::move(texte);
+}
+
 JVDDaten::Werte& JVDDaten::karte() {
+  Werte& werte = selten().werte;
   if (!gepackt_.empty()) {
-    werte_ = gepackt_.alsKarte();
+    werte = gepackt_.alsKarte();
     gepackt_ = JVDGepackteWerte();
   }
-  return werte_;
+  return werte;
 }
 
 std::string JVDDaten::getWert(const pellorrules_49_0::IIdentifier& id) {
@@ -44,8 +92,9 @@ std::string JVDDaten::getWert(const pellorrules_49_0::IIdentifier& id) {
     const std::size_t i = gepackt_.find(teile);
     return i == gepackt_.size() ? std::string() : std::string(gepackt_.wert(i));
   }
-  const auto it = werte_.find(teile);
-  return it == werte_.end() ? std::string() : it->second;
+  const Werte& werte = alleWerte();
+  const auto it = werte.find(teile);
+  return it == werte.end() ? std::string() : it->second;
 }
 
 std::string JVDDaten::getWert(const pellorrules_49_0::IIdentifier* id) {
@@ -59,7 +108,7 @@ std::string JVDDaten::getPfad(const pellorrules_49_0::IIdentifier* id) {
 }
 
 pellorrules_49_0::IDatenIterator* JVDDaten::iterator() {
-  return gepackt_.empty() ? new JVDDatenIterator(werte_) : new JVDDatenIterator(gepackt_);
+  return gepackt_.empty() ? new JVDDatenIterator(alleWerte()) : new JVDDatenIterator(gepackt_);
 }
 
 void JVDDaten::addWert(const pellorrules_49_0::IIdentifier& id, std::string value) {
@@ -68,17 +117,21 @@ void JVDDaten::addWert(const pellorrules_49_0::IIdentifier& id, std::string valu
 }
 
 vemo::plugin2::iface::IPrintDatenIterator* JVDDaten::printIterator() {
-  return gepackt_.empty() ? new JVDDatenIterator(werte_) : new JVDDatenIterator(gepackt_);
+  return gepackt_.empty() ? new JVDDatenIterator(alleWerte()) : new JVDDatenIterator(gepackt_);
 }
 
-const std::vector<std::string>& JVDDaten::getZusatzInfo() { return zusatzInfo_; }
+const std::vector<std::string>& JVDDaten::getZusatzInfo() {
+  static const std::vector<std::string> keine;
+  return selten_ != nullptr ? selten_->zusatzInfo : keine;
+}
 
-void JVDDaten::addZusatzInfo(const std::string& text) { zusatzInfo_.push_back(text); }
+void JVDDaten::addZusatzInfo(const std::string& text) { selten().zusatzInfo.push_back(text); }
 
 bool JVDDaten::hasWert(const pellorrules_49_0::IIdentifier& id) const {
   const JVDIdentifierTeile teile(checkedLookupKey(id));
   if (!gepackt_.empty()) return gepackt_.find(teile) != gepackt_.size();
-  return werte_.find(teile) != werte_.end();
+  const Werte& werte = alleWerte();
+  return werte.find(teile) != werte.end();
 }
 
 bool JVDDaten::insertWert(const pellorrules_49_0::IIdentifier& id, const std::string& value) {
@@ -88,13 +141,12 @@ bool JVDDaten::insertWert(const pellorrules_49_0::IIdentifier& id, const std::st
 
 bool JVDDaten::operator==(const JVDDaten& other) const {
   Werte hier, dort;
-  const Werte& a = gepackt_.empty() ? werte_ : (hier = gepackt_.alsKarte());
-  const Werte& b = other.gepackt_.empty() ? other.werte_ : (dort = other.gepackt_.alsKarte());
-  return a == b && blockPfad_ == other.blockPfad_ && ticket_ == other.ticket_ &&
-         headerVersion_ == other.headerVersion_ && nutzdatenVersion_ == other.nutzdatenVersion_ &&
-         nutzdatenArt_ == other.nutzdatenArt_ && empfaengerId_ == other.empfaengerId_ &&
-         empfaenger_ == other.empfaenger_ && produktName_ == other.produktName_ &&
-         produktVersion_ == other.produktVersion_ && datenLieferant_ == other.datenLieferant_;
+  const Werte& a = gepackt_.empty() ? alleWerte() : (hier = gepackt_.alsKarte());
+  const Werte& b = other.gepackt_.empty() ? other.alleWerte() : (dort = other.gepackt_.alsKarte());
+  if (a != b || blockPfad_ != other.blockPfad_ || ticket_ != other.ticket_) return false;
+  for (std::size_t feld = 0; feld < kKopftexte; ++feld)
+    if (kopftext(Kopftext(feld)) != other.kopftext(Kopftext(feld))) return false;
+  return true;
 }
 
 void JVDDaten::dump() {
@@ -120,17 +172,8 @@ void JVDNutzdatenListe::dump() {
   }
 }
 
-namespace {
-
 // The walk over packed values keeps an empty map position: past the end it throws what a walk
 // over a map throws there.
-const JVDDaten::Werte& keineWerte() {
-  static const JVDDaten::Werte leer;
-  return leer;
-}
-
-}  // namespace
-
 JVDDatenIterator::JVDDatenIterator(const JVDGepackteWerte& werte) : position_(keineWerte()), gepackt_(&werte) {}
 
 void JVDDatenIterator::next() {

@@ -2,7 +2,9 @@
 // The payload model: one JVDDaten per payload block (header texts, field values keyed by
 // JVDIdentifier, receipt-reference data) and the JVDNutzdatenListe of all blocks of a transfer.
 // The runtime sees a block as IDaten, the host as INutzdatenblock.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,46 +52,55 @@ class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::I
   std::string getPfad(const pellorrules_49_0::IIdentifier* id);
 
   void setNutzdatenTicket(std::string text) { ticket_ = std::move(text); }
-  void setHeaderVersion(std::string text) { headerVersion_ = std::move(text); }
-  void setNutzdatenVersion(std::string text) { nutzdatenVersion_ = std::move(text); }
-  void setNutzdatenArt(std::string text) { nutzdatenArt_ = std::move(text); }
-  void setEmpfaengerId(std::string text) { empfaengerId_ = std::move(text); }
-  void setEmpfaenger(std::string text) { empfaenger_ = std::move(text); }
-  void setProduktName(std::string text) { produktName_ = std::move(text); }
-  void setProduktVersion(std::string text) { produktVersion_ = std::move(text); }
-  void setDatenLieferant(std::string text) { datenLieferant_ = std::move(text); }
-  void setAnhaengeVersion(std::string text) { anhaengeVersion_ = std::move(text); }
-  void setDoviDaten(const JVDDoviDaten& dovi) { dovi_ = dovi; }
+  void setHeaderVersion(std::string text) { setzeKopftext(kHeaderVersion, std::move(text)); }
+  void setNutzdatenVersion(std::string text) { setzeKopftext(kNutzdatenVersion, std::move(text)); }
+  void setNutzdatenArt(std::string text) { setzeKopftext(kNutzdatenArt, std::move(text)); }
+  void setEmpfaengerId(std::string text) { setzeKopftext(kEmpfaengerId, std::move(text)); }
+  void setEmpfaenger(std::string text) { setzeKopftext(kEmpfaenger, std::move(text)); }
+  void setProduktName(std::string text) { setzeKopftext(kProduktName, std::move(text)); }
+  void setProduktVersion(std::string text) { setzeKopftext(kProduktVersion, std::move(text)); }
+  void setDatenLieferant(std::string text) { setzeKopftext(kDatenLieferant, std::move(text)); }
+  void setAnhaengeVersion(std::string text) {
+    if (selten_ != nullptr || !text.empty()) selten().anhaengeVersion = std::move(text);
+  }
+  void setDoviDaten(const JVDDoviDaten& dovi) { selten().dovi = dovi; }
 
   const std::string& getBlockPfad() const { return blockPfad_; }
-  const std::string& getHeaderVersion() const { return headerVersion_; }
-  const std::string& getNutzdatenVersion() const { return nutzdatenVersion_; }
-  const std::string& getNutzdatenArt() const { return nutzdatenArt_; }
-  const std::string& getEmpfaengerId() const { return empfaengerId_; }
-  const std::string& getEmpfaenger() const { return empfaenger_; }
-  const std::string& getProduktName() const { return produktName_; }
-  const std::string& getProduktVersion() const { return produktVersion_; }
-  const std::string& getDatenLieferant() const { return datenLieferant_; }
-  const std::string& getAnhaengeVersion() const { return anhaengeVersion_; }
-  JVDDoviDaten& getDoviDaten() { return dovi_; }
-  const JVDDoviDaten& getDoviDaten() const { return dovi_; }
+  const std::string& getHeaderVersion() const { return kopftext(kHeaderVersion); }
+  const std::string& getNutzdatenVersion() const { return kopftext(kNutzdatenVersion); }
+  const std::string& getNutzdatenArt() const { return kopftext(kNutzdatenArt); }
+  const std::string& getEmpfaengerId() const { return kopftext(kEmpfaengerId); }
+  const std::string& getEmpfaenger() const { return kopftext(kEmpfaenger); }
+  const std::string& getProduktName() const { return kopftext(kProduktName); }
+  const std::string& getProduktVersion() const { return kopftext(kProduktVersion); }
+  const std::string& getDatenLieferant() const { return kopftext(kDatenLieferant); }
+  const std::string& getAnhaengeVersion() const;
+  // The non-const form makes the block's own receipt-reference data at the first call; the const
+  // form answers empty data while there are none.
+  JVDDoviDaten& getDoviDaten() { return selten().dovi; }
+  const JVDDoviDaten& getDoviDaten() const;
+
+  // From here on the block keeps its header texts among the texts given, which the blocks of one
+  // transfer share (the texts it has are taken over). Texts are added only by the setters, and
+  // the blocks that share them are set by one thread at a time (the one that reads the transfer).
+  void teileKopftexte(std::shared_ptr<JVDNamen> texte);
 
   bool hasWert(const pellorrules_49_0::IIdentifier& id) const;
   // Stores the value only when the occurrence has none; true when it stored it.
   bool insertWert(const pellorrules_49_0::IIdentifier& id, const std::string& value);
   // The values as a map; packed values are turned into one first.
   const Werte& getWerte() { return karte(); }
-  std::size_t getWertAnzahl() const { return gepackt_.empty() ? werte_.size() : gepackt_.size(); }
+  std::size_t getWertAnzahl() const { return gepackt_.empty() ? alleWerte().size() : gepackt_.size(); }
   // The print preparation renumbers occurrences and puts the renumbered map in place.
   void replaceWerte(Werte werte) {
     gepackt_.clear();
-    werte_ = std::move(werte);
+    selten().werte = std::move(werte);
   }
   // Puts values in place that are held packed (made by JVDGepackteWerte::geordnet): the block
   // answers lookups and walks from them, and makes its map only when it is changed or asked for
   // the map.
   void replaceWerte(JVDGepackteWerte werte) {
-    werte_.clear();
+    if (selten_ != nullptr) selten_->werte.clear();
     gepackt_ = std::move(werte);
   }
   // Hands the values over, leaving none.
@@ -113,22 +124,42 @@ class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::I
  private:
   std::string blockPfad_;
   std::string ticket_;
-  std::string headerVersion_;
-  std::string nutzdatenVersion_;
-  std::string nutzdatenArt_;
-  std::string empfaengerId_;
-  std::string empfaenger_;
-  std::string produktName_;
-  std::string produktVersion_;
-  std::string datenLieferant_;
-  std::vector<std::string> zusatzInfo_;
-  std::string anhaengeVersion_;
+  // The header texts that mostly repeat from block to block (versions, receiver, product, data
+  // supplier): each kept once in texte_, the block holding its number there.
+  enum Kopftext : std::size_t {
+    kHeaderVersion,
+    kNutzdatenVersion,
+    kNutzdatenArt,
+    kEmpfaengerId,
+    kEmpfaenger,
+    kProduktName,
+    kProduktVersion,
+    kDatenLieferant,
+    kKopftexte
+  };
+  static constexpr std::uint32_t kLeererText = 0xFFFFFFFFu;  // a text not set, or set empty
+  const std::string& kopftext(Kopftext feld) const;
+  void setzeKopftext(Kopftext feld, std::string text);
+
+  std::shared_ptr<JVDNamen> texte_;
+  std::array<std::uint32_t, kKopftexte> kopftexte_;
+  // What a block read from a transfer mostly lacks, made at the first use: the additional
+  // information, the attachments version, the receipt-reference data, and the values as a map
+  // (made only when packed values are changed or asked for as a map).
+  struct Selten {
+    std::vector<std::string> zusatzInfo;
+    std::string anhaengeVersion;
+    JVDDoviDaten dovi;
+    Werte werte;
+  };
+  Selten& selten();
   // The values are in one of the two: packed as read (gepackt_ not empty) or in the map.
   Werte& karte();
+  // The map of values, an empty one while there is none.
+  const Werte& alleWerte() const;
 
-  Werte werte_;
   JVDGepackteWerte gepackt_;
-  JVDDoviDaten dovi_;
+  std::unique_ptr<Selten> selten_;
 };
 
 // The runtime's and the print engine's walk over the values of one block.

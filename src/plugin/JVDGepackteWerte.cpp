@@ -34,16 +34,31 @@ std::uint32_t JVDNamen::nummer(const std::string& name) {
 void JVDGepackteWerte::add(const std::string& name, const std::vector<int>& indices, int usb,
                            const std::string& wert) {
   if (namen_ == nullptr) namen_ = std::make_shared<JVDNamen>();
+  const std::size_t i = eintraege_.size();
   eintraege_.push_back(Eintrag{namen_->nummer(name), static_cast<std::uint32_t>(texte_.size()),
-                               static_cast<std::uint32_t>(indices_.size()), usb});
+                               static_cast<std::uint32_t>(kennungen_.size())});
   texte_ += wert;
-  indices_.insert(indices_.end(), indices.begin(), indices.end());
+  kennungen_.push_back(static_cast<int>(indices.size()));
+  kennungen_.push_back(usb);
+  kennungen_.insert(kennungen_.end(), indices.begin(), indices.end());
+  // The record just written goes again where the value before has the same one.
+  if (i > 0 && gleicheKennung(i - 1, i)) {
+    kennungen_.resize(eintraege_[i].kennung);
+    eintraege_[i].kennung = eintraege_[i - 1].kennung;
+  }
 }
 
 void JVDGepackteWerte::clear() {
   eintraege_.clear();
   texte_.clear();
-  indices_.clear();
+  kennungen_.clear();
+}
+
+bool JVDGepackteWerte::gleicheKennung(std::size_t a, std::size_t b) const {
+  const std::uint32_t x = eintraege_[a].kennung;
+  const std::uint32_t y = eintraege_[b].kennung;
+  return x == y || std::equal(kennungen_.begin() + x, kennungen_.begin() + x + kennungLaenge(a),
+                              kennungen_.begin() + y, kennungen_.begin() + y + kennungLaenge(b));
 }
 
 int JVDGepackteWerte::compare(std::size_t a, std::size_t b) const {
@@ -51,14 +66,15 @@ int JVDGepackteWerte::compare(std::size_t a, std::size_t b) const {
   const Eintrag& y = eintraege_[b];
   if (x.name != y.name)
     if (const int c = namen_->name(x.name).compare(namen_->name(y.name)); c != 0) return c;
-  if (x.usb != y.usb) return x.usb < y.usb ? -1 : 1;
+  if (x.kennung == y.kennung) return 0;
+  if (usb(a) != usb(b)) return usb(a) < usb(b) ? -1 : 1;
   return compareIndices(indices(a), indexAnzahl(a), indices(b), indexAnzahl(b));
 }
 
 int JVDGepackteWerte::compare(std::size_t a, const JVDIdentifierTeile& b) const {
   const Eintrag& x = eintraege_[a];
   if (const int c = namen_->name(x.name).compare(b.name); c != 0) return c;
-  if (x.usb != b.usb) return x.usb < b.usb ? -1 : 1;
+  if (usb(a) != b.usb) return usb(a) < b.usb ? -1 : 1;
   return compareIndices(indices(a), indexAnzahl(a), b.indices.data(), b.indices.size());
 }
 
@@ -81,21 +97,34 @@ std::vector<std::uint32_t> JVDGepackteWerte::reihenfolge() const {
 }
 
 JVDGepackteWerte JVDGepackteWerte::auswahl(const std::vector<std::uint32_t>& positionen) const {
-  std::size_t texte = 0, indexZahlen = 0;
+  // A value shares the record of the value before it where they are the same. Counted first, for
+  // room of exactly their size.
+  std::size_t texte = 0, kennungsZahlen = 0;
+  const std::size_t keine = eintraege_.size();
+  std::size_t vorige = keine;  // the value taken last
   for (const std::uint32_t i : positionen) {
     texte += wertLaenge(i);
-    indexZahlen += indexAnzahl(i);
+    if (vorige == keine || !gleicheKennung(vorige, i)) kennungsZahlen += kennungLaenge(i);
+    vorige = i;
   }
   JVDGepackteWerte ziel(namen_);
   ziel.eintraege_.reserve(positionen.size());
   ziel.texte_.reserve(texte);
-  ziel.indices_.reserve(indexZahlen);
+  ziel.kennungen_.reserve(kennungsZahlen);
+  vorige = keine;
   for (const std::uint32_t i : positionen) {
     const Eintrag& e = eintraege_[i];
-    ziel.eintraege_.push_back(Eintrag{e.name, static_cast<std::uint32_t>(ziel.texte_.size()),
-                                      static_cast<std::uint32_t>(ziel.indices_.size()), e.usb});
+    std::uint32_t kennung;
+    if (vorige == keine || !gleicheKennung(vorige, i)) {
+      kennung = static_cast<std::uint32_t>(ziel.kennungen_.size());
+      ziel.kennungen_.insert(ziel.kennungen_.end(), kennungen_.begin() + e.kennung,
+                             kennungen_.begin() + e.kennung + kennungLaenge(i));
+    } else {
+      kennung = ziel.eintraege_.back().kennung;
+    }
+    ziel.eintraege_.push_back(Eintrag{e.name, static_cast<std::uint32_t>(ziel.texte_.size()), kennung});
     ziel.texte_.append(texte_, e.text, wertLaenge(i));
-    ziel.indices_.insert(ziel.indices_.end(), indices(i), indices(i) + indexAnzahl(i));
+    vorige = i;
   }
   return ziel;
 }
@@ -108,18 +137,17 @@ JVDGepackteWerte JVDGepackteWerte::geordnet() const {
 JVDGepackteWerte JVDGepackteWerte::geordnet(Ordnung& zuletzt) const {
   pruefeIndices();
   // The same names, usb numbers and index lists in the same order give the same order; the
-  // names are compared by number, so only names of the same numbering count as the same.
-  const auto gleich = [](const Eintrag& a, const Eintrag& b) {
-    return a.name == b.name && a.index == b.index && a.usb == b.usb;
-  };
-  const bool wieZuletzt = zuletzt.namen == namen_.get() && zuletzt.indices == indices_ &&
+  // names are compared by number, so only names of the same numbering count as the same. Equal
+  // records and equal places of them mean equal usb numbers and index lists.
+  const auto gleich = [](const Eintrag& a, const Eintrag& b) { return a.name == b.name && a.kennung == b.kennung; };
+  const bool wieZuletzt = zuletzt.namen == namen_.get() && zuletzt.kennungen == kennungen_ &&
                           std::equal(eintraege_.begin(), eintraege_.end(), zuletzt.eintraege.begin(),
                                      zuletzt.eintraege.end(), gleich);
   if (!wieZuletzt) {
     zuletzt.namen = nullptr;
     zuletzt.positionen = reihenfolge();
     zuletzt.eintraege = eintraege_;
-    zuletzt.indices = indices_;
+    zuletzt.kennungen = kennungen_;
     zuletzt.namen = namen_.get();
   }
   return auswahl(zuletzt.positionen);

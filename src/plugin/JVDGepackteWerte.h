@@ -62,20 +62,22 @@ class JVDGepackteWerte {
 
   const std::string& name(std::size_t i) const { return namen_->name(eintraege_[i].name); }
   std::string_view wert(std::size_t i) const { return {texte_.data() + eintraege_[i].text, wertLaenge(i)}; }
-  const int* indices(std::size_t i) const { return indices_.data() + eintraege_[i].index; }
+  const int* indices(std::size_t i) const { return kennungen_.data() + eintraege_[i].kennung + 2; }
   std::size_t indexAnzahl(std::size_t i) const {
-    return (i + 1 < eintraege_.size() ? eintraege_[i + 1].index : indices_.size()) - eintraege_[i].index;
+    return static_cast<std::size_t>(kennungen_[eintraege_[i].kennung]);
   }
-  int usb(std::size_t i) const { return eintraege_[i].usb; }
+  int usb(std::size_t i) const { return kennungen_[eintraege_[i].kennung + 1]; }
 
  private:
-  // Offsets within the document, which is below 4 GiB. The texts and the index lists lie in the
-  // order of the entries, so where the next entry's start is, the entry's own text or list ends.
+  // Offsets within the document, which is below 4 GiB. The texts lie in the order of the entries,
+  // so where the next entry's text starts, the entry's own ends. The usb number and the index list
+  // of a value lie together in kennungen_ as one record: the number of indices, the usb number,
+  // the indices. Values next to each other mostly have the same record (the fields of one group):
+  // such a value points at the record of the one before it instead of holding one of its own.
   struct Eintrag {
-    std::uint32_t name;   // the name's number in namen_
-    std::uint32_t text;   // where the value starts in texte_
-    std::uint32_t index;  // where the indices start in indices_
-    int usb;
+    std::uint32_t name;     // the name's number in namen_
+    std::uint32_t text;     // where the value starts in texte_
+    std::uint32_t kennung;  // where its record starts in kennungen_
   };
   std::size_t wertLaenge(std::size_t i) const {
     return (i + 1 < eintraege_.size() ? eintraege_[i + 1].text : texte_.size()) - eintraege_[i].text;
@@ -86,6 +88,9 @@ class JVDGepackteWerte {
   std::vector<std::uint32_t> reihenfolge() const;
   // The values at those positions, in that order, in room of exactly their size.
   JVDGepackteWerte auswahl(const std::vector<std::uint32_t>& positionen) const;
+  std::size_t kennungLaenge(std::size_t i) const { return indexAnzahl(i) + 2; }
+  // Whether the values at those positions have the same usb number and index list.
+  bool gleicheKennung(std::size_t a, std::size_t b) const;
   // Of the entries at those positions: below 0, 0 or above 0, as JVDIdentifier::compare.
   int compare(std::size_t a, std::size_t b) const;
   int compare(std::size_t a, const JVDIdentifierTeile& b) const;
@@ -93,7 +98,7 @@ class JVDGepackteWerte {
   std::shared_ptr<JVDNamen> namen_;
   std::vector<Eintrag> eintraege_;
   std::string texte_;
-  std::vector<int> indices_;
+  std::vector<int> kennungen_;
 };
 
 // The identifiers of the block ordered last and the order found for them.
@@ -102,7 +107,7 @@ class JVDGepackteWerte::Ordnung {
   friend class JVDGepackteWerte;
   const JVDNamen* namen = nullptr;  // none: no order kept
   std::vector<Eintrag> eintraege;   // of the block ordered last, as added (the text offsets unused)
-  std::vector<int> indices;
+  std::vector<int> kennungen;
   std::vector<std::uint32_t> positionen;  // the order found for them
 };
 

@@ -516,6 +516,8 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
 
   const std::unique_ptr<iface::IProgressReporter> fortschritt = createProgressReporter(host);
   auto liste = std::make_unique<JVDNutzdatenListe>();
+  // The header texts, which mostly repeat from block to block, are kept once for all blocks.
+  const auto kopftexte = std::make_shared<JVDNamen>();
   const std::size_t n = bloecke.size();
   std::size_t naechstesVorab = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -531,6 +533,7 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
       block = std::make_unique<JVDZErklDaten>();
     else
       block = std::make_unique<JVDDaten>(blockPfad(i + 1));
+    block->teileKopftexte(kopftexte);
     setzeHeader(*block, b);
 
     if (!b.hatNutzdaten) {

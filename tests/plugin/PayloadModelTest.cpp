@@ -400,3 +400,110 @@ TEST_F(PayloadModelTest, AWalkNamesEachValueAsItsIdentifierDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+using vemo::jvd2::JVDGepackteWerte;
+
+// Neighbours with the same index list and usb share one record; neighbours that differ in only the
+// usb, in one index or in the length of the list each keep their own.
+TEST_F(PayloadModelTest, PackedValuesOfAGroupKeepTheirOwnIndicesAndUsb) {
+  const std::vector<GelesenerWert> gelesen = {
+      {"/G/b", {1, 1, 1}, -2, "b"},  {"/G/a", {1, 1, 1}, -2, "a"},  {"/G/c", {1, 1, 1}, -2, "c"},
+      {"/G/c", {1, 1, 1}, 4, "c4"},  {"/G/c", {1, 1, 2}, 4, "c42"}, {"/G/d", {1, 1, 2}, 4, "d42"},
+      {"/G/d", {1, 1}, 4, "d4"},     {"/G/d", {1, 1, 2}, 4, "neu"}, {"/G/e", {1, 1, 2}, 4, "e42"},
+  };
+  // In identifier order, the overwritten value gone.
+  const std::vector<GelesenerWert> erwartet = {
+      {"/G/a", {1, 1, 1}, -2, "a"},  {"/G/b", {1, 1, 1}, -2, "b"},  {"/G/c", {1, 1, 1}, -2, "c"},
+      {"/G/c", {1, 1, 1}, 4, "c4"},  {"/G/c", {1, 1, 2}, 4, "c42"}, {"/G/d", {1, 1}, 4, "d4"},
+      {"/G/d", {1, 1, 2}, 4, "neu"}, {"/G/e", {1, 1, 2}, 4, "e42"},
+  };
+  JVDGepackteWerte roh;
+  for (const GelesenerWert& w : gelesen) roh.add(w.name, w.indices, w.usb, w.wert);
+  const auto pruefe = [](const JVDGepackteWerte& werte, const std::vector<GelesenerWert>& soll) {
+    ASSERT_EQ(werte.size(), soll.size());
+    for (std::size_t i = 0; i < soll.size(); ++i) {
+      EXPECT_EQ(werte.name(i), soll[i].name) << i;
+      EXPECT_EQ(std::vector<int>(werte.indices(i), werte.indices(i) + werte.indexAnzahl(i)), soll[i].indices) << i;
+      EXPECT_EQ(werte.usb(i), soll[i].usb) << i;
+      EXPECT_EQ(werte.wert(i), soll[i].wert) << i;
+    }
+  };
+  pruefe(roh, gelesen);
+  const JVDGepackteWerte geordnet = roh.geordnet();
+  pruefe(geordnet, erwartet);
+  for (std::size_t i = 0; i < erwartet.size(); ++i) {
+    const JVDIdentifier id(erwartet[i].name, erwartet[i].indices, erwartet[i].usb);
+    EXPECT_EQ(geordnet.find(vemo::jvd2::JVDIdentifierTeile(id)), i);
+  }
+  const JVDIdentifier fehlt("/G/c", {1, 1, 2}, -2);
+  EXPECT_EQ(geordnet.find(vemo::jvd2::JVDIdentifierTeile(fehlt)), geordnet.size());
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks of one transfer keep their header texts once for all of them: each block still answers
+// its own texts, those it had before it shared them, and a copy set anew leaves the original be.
+TEST_F(PayloadModelTest, BlocksSharingHeaderTextsAnswerTheirOwn) {
+  using Setter = void (JVDDaten::*)(std::string);
+  using Getter = const std::string& (JVDDaten::*)() const;
+  const std::vector<std::pair<Setter, Getter>> felder = {
+      {&JVDDaten::setHeaderVersion, &JVDDaten::getHeaderVersion},
+      {&JVDDaten::setNutzdatenVersion, &JVDDaten::getNutzdatenVersion},
+      {&JVDDaten::setNutzdatenArt, &JVDDaten::getNutzdatenArt},
+      {&JVDDaten::setEmpfaengerId, &JVDDaten::getEmpfaengerId},
+      {&JVDDaten::setEmpfaenger, &JVDDaten::getEmpfaenger},
+      {&JVDDaten::setProduktName, &JVDDaten::getProduktName},
+      {&JVDDaten::setProduktVersion, &JVDDaten::getProduktVersion},
+      {&JVDDaten::setDatenLieferant, &JVDDaten::getDatenLieferant},
+  };
+  const auto text = [](const char* block, std::size_t feld) { return block + std::to_string(feld); };
+  const auto texte = std::make_shared<vemo::jvd2::JVDNamen>();
+  JVDDaten a("/a"), b("/b");
+  for (std::size_t f = 0; f < felder.size(); ++f) (a.*felder[f].first)(text("a", f));
+  a.teileKopftexte(texte);
+  b.teileKopftexte(texte);
+  for (std::size_t f = 0; f < felder.size(); ++f) (b.*felder[f].first)(f % 2 == 0 ? text("a", f) : text("b", f));
+  JVDDaten c(b);
+  (c.*felder[1].first)("c");
+  (c.*felder[2].first)("");
+  for (std::size_t f = 0; f < felder.size(); ++f) {
+    EXPECT_EQ((a.*felder[f].second)(), text("a", f)) << f;
+    EXPECT_EQ((b.*felder[f].second)(), f % 2 == 0 ? text("a", f) : text("b", f)) << f;
+    EXPECT_EQ((c.*felder[f].second)(), f == 1 ? "c" : f == 2 ? "" : (b.*felder[f].second)()) << f;
+  }
+  EXPECT_EQ(JVDDaten().getDatenLieferant(), "");
+
+  // Equal texts are equal, whichever texts they are kept among.
+  JVDDaten d("/b");
+  for (std::size_t f = 0; f < felder.size(); ++f) (d.*felder[f].first)((b.*felder[f].second)());
+  EXPECT_TRUE(d == b);
+  (d.*felder[7].first)("");
+  EXPECT_FALSE(d == b);
+}
+
+// The parts a block read from a transfer mostly lacks answer empty until they are given.
+TEST_F(PayloadModelTest, ABlockWithoutAttachmentsOrReceiptReferencesAnswersEmpty) {
+  const JVDDaten leer;
+  EXPECT_TRUE(leer.getDoviDaten().isEmpty());
+  EXPECT_EQ(leer.getAnhaengeVersion(), "");
+  EXPECT_EQ(const_cast<JVDDaten&>(leer).getZusatzInfo(), std::vector<std::string>{});
+  EXPECT_EQ(leer.getWertAnzahl(), 0u);
+  EXPECT_FALSE(std::unique_ptr<pellorrules_49_0::IDatenIterator>(const_cast<JVDDaten&>(leer).iterator())->isValid());
+
+  JVDDaten block;
+  block.setAnhaengeVersion("");
+  block.getDoviDaten().setVerifikationsId("v");
+  block.setAnhaengeVersion("3");
+  const JVDDaten kopie(block);
+  EXPECT_FALSE(kopie.getDoviDaten().isEmpty());
+  EXPECT_EQ(kopie.getAnhaengeVersion(), "3");
+  block.setAnhaengeVersion("");
+  EXPECT_EQ(block.getAnhaengeVersion(), "");
+  EXPECT_EQ(kopie.getAnhaengeVersion(), "3");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/iface/IMetaContainer.h"
 #include "engine/iface/IMetaFeld.h"
@@ -131,8 +132,9 @@ bool isDoviAllowedFor(const std::string& datenart, const std::string& testmerker
 
 int32_t CheckDoviDaten::run(iface::IControlData& controlData, JVDDaten& block, const processingContext& /*context*/,
                             iface::IResultSink* /*sink*/) {
+  // Asked through the const block: a block without receipt-reference data makes none.
+  if (std::as_const(block).getDoviDaten().isEmpty()) return kRcOk;
   JVDDoviDaten& dovi = block.getDoviDaten();
-  if (dovi.isEmpty()) return kRcOk;
   const iface::Einreichungsdaten* einreichung = controlData.getEinreichungsdaten();
   const std::string testmerker = einreichung != nullptr ? einreichung->getTestmerker() : std::string();
   if (!isDoviAllowedFor(controlData.getDatenart(), testmerker)) {
