@@ -6,7 +6,7 @@
 
 namespace pellorrules_49_0 {
 
-class JVDDate : public JVDValue {
+class JVDDate final : public JVDValue {
  public:
   static const JVDDate NOT_PRESENT;  // not-a-date-time, not present
   static const JVDDate EMPTY;        // not-a-date-time, empty

@@ -15,7 +15,7 @@ namespace pellorrules_49_0 {
 
 class IFormatDefinition;
 
-class JVDRationalNumber : public JVDValue {
+class JVDRationalNumber final : public JVDValue {
  public:
   static const JVDRationalNumber EMPTY;         // 0, both empty flags, no value
   static const JVDRationalNumber NOT_PRESENT;   // 0, not present

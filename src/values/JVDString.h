@@ -1,18 +1,19 @@
 #pragma once
 // The text kind of the runtime values.
 #include <string>
+#include <utility>
 
 #include "values/JVDValue.h"
 
 namespace pellorrules_49_0 {
 
-class JVDString : public JVDValue {
+class JVDString final : public JVDValue {
  public:
   static const JVDString EMPTY;        // "", empty
   static const JVDString NOT_PRESENT;  // "", not present
 
-  JVDString(const std::string& text, bool empty, bool notPresent)
-      : text(text), empty(empty), notPresent(notPresent) {}
+  JVDString(std::string text, bool empty, bool notPresent)
+      : text(std::move(text)), empty(empty), notPresent(notPresent) {}
   JVDString(const JVDString&) = default;
   JVDString& operator=(const JVDString&) = default;
 

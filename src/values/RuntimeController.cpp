@@ -115,12 +115,13 @@ void RuntimeController::learnIndexedOccurrences() {
   // As occurrenceCanExist of an occurrence without semantic index (every bound one).
   const bool allCanExist = dataModel->getExcludedIds().empty() && dataModel->getExcludedContainers().empty() &&
                            !dataModel->isRestrictedToRelevant();
+  const signed char canExist = allCanExist ? 1 : -1;
   for (const int slot : slotIndex->slots()) {
     if (static_cast<std::size_t>(slot) >= entries.size()) continue;
     BoundOccurrence& entry = entries[static_cast<std::size_t>(slot)];
     entry.hasValue = 0;
     entry.record = nullptr;
-    if (allCanExist) entry.canExist[0] = entry.canExist[1] = 1;
+    entry.canExist[0] = entry.canExist[1] = canExist;
   }
   // As findValue of each bound occurrence: a stored value under an equal identifier.
   dataModel->forEachValue([&](const RtInternalIdentifier& id, const RuntimeDataModel::ValueRecord& record) {
@@ -175,8 +176,12 @@ const JVDString& RuntimeController::boundText(BoundOccurrence& entry, const Fiel
     } else if (!boundHasValue(entry, reference)) {
       v.text = JVDString::EMPTY;
     } else {
-      const std::string text = dataModel->wertOf(*reference.getFixedIdentifier(), entry.record);
-      v.text = text.empty() ? JVDString::EMPTY : JVDString(text, false, false);
+      std::string text = dataModel->wertOf(*reference.getFixedIdentifier(), entry.record);
+      if (text.empty()) {
+        v.text = JVDString::EMPTY;
+      } else {
+        v.text.emplace(std::move(text), false, false);
+      }
     }
   }
   return *v.text;
@@ -245,8 +250,20 @@ std::size_t BoundSlotIndex::NameHash::operator()(std::string_view name) const no
   std::uint64_t head = 0;
   std::uint64_t tail = 0;
   const std::size_t n = name.size();
-  std::memcpy(&head, name.data(), std::min<std::size_t>(n, 8));
-  if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
+  // The two pieces overlap for a name shorter than twice their size.
+  if (n >= 8) {
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + n - 8, 8);
+  } else if (n >= 4) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, name.data(), 4);
+    std::memcpy(&last, name.data() + n - 4, 4);
+    head = first;
+    tail = last;
+  } else {
+    for (const char c : name) head = (head << 8) | static_cast<unsigned char>(c);
+  }
   std::uint64_t h = (n * kMix) ^ head;
   h = (h * kMix) ^ tail;
   h *= kMix;
