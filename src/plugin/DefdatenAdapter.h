@@ -48,8 +48,8 @@ class PruefziffernverfahrenDefinitionImpl : public pellorrules_49_0::IPruefziffe
 
 // The answers of the layout and procedure operations stay valid until the next call of the same
 // operation or the adapter's destruction. The last layout, procedure and negative patterns are
-// kept with what they were asked for: the blocks of a transfer mostly name one tax office, so a repeated
-// question is answered without asking the host again.
+// kept with what they were asked for: the blocks of a transfer mostly name one tax office, so a
+// repeated question is answered without asking the host again.
 class DefdatenSteuernummerImpl : public pellorrules_49_0::IDefdatenSteuernummer {
  public:
   explicit DefdatenSteuernummerImpl(plugin2::iface::IDefdaten& defdaten) : defdaten_(defdaten) {}

@@ -247,5 +247,23 @@ TEST_F(TransferChecksTest, BulkReceiversOfOneState) {
   for (const Case& c : cases) EXPECT_EQ(run(c.receivers), c.code) << c.receivers.back().second;
 }
 
+
+// In a bulk transfer each character a file name may not hold is refused wherever it stands in a
+// ticket; other characters, bytes outside ASCII among them, pass.
+TEST_F(TransferChecksTest, EveryCharacterAFileNameMayNotHoldIsRefused) {
+  const auto code = [&](const std::string& ticket) {
+    Blocks blocks;
+    blocks.push_back(block("A"));
+    blocks.push_back(block(ticket));
+    return CheckNutzdatenTickets().run(*requestWith(std::move(blocks)), context_, &sink_);
+  };
+  for (const char c : std::string("<>?\":|\\/*")) {
+    for (const std::string& ticket : {std::string(1, c), std::string("T") + c, c + std::string("T1")})
+      EXPECT_EQ(code(ticket), kRcUnzulaessigesTicketzeichen) << ticket;
+  }
+  for (const char* ticket : {"T-1_2.3 (x)", "T\xC3\xA4\xFF", "#+~'%&", "T\t1"})
+    EXPECT_EQ(code(ticket), kRcOk) << ticket;
+}
+
 }  // namespace
 }  // namespace vemo::jvd2

@@ -1,5 +1,6 @@
 #include "plugin/steps/TransferChecks.h"
 
+#include <array>
 #include <exception>
 #include <map>
 #include <string_view>
@@ -17,6 +18,19 @@ namespace vemo::jvd2 {
 namespace {
 
 constexpr const char* kUnzulaessigeZeichen = PrintUtils::kUnzulaessigeTicketzeichen;
+
+// Whether the ticket holds a character that a file name may not hold; looked up in a table of
+// the bytes, since every ticket of a bulk transfer is tested.
+bool hasUnzulaessigesZeichen(const std::string& ticket) {
+  static const std::array<bool, 256> unzulaessig = [] {
+    std::array<bool, 256> tabelle{};
+    for (const char* c = kUnzulaessigeZeichen; *c != '\0'; ++c) tabelle[static_cast<unsigned char>(*c)] = true;
+    return tabelle;
+  }();
+  for (const char c : ticket)
+    if (unzulaessig[static_cast<unsigned char>(c)]) return true;
+  return false;
+}
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -74,7 +88,7 @@ int32_t CheckNutzdatenTickets::run(iface::IProcessingRequest& request, const pro
       logLine(iface::kLogError, "Nutzdatenticket " + ticket + " kommt mehrfach vor");
       return kRcDoppeltesTicket;
     }
-    if (liste->size() > 1 && ticket.find_first_of(kUnzulaessigeZeichen) != std::string::npos) {
+    if (liste->size() > 1 && hasUnzulaessigesZeichen(ticket)) {
       logLine(iface::kLogError,
               std::string("Bei Sammeldaten duerfen die Nutzdatentickets keine Zeichen enthalten, die in Dateinamen "
                           "nicht zulaessig sind. Unzulaessig: ") +
