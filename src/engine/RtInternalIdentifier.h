@@ -18,7 +18,7 @@ uint32_t fnv1a(const std::string& text);
 // FNV-1a over the four bytes of a 32-bit value, least significant byte first.
 uint32_t fnv1aOfInt(uint32_t value);
 // The hash combiner: seed ^= h + 0x9e3779b9 + (seed << 6) + (seed >> 2), on 32-bit unsigned.
-void hashCombine(uint32_t& seed, uint32_t h);
+inline void hashCombine(uint32_t& seed, uint32_t h) { seed ^= h + 0x9e3779b9u + (seed << 6) + (seed >> 2); }
 // Hash of an index vector: the entries combined in order, starting from 0.
 uint32_t indexVectorHash(const std::vector<int>& indices);
 
