@@ -158,20 +158,6 @@ bool RtInternalIdentifier::operator==(const RtInternalIdentifier& other) const {
          ((spec_.isNone() && other.spec_.isNone()) || spec_ == other.spec_);
 }
 
-bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
-  if (name_.size() != other.name_.size()) return name_.size() < other.name_.size();
-  if (indices_.size() != other.indices_.size()) return indices_.size() < other.indices_.size();
-  if (usb_ != other.usb_) return usb_ < other.usb_;
-  for (std::size_t i = 0; i < indices_.size(); ++i) {
-    if (indices_[i] != other.indices_[i]) return indices_[i] < other.indices_[i];
-  }
-  const int c = name_.compare(other.name_);  // same length here, so a plain byte comparison
-  if (c != 0) return c < 0;
-  // Two identifiers without a semantic index are equal here (no reference, no name).
-  if (spec_.isNone() && other.spec_.isNone()) return false;
-  return spec_ < other.spec_;
-}
-
 void RtInternalIdentifier::precomputeHash() {
   hashKnown_ = false;
   hash_ = RtInternalIdentifierHash::hash32(*this);

@@ -199,6 +199,21 @@ class RtInternalIdentifier {
   bool hashKnown_ = false;
 };
 
+// Inline: sorts and ordered containers compare identifiers all the time.
+inline bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
+  if (name_.size() != other.name_.size()) return name_.size() < other.name_.size();
+  if (indices_.size() != other.indices_.size()) return indices_.size() < other.indices_.size();
+  if (usb_ != other.usb_) return usb_ < other.usb_;
+  for (std::size_t i = 0; i < indices_.size(); ++i) {
+    if (indices_[i] != other.indices_[i]) return indices_[i] < other.indices_[i];
+  }
+  const int c = name_.compare(other.name_);  // same length here, so a plain byte comparison
+  if (c != 0) return c < 0;
+  // Two identifiers without a semantic index are equal here (no reference, no name).
+  if (spec_.isNone() && other.spec_.isNone()) return false;
+  return spec_ < other.spec_;
+}
+
 struct RtInternalIdentifierHash {
   std::size_t operator()(const RtInternalIdentifier& id) const { return hash32(id); }
   static uint32_t hash32(const RtInternalIdentifier& id);
