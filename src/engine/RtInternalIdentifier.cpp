@@ -36,8 +36,6 @@ uint32_t fnv1aOfInt(uint32_t value) {
   return fnv1a(bytes, 4);
 }
 
-void hashCombine(uint32_t& seed, uint32_t h) { seed ^= h + 0x9e3779b9u + (seed << 6) + (seed >> 2); }
-
 uint32_t indexVectorHash(const std::vector<int>& indices) {
   uint32_t seed = 0;
   for (int i : indices) hashCombine(seed, static_cast<uint32_t>(i));
@@ -155,19 +153,9 @@ OptionalRtInternalIdentifier RtInternalIdentifier::fuelleAus(const RtInternalIde
 
 bool RtInternalIdentifier::operator==(const RtInternalIdentifier& other) const {
   return name_ == other.name_ && indices_.size() == other.indices_.size() && usb_ == other.usb_ &&
-         indices_ == other.indices_ && spec_ == other.spec_;
-}
-
-bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
-  if (name_.size() != other.name_.size()) return name_.size() < other.name_.size();
-  if (indices_.size() != other.indices_.size()) return indices_.size() < other.indices_.size();
-  if (usb_ != other.usb_) return usb_ < other.usb_;
-  for (std::size_t i = 0; i < indices_.size(); ++i) {
-    if (indices_[i] != other.indices_[i]) return indices_[i] < other.indices_[i];
-  }
-  const int c = name_.compare(other.name_);  // same length here, so a plain byte comparison
-  if (c != 0) return c < 0;
-  return spec_ < other.spec_;
+         indices_ == other.indices_ &&
+         // Without a semantic index on either side the specs are equal (no reference, no name).
+         ((spec_.isNone() && other.spec_.isNone()) || spec_ == other.spec_);
 }
 
 void RtInternalIdentifier::precomputeHash() {

@@ -18,7 +18,7 @@ uint32_t fnv1a(const std::string& text);
 // FNV-1a over the four bytes of a 32-bit value, least significant byte first.
 uint32_t fnv1aOfInt(uint32_t value);
 // The hash combiner: seed ^= h + 0x9e3779b9 + (seed << 6) + (seed >> 2), on 32-bit unsigned.
-void hashCombine(uint32_t& seed, uint32_t h);
+inline void hashCombine(uint32_t& seed, uint32_t h) { seed ^= h + 0x9e3779b9u + (seed << 6) + (seed >> 2); }
 // Hash of an index vector: the entries combined in order, starting from 0.
 uint32_t indexVectorHash(const std::vector<int>& indices);
 
@@ -198,6 +198,21 @@ class RtInternalIdentifier {
   OwnedText secondText_;
   bool hashKnown_ = false;
 };
+
+// Inline: sorts and ordered containers compare identifiers all the time.
+inline bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
+  if (name_.size() != other.name_.size()) return name_.size() < other.name_.size();
+  if (indices_.size() != other.indices_.size()) return indices_.size() < other.indices_.size();
+  if (usb_ != other.usb_) return usb_ < other.usb_;
+  for (std::size_t i = 0; i < indices_.size(); ++i) {
+    if (indices_[i] != other.indices_[i]) return indices_[i] < other.indices_[i];
+  }
+  const int c = name_.compare(other.name_);  // same length here, so a plain byte comparison
+  if (c != 0) return c < 0;
+  // Two identifiers without a semantic index are equal here (no reference, no name).
+  if (spec_.isNone() && other.spec_.isNone()) return false;
+  return spec_ < other.spec_;
+}
 
 struct RtInternalIdentifierHash {
   std::size_t operator()(const RtInternalIdentifier& id) const { return hash32(id); }
