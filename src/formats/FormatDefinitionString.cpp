@@ -191,7 +191,8 @@ int FormatDefinitionString::validate(FeldWertKontext& kontext, const IMetaDataVa
                                     resolvePatternErrorText(getFehlertext(), kontext), kontext);
     }
   }
-  if (!mehrzeilig && w.find_first_of("\n\r") != std::string::npos) {
+  // Two byte searches: a search for either character would test the pair at every byte.
+  if (!mehrzeilig && (w.find('\n') != std::string::npos || w.find('\r') != std::string::npos)) {
     return reportFieldFormalError(fehlerschluessel::stringMitNewline, formalErrorText(48), kontext);
   }
   // A text has no more code points than bytes, and one that is not empty at least one: the code
