@@ -233,6 +233,8 @@ class RuntimeDataModel {
   // of a usual payload and the buckets) is kept from the model before: every block of a transfer
   // makes a model. All of it is given back at once with the model, as values are never taken out.
   struct ValuesRoom {
+    // Left as it is when made: the arena writes what it hands out.
+    ValuesRoom() {}
     alignas(std::max_align_t) std::byte bytes[8192];
   };
   vemo::util::SpareVector<ValuesRoom> valuesRoom_;
