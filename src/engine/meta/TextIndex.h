@@ -7,12 +7,35 @@
 // hash and, nearly always, one text comparison.
 #include <bit>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
 namespace pellorrules_49_0 {
+
+// The hash of a key: eight bytes a step, each step a rotation, an exclusive or and a
+// multiplication, then the high bits folded onto the low ones the slot number is cut from. Keys
+// are paths of some fifty bytes: a byte-wise hash would spend most of a lookup on them.
+inline std::size_t textIndexHash(std::string_view key) {
+  constexpr std::uint64_t faktor = 0x9e3779b97f4a7c15u;
+  std::uint64_t h = key.size();
+  std::size_t i = 0;
+  for (; i + 8 <= key.size(); i += 8) {
+    std::uint64_t wort;
+    std::memcpy(&wort, key.data() + i, 8);
+    h = (std::rotl(h, 5) ^ wort) * faktor;
+  }
+  if (i < key.size()) {
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, key.data() + i, key.size() - i);
+    h = (std::rotl(h, 5) ^ rest) * faktor;
+  }
+  h ^= h >> 32;
+  h *= faktor;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
 template <class T>
 class TextIndex {
@@ -26,7 +49,7 @@ class TextIndex {
   // distinct texts than the capacity throw std::length_error.
   T& operator[](std::string_view key) {
     if (slots_.empty()) throw std::length_error("TextIndex: ohne Kapazitaet");
-    const std::size_t hash = std::hash<std::string_view>{}(key);
+    const std::size_t hash = textIndexHash(key);
     Slot& slot = slots_[position(key, hash)];
     if (!slot.belegt) {
       if (anzahl_ == kapazitaet_) throw std::length_error("TextIndex: Kapazitaet ueberschritten");
@@ -41,7 +64,7 @@ class TextIndex {
   // The value of the text; null when the text is not entered.
   const T* find(std::string_view key) const {
     if (slots_.empty()) return nullptr;
-    const Slot& slot = slots_[position(key, std::hash<std::string_view>{}(key))];
+    const Slot& slot = slots_[position(key, textIndexHash(key))];
     return slot.belegt ? &slot.wert : nullptr;
   }
 
