@@ -443,4 +443,29 @@ TEST(XmlResultSetTest, TapTakesTheSubResultsOfCompleteMatches) {
   EXPECT_EQ(r2.getSubResults(0u)[0].getValues(0u), std::vector<std::string>{"1"});
 }
 
+// Element names that follow each other differently from one repetition to the next, also names
+// that begin like the one that followed before: each element keeps its own name.
+TEST(XmlResultSetTest, NamesInAChangingOrder) {
+  XmlQuery b("/r/b", -1);
+  for (const char* pfad : {"x", "y", "xy", "y/x", "yz"}) b.addChild(XmlQuery(pfad, -1));
+  XmlQuery q;
+  q.addChild(b);
+  const std::string doc =
+      "<r><b><x>1</x><y>2</y></b><b><x>10</x><yz>11</yz></b><b><y>3</y><x>4</x></b>"
+      "<b><x>5</x><xy>6</xy><y>7</y></b><b><x>8</x><y><x>9</x></y></b></r>";
+  const XmlResultSet r = readXmlResultSet(doc.data(), doc.size(), q);
+  ASSERT_FALSE(r.hasError());
+  const std::vector<XmlResultSet> bloecke = r.getSubResults(0u);
+  using Werte = std::vector<std::string>;
+  const std::vector<std::vector<Werte>> erwartet = {{{"1"}, {"2"}, {}, {}, {}},
+                                                    {{"10"}, {}, {}, {}, {"11"}},
+                                                    {{"4"}, {"3"}, {}, {}, {}},
+                                                    {{"5"}, {"7"}, {"6"}, {}, {}},
+                                                    {{"8"}, {"<x>9</x>"}, {}, {"9"}, {}}};
+  ASSERT_EQ(bloecke.size(), erwartet.size());
+  for (std::size_t i = 0; i < bloecke.size(); ++i)
+    for (unsigned spalte = 0; spalte < 5; ++spalte)
+      EXPECT_EQ(bloecke[i].getValues(spalte), erwartet[i][spalte]) << i << " " << spalte;
+}
+
 }  // namespace
