@@ -468,4 +468,18 @@ TEST(XmlResultSetTest, NamesInAChangingOrder) {
       EXPECT_EQ(bloecke[i].getValues(spalte), erwartet[i][spalte]) << i << " " << spalte;
 }
 
+// An element in which nothing can match is passed over with its namespace declarations; an element
+// beside it that matches keeps its own, and so does one whose parent matches too.
+TEST(XmlResultSetTest, NamespaceDeclarationsBesideElementsPassedOver) {
+  const std::string doc =
+      "<r><n xmlns:a=\"urn:a\"><e xmlns:p=\"urn:1\"><f xmlns:g=\"urn:g\"/></e><m xmlns:q=\"urn:2\"/></n>"
+      "<n><e xmlns:p=\"urn:3\"/></n><x xmlns:p=\"urn:4\"/></r>";
+  const XmlResultSet r = read(doc, query({{"r/n", -1}, {"r/n/m", -1}}));
+  ASSERT_EQ(r.getStatusCode(), 0);
+  EXPECT_EQ(r.getNamespaceDeclarations(0u), (std::vector<NamespaceMap>{{{"a", "urn:a"}}, {}}));
+  EXPECT_EQ(r.getNamespaceDeclarations(1u), (std::vector<NamespaceMap>{{{"q", "urn:2"}}}));
+  const XmlResultSet nurN = read(doc, query({{"r/n", -1}}));
+  EXPECT_EQ(nurN.getNamespaceDeclarations(0u), (std::vector<NamespaceMap>{{{"a", "urn:a"}}, {}}));
+}
+
 }  // namespace

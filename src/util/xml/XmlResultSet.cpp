@@ -236,13 +236,14 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   }
 
   void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override {
-    if (stop || passedOver > 0) return;
+    if (stop || passedOver > 0 || declarationsPassedBy()) return;
     if (state.namespaceMaps.empty()) state.namespaceMaps.emplace_back();
     (*writableTopMap())[utf8(prefix)] = utf8(uri);
   }
 
   void endPrefixMapping(const XMLCh* const prefix) override {
-    if (stop || passedOver > 0 || state.namespaceMaps.empty() || !state.namespaceMaps.back()) return;
+    if (stop || passedOver > 0 || state.namespaceMaps.empty() || !state.namespaceMaps.back() || declarationsPassedBy())
+      return;
     writableTopMap()->erase(utf8(prefix));
   }
 
@@ -278,6 +279,11 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     if (lastName >= 0) followers[static_cast<std::size_t>(lastName)] = id;
     return lastName = id;
   }
+
+  // A namespace declaration comes before the start of its element and is taken off after its end,
+  // both times with the element's parent open. Where nothing can match below the open element, the
+  // element will be passed over and no result sees the declaration: it is passed by.
+  bool declarationsPassedBy() const { return passOver && !canMatchBelow(rootMatcher, state.currentPath); }
 
   // The top namespace map, made or copied first when it is absent or shared with a result.
   NamespaceMap* writableTopMap() {
