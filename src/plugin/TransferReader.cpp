@@ -98,43 +98,44 @@ std::string blockPfad(std::size_t n) {
 // and raised when the block is built, where reading the header from the sub-result raised it.
 struct BlockKopf {
   const char* nutzdaten = nullptr;
-  // The values of the header's columns kVersion to kDatenLieferant one after the other in one
-  // text, each ending where the next one starts.
-  std::string texte;
-  std::array<std::uint32_t, kZusatzInfo> enden{};
+  // The values of the header's columns kVersion to kDatenLieferant: a text without markup or
+  // references is its value (as getValue gives it) and stays where it is in the document; only
+  // the others are decoded, into one text of the header's own. Each value is a range of the one
+  // or the other, counted from the document's start or from the text's.
+  std::string dekodiert;
+  std::array<std::uint32_t, kZusatzInfo> anfang{};
+  std::array<std::uint32_t, kZusatzInfo> laenge{};
+  std::uint8_t inDekodiert = 0;  // one bit per column: the value lies in `dekodiert`
   // Counts and lengths within the document, which is below 4 GiB.
   std::uint32_t nutzdatenAnzahl = 0;
-  std::uint32_t laenge = 0;
+  std::uint32_t nutzdatenLaenge = 0;
   std::vector<std::string> zusatzInfo;
   std::exception_ptr fehler;
 
-  static BlockKopf aus(const xml::XmlResultSet& block) {
+  // `dokument`: where the document the block's ranges lie in starts.
+  static BlockKopf aus(const xml::XmlResultSet& block, const char* dokument) {
     BlockKopf kopf;
     kopf.nutzdatenAnzahl = static_cast<std::uint32_t>(block.getValueCount(kNutzdaten));
     std::size_t laenge = 0;
-    if (block.getRawValue(kNutzdaten, kopf.nutzdaten, laenge)) kopf.laenge = static_cast<std::uint32_t>(laenge);
+    if (block.getRawValue(kNutzdaten, kopf.nutzdaten, laenge))
+      kopf.nutzdatenLaenge = static_cast<std::uint32_t>(laenge);
     try {
       const xml::XmlResultSet header = block.getSubResult(kHeader);
-      // A value is never longer than its text in the document; a text without markup or
-      // references is its value, as getValue gives it.
-      std::array<std::string_view, kZusatzInfo> roh;
-      laenge = 0;
       for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte) {
         const char* daten = nullptr;
         std::size_t n = 0;
-        if (header.getRawValue(spalte, daten, n)) roh[spalte] = std::string_view(daten, n);
-        laenge += n;
-      }
-      kopf.texte.reserve(laenge);
-      for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte) {
-        const std::string_view text = roh[spalte];
-        if (text.empty() || (std::memchr(text.data(), '<', text.size()) == nullptr &&
-                             std::memchr(text.data(), '&', text.size()) == nullptr))
-          kopf.texte.append(text);
-        else
-          kopf.texte += header.getValue(spalte);
-        // Within the document, which is below 4 GiB.
-        kopf.enden[spalte] = static_cast<std::uint32_t>(kopf.texte.size());
+        if (!header.getRawValue(spalte, daten, n) || n == 0) continue;
+        if (std::memchr(daten, '<', n) == nullptr && std::memchr(daten, '&', n) == nullptr) {
+          kopf.anfang[spalte] = static_cast<std::uint32_t>(daten - dokument);
+          kopf.laenge[spalte] = static_cast<std::uint32_t>(n);
+        } else {
+          // A value is never longer than its text in the document.
+          const std::string wert = header.getValue(spalte);
+          kopf.anfang[spalte] = static_cast<std::uint32_t>(kopf.dekodiert.size());
+          kopf.laenge[spalte] = static_cast<std::uint32_t>(wert.size());
+          kopf.dekodiert += wert;
+          kopf.inDekodiert |= static_cast<std::uint8_t>(1u << spalte);
+        }
       }
       kopf.zusatzInfo = header.getValues(kZusatzInfo);
     } catch (const xml::XmlResultSet::ParseException&) {
@@ -145,21 +146,21 @@ struct BlockKopf {
 
   bool hatNutzdaten() const { return nutzdatenAnzahl > 0; }
 
-  std::string wert(HeaderSpalte spalte) const {
-    const std::uint32_t anfang = spalte == kVersion ? 0 : enden[spalte - 1];
-    return texte.substr(anfang, enden[spalte] - anfang);
+  std::string wert(HeaderSpalte spalte, const char* dokument) const {
+    const char* text = (inDekodiert >> spalte) & 1u ? dekodiert.data() : dokument;
+    return std::string(text + anfang[spalte], laenge[spalte]);
   }
 };
 
-void setzeHeader(JVDDaten& block, const BlockKopf& kopf) {
+void setzeHeader(JVDDaten& block, const BlockKopf& kopf, const char* dokument) {
   if (kopf.fehler) std::rethrow_exception(kopf.fehler);
-  block.setHeaderVersion(kopf.wert(kVersion));
-  block.setNutzdatenTicket(kopf.wert(kTicket));
-  block.setEmpfaenger(kopf.wert(kEmpfaenger));
-  block.setEmpfaengerId(kopf.wert(kEmpfaengerId));
-  block.setProduktName(kopf.wert(kProduktName));
-  block.setProduktVersion(kopf.wert(kProduktVersion));
-  block.setDatenLieferant(kopf.wert(kDatenLieferant));
+  block.setHeaderVersion(kopf.wert(kVersion, dokument));
+  block.setNutzdatenTicket(kopf.wert(kTicket, dokument));
+  block.setEmpfaenger(kopf.wert(kEmpfaenger, dokument));
+  block.setEmpfaengerId(kopf.wert(kEmpfaengerId, dokument));
+  block.setProduktName(kopf.wert(kProduktName, dokument));
+  block.setProduktVersion(kopf.wert(kProduktVersion, dokument));
+  block.setDatenLieferant(kopf.wert(kDatenLieferant, dokument));
   for (const std::string& info : kopf.zusatzInfo) block.addZusatzInfo(info);
 }
 
@@ -343,7 +344,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   bool takeSubResult(unsigned column, const xml::XmlResultSet& subResult) override {
     if (column != kBlockSpalte || !alleKoepfe_) return false;
     try {
-      koepfe_.push_back(BlockKopf::aus(subResult));
+      koepfe_.push_back(BlockKopf::aus(subResult, text_));
       return true;
     } catch (...) {
       alleKoepfe_ = false;
@@ -536,14 +537,14 @@ void meldeFortschritt(iface::IProgressReporter* reporter, std::size_t done, std:
 }
 
 int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::size_t laenge, std::size_t blockNummer,
-                      const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung,
-                      VorabGelesen* vorab, const JVDNamen* steuertexte);
+                      const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung, VorabGelesen* vorab,
+                      const JVDNamen* steuertexte);
 
 // The blocks' headers are released one by one as their blocks are built, and so is what was read
 // of each payload beside the parse: its values move into the block.
-int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& request, const std::string& weitergabe,
-                    const pellorrules_49_0::IXMLReader* reader, bool erklaerung, Koepfe bloecke, Vorab vorab,
-                    const JVDNamen* steuertexte) {
+int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& request, const char* dokument,
+                    const std::string& weitergabe, const pellorrules_49_0::IXMLReader* reader, bool erklaerung,
+                    Koepfe bloecke, Vorab vorab, const JVDNamen* steuertexte) {
   if (bloecke.empty()) {
     logLine(iface::kLogError, "Kein Nutzdatenblock in den XML-Daten gefunden");
     return kUnlesbar;
@@ -568,7 +569,7 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
     else
       block = std::make_unique<JVDDaten>(blockPfad(i + 1));
     block->teileKopftexte(kopftexte);
-    setzeHeader(*block, b);
+    setzeHeader(*block, b, dokument);
 
     if (!b.hatNutzdaten()) {
       logLine(iface::kLogError, "Kein Nutzdaten-Element innerhalb des " + nummer(i + 1) + ". Nutzdatenblock gefunden");
@@ -576,7 +577,7 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
     }
     // The payload's range lies in the document: the header is done with, its room goes to the values.
     const char* const nutzdaten = b.nutzdaten;
-    const std::size_t laenge = b.laenge;
+    const std::size_t laenge = b.nutzdatenLaenge;
     b = BlockKopf();
     meldeFortschritt(fortschritt.get(), i, n);
     if (reader == nullptr) {
@@ -658,9 +659,9 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
       // Without the read beside the parse the blocks' sub-results are all held until here.
       if (!mitleser)
         for (const xml::XmlResultSet& block : dokument.getSubResults(kBlockSpalte))
-          bloecke.push_back(BlockKopf::aus(block));
+          bloecke.push_back(BlockKopf::aus(block, text.data()));
     }
-    return leseBloecke(host, request, weitergabe, reader, erklaerung, std::move(bloecke), std::move(vorab),
+    return leseBloecke(host, request, text.data(), weitergabe, reader, erklaerung, std::move(bloecke), std::move(vorab),
                        steuertexte.get());
   } catch (const xml::XmlResultSet::ParseException& e) {
     logLine(iface::kLogError, std::string("Fehler beim Einlesen des XML-Daten: ") + e.what() + e.getPath());
@@ -678,8 +679,8 @@ int32_t readXml(iface::IHostContext* host, const char* nutzdaten, std::size_t la
 namespace {
 
 int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::size_t laenge, std::size_t blockNummer,
-                      const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung,
-                      VorabGelesen* vorab, const JVDNamen* steuertexte) {
+                      const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung, VorabGelesen* vorab,
+                      const JVDNamen* steuertexte) {
   ScopeTrace trace(iface::kLogInfo, "vemo::jvd2::readXml");
   logLine(iface::kLogInfo, "nutzdatenIdx=" + nummer(blockNummer));
   try {
