@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <map>
@@ -96,43 +97,45 @@ std::string blockPfad(std::size_t n) {
 // one's range in the document and the header's values. A failure to decode a header value is kept
 // and raised when the block is built, where reading the header from the sub-result raised it.
 struct BlockKopf {
-  std::size_t nutzdatenAnzahl = 0;
-  bool hatNutzdaten = false;
   const char* nutzdaten = nullptr;
-  std::size_t laenge = 0;
-  // The values of the header's columns kVersion to kDatenLieferant one after the other in one
-  // text, each ending where the next one starts.
-  std::string texte;
-  std::array<std::uint32_t, kZusatzInfo> enden{};
+  // The values of the header's columns kVersion to kDatenLieferant: a text without markup or
+  // references is its value (as getValue gives it) and stays where it is in the document; only
+  // the others are decoded, into one text of the header's own. Each value is a range of the one
+  // or the other, counted from the document's start or from the text's.
+  std::string dekodiert;
+  std::array<std::uint32_t, kZusatzInfo> anfang{};
+  std::array<std::uint32_t, kZusatzInfo> laenge{};
+  std::uint8_t inDekodiert = 0;  // one bit per column: the value lies in `dekodiert`
+  // Counts and lengths within the document, which is below 4 GiB.
+  std::uint32_t nutzdatenAnzahl = 0;
+  std::uint32_t nutzdatenLaenge = 0;
   std::vector<std::string> zusatzInfo;
   std::exception_ptr fehler;
 
-  static BlockKopf aus(const xml::XmlResultSet& block) {
+  // `dokument`: where the document the block's ranges lie in starts.
+  static BlockKopf aus(const xml::XmlResultSet& block, const char* dokument) {
     BlockKopf kopf;
-    kopf.nutzdatenAnzahl = block.getValueCount(kNutzdaten);
-    kopf.hatNutzdaten = block.getRawValue(kNutzdaten, kopf.nutzdaten, kopf.laenge);
+    kopf.nutzdatenAnzahl = static_cast<std::uint32_t>(block.getValueCount(kNutzdaten));
+    std::size_t laenge = 0;
+    if (block.getRawValue(kNutzdaten, kopf.nutzdaten, laenge))
+      kopf.nutzdatenLaenge = static_cast<std::uint32_t>(laenge);
     try {
       const xml::XmlResultSet header = block.getSubResult(kHeader);
-      // A value is never longer than its text in the document; a text without markup or
-      // references is its value, as getValue gives it.
-      std::array<std::string_view, kZusatzInfo> roh;
-      std::size_t laenge = 0;
       for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte) {
         const char* daten = nullptr;
         std::size_t n = 0;
-        if (header.getRawValue(spalte, daten, n)) roh[spalte] = std::string_view(daten, n);
-        laenge += n;
-      }
-      kopf.texte.reserve(laenge);
-      for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte) {
-        const std::string_view text = roh[spalte];
-        if (text.empty() || (std::memchr(text.data(), '<', text.size()) == nullptr &&
-                             std::memchr(text.data(), '&', text.size()) == nullptr))
-          kopf.texte.append(text);
-        else
-          kopf.texte += header.getValue(spalte);
-        // Within the document, which is below 4 GiB.
-        kopf.enden[spalte] = static_cast<std::uint32_t>(kopf.texte.size());
+        if (!header.getRawValue(spalte, daten, n) || n == 0) continue;
+        if (std::memchr(daten, '<', n) == nullptr && std::memchr(daten, '&', n) == nullptr) {
+          kopf.anfang[spalte] = static_cast<std::uint32_t>(daten - dokument);
+          kopf.laenge[spalte] = static_cast<std::uint32_t>(n);
+        } else {
+          // A value is never longer than its text in the document.
+          const std::string wert = header.getValue(spalte);
+          kopf.anfang[spalte] = static_cast<std::uint32_t>(kopf.dekodiert.size());
+          kopf.laenge[spalte] = static_cast<std::uint32_t>(wert.size());
+          kopf.dekodiert += wert;
+          kopf.inDekodiert |= static_cast<std::uint8_t>(1u << spalte);
+        }
       }
       kopf.zusatzInfo = header.getValues(kZusatzInfo);
     } catch (const xml::XmlResultSet::ParseException&) {
@@ -141,21 +144,23 @@ struct BlockKopf {
     return kopf;
   }
 
-  std::string wert(HeaderSpalte spalte) const {
-    const std::uint32_t anfang = spalte == kVersion ? 0 : enden[spalte - 1];
-    return texte.substr(anfang, enden[spalte] - anfang);
+  bool hatNutzdaten() const { return nutzdatenAnzahl > 0; }
+
+  std::string wert(HeaderSpalte spalte, const char* dokument) const {
+    const char* text = (inDekodiert >> spalte) & 1u ? dekodiert.data() : dokument;
+    return std::string(text + anfang[spalte], laenge[spalte]);
   }
 };
 
-void setzeHeader(JVDDaten& block, const BlockKopf& kopf) {
+void setzeHeader(JVDDaten& block, const BlockKopf& kopf, const char* dokument) {
   if (kopf.fehler) std::rethrow_exception(kopf.fehler);
-  block.setHeaderVersion(kopf.wert(kVersion));
-  block.setNutzdatenTicket(kopf.wert(kTicket));
-  block.setEmpfaenger(kopf.wert(kEmpfaenger));
-  block.setEmpfaengerId(kopf.wert(kEmpfaengerId));
-  block.setProduktName(kopf.wert(kProduktName));
-  block.setProduktVersion(kopf.wert(kProduktVersion));
-  block.setDatenLieferant(kopf.wert(kDatenLieferant));
+  block.setHeaderVersion(kopf.wert(kVersion, dokument));
+  block.setNutzdatenTicket(kopf.wert(kTicket, dokument));
+  block.setEmpfaenger(kopf.wert(kEmpfaenger, dokument));
+  block.setEmpfaengerId(kopf.wert(kEmpfaengerId, dokument));
+  block.setProduktName(kopf.wert(kProduktName, dokument));
+  block.setProduktVersion(kopf.wert(kProduktVersion, dokument));
+  block.setDatenLieferant(kopf.wert(kDatenLieferant, dokument));
   for (const std::string& info : kopf.zusatzInfo) block.addZusatzInfo(info);
 }
 
@@ -188,18 +193,25 @@ class GepackteWerte : public pellorrules_49_0::IDaten {
 // around the payload's root element, no prefixed name (a prefix declared outside the payload would
 // be unknown to the text alone), no failure of the reader, no structural error and the debug switch
 // off. Every other payload is read from its text as before. Until the parse ends the values of all
-// payloads are held, so a payload keeps no more than its values, sorted, and its control texts here.
+// payloads are held, so a payload keeps no more than its values, sorted, its control texts (as
+// numbers of texts kept once for the transfer) and what its end told of its use here.
+struct VorabGelesen;
+// Held until the parse ends, one per block: a deque grows in chunks, without the spare room of a
+// doubling vector, and its elements stay where they are as it grows.
+using Koepfe = std::deque<BlockKopf>;
+using Vorab = std::deque<VorabGelesen>;
+
 struct VorabGelesen {
   const char* anfang = nullptr;  // where the content of the "Nutzdaten" element starts
-  bool brauchbar = true;
-  std::size_t wurzeln = 0;  // elements directly in "Nutzdaten"
-  bool wurzelZu = false;    // the root element has ended
   std::size_t pfadBytes = 0;
   JVDGepackteWerte werte;  // sorted
   // A failure to sort the values, raised where the block takes them, as sorting them there raised it.
   std::exception_ptr ordnungsFehler;
-  JvdSteuerungsInformation steuerung;
-  pellorrules_49_0::ZXMLErrorList fehler;
+  std::uint32_t art = 0;
+  std::uint32_t version = 0;
+  std::uint32_t anhaengeVersion = 0;
+  // The payload ended as one root element read without failure: only then may it stand for its text.
+  bool brauchbar = false;
 };
 
 // The host's log for the payload reader, with the debug switch asked on every call as the reader
@@ -321,16 +333,18 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   NutzdatenMitleser(iface::IHostContext* host, const pellorrules_49_0::ZXMLReader& reader, const char* text)
       : leser_(reader), logger_(host), text_(text) {}
 
-  std::vector<std::unique_ptr<VorabGelesen>>& gelesen() { return gelesen_; }
+  Vorab& gelesen() { return gelesen_; }
+  // The control texts of the payloads, kept once for all of them.
+  std::shared_ptr<const JVDNamen> steuertexte() const { return steuertexte_; }
   // The blocks' headers in document order, taken from the result set as each block ends; false
   // when one could not be taken (out of memory).
-  std::vector<BlockKopf>& koepfe() { return koepfe_; }
+  Koepfe& koepfe() { return koepfe_; }
   bool alleKoepfe() const { return alleKoepfe_; }
 
   bool takeSubResult(unsigned column, const xml::XmlResultSet& subResult) override {
     if (column != kBlockSpalte || !alleKoepfe_) return false;
     try {
-      koepfe_.push_back(BlockKopf::aus(subResult));
+      koepfe_.push_back(BlockKopf::aus(subResult, text_));
       return true;
     } catch (...) {
       alleKoepfe_ = false;
@@ -367,7 +381,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
       if (tiefe_ == 4) {
         beende();
       } else {
-        if (tiefe_ == 5) aktuell_->wurzelZu = true;
+        if (tiefe_ == 5) wurzelZu_ = true;
         weiter([&](xercesc::DefaultHandler& h) { h.endElement(uri, localname, qname); });
       }
     }
@@ -378,7 +392,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
     if (aktuell_ == nullptr) return;
     if (tiefe_ == 4) {
       for (XMLSize_t i = 0; i < length; ++i)
-        if (!istLeerraum(chars[i])) aktuell_->brauchbar = false;
+        if (!istLeerraum(chars[i])) brauchbar_ = false;
       return;
     }
     weiter([&](xercesc::DefaultHandler& h) { h.characters(chars, length); });
@@ -397,27 +411,41 @@ class NutzdatenMitleser : public xml::XmlReadTap {
 
  private:
   void beginne() {
-    gelesen_.push_back(std::make_unique<VorabGelesen>());
-    aktuell_ = gelesen_.back().get();
+    gelesen_.emplace_back();
+    aktuell_ = &gelesen_.back();
     aktuell_->anfang = text_ + sourceOffset();
+    brauchbar_ = true;
+    wurzeln_ = 0;
+    wurzelZu_ = false;
     logger_.debugAn = false;
+    steuerung_ = JvdSteuerungsInformation();
+    fehler_.clear();
     pellorrules_49_0::ZXMLReadTargets ziele;
-    ziele.steuerungsInformation = &aktuell_->steuerung;
+    ziele.steuerungsInformation = &steuerung_;
     ziele.daten = &ziel_;
     ziel_.clear();
-    leser_.begin(ziele, &logger_, aktuell_->fehler);
+    leser_.begin(ziele, &logger_, fehler_);
     lesend_ = true;
   }
 
   void beende() {
     if (lesend_) aktuell_->pfadBytes = leser_.pathBytes();
-    if (logger_.debugAn) aktuell_->brauchbar = false;
-    // Only a payload that can stand for its text keeps its values.
-    if (aktuell_->brauchbar) {
+    // Only a payload that can stand for its text keeps its values and control texts.
+    if (brauchbar_ && !logger_.debugAn && wurzeln_ == 1 && wurzelZu_ && fehler_.empty()) {
       try {
-        aktuell_->werte = ziel_.geordnet();
+        aktuell_->art = steuertexte_->nummer(steuerung_.getArt());
+        aktuell_->version = steuertexte_->nummer(steuerung_.getVersion());
+        aktuell_->anhaengeVersion = steuertexte_->nummer(steuerung_.getAnhaengeVersion());
+        aktuell_->brauchbar = true;
       } catch (...) {
-        aktuell_->ordnungsFehler = std::current_exception();
+        // Read from its text.
+      }
+      if (aktuell_->brauchbar) {
+        try {
+          aktuell_->werte = ziel_.geordnet();
+        } catch (...) {
+          aktuell_->ordnungsFehler = std::current_exception();
+        }
       }
     }
     lesend_ = false;
@@ -427,13 +455,13 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   // The current payload is read from its text.
   void verwerfe() {
     if (aktuell_ == nullptr) return;
-    aktuell_->brauchbar = false;
+    brauchbar_ = false;
     lesend_ = false;
   }
 
   template <class Ereignis>
   void weiter(Ereignis ereignis) {
-    if (!aktuell_->brauchbar || !lesend_) return;
+    if (!brauchbar_ || !lesend_) return;
     try {
       ereignis(leser_.handler());
     } catch (...) {
@@ -443,9 +471,9 @@ class NutzdatenMitleser : public xml::XmlReadTap {
 
   void nutzdatenElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
                         const xercesc::Attributes& attrs) {
-    if (tiefe_ == 5 && ++aktuell_->wurzeln > 1) verwerfe();
+    if (tiefe_ == 5 && ++wurzeln_ > 1) verwerfe();
     if (hatPraefix(qname)) verwerfe();
-    if (!aktuell_->brauchbar || !lesend_) return;
+    if (!brauchbar_ || !lesend_) return;
     try {
       auswahl_.clear();
       const XMLSize_t n = attrs.getLength();
@@ -470,11 +498,19 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   GepackteWerte ziel_{std::make_shared<JVDNamen>()};
   VorabLogger logger_;
   const char* text_;
-  std::vector<std::unique_ptr<VorabGelesen>> gelesen_;
-  std::vector<BlockKopf> koepfe_;
+  Vorab gelesen_;
+  std::shared_ptr<JVDNamen> steuertexte_ = std::make_shared<JVDNamen>();
+  Koepfe koepfe_;
   bool alleKoepfe_ = true;
+  // The payload at hand: its entry, its control texts and errors as the reader gives them, and
+  // what tells whether it can stand for its text.
   VorabGelesen* aktuell_ = nullptr;
-  bool lesend_ = false;  // the current payload is still being read
+  JvdSteuerungsInformation steuerung_;
+  pellorrules_49_0::ZXMLErrorList fehler_;
+  bool brauchbar_ = true;
+  std::size_t wurzeln_ = 0;  // elements directly in "Nutzdaten"
+  bool wurzelZu_ = false;    // the root element has ended
+  bool lesend_ = false;      // the current payload is still being read
   std::vector<XMLSize_t> auswahl_;
   std::size_t tiefe_ = 0;
   bool imWurzel_ = false;
@@ -486,7 +522,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
 
 // Whether the payload read beside the parse is what reading its text (nutzdaten, laenge) gives.
 bool verwendbar(const VorabGelesen& v, const char* nutzdaten, std::size_t laenge) {
-  if (!v.brauchbar || v.anfang != nutzdaten || v.wurzeln != 1 || !v.wurzelZu || !v.fehler.empty()) return false;
+  if (!v.brauchbar || v.anfang != nutzdaten) return false;
   if (v.pfadBytes > pellorrules_49_0::zxmlPathBytesLimit(laenge)) return false;
   const auto leer = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   std::size_t a = 0, e = laenge;
@@ -501,14 +537,14 @@ void meldeFortschritt(iface::IProgressReporter* reporter, std::size_t done, std:
 }
 
 int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::size_t laenge, std::size_t blockNummer,
-                      const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung,
-                      VorabGelesen* vorab);
+                      const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung, VorabGelesen* vorab,
+                      const JVDNamen* steuertexte);
 
 // The blocks' headers are released one by one as their blocks are built, and so is what was read
 // of each payload beside the parse: its values move into the block.
-int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& request, const std::string& weitergabe,
-                    const pellorrules_49_0::IXMLReader* reader, bool erklaerung, std::vector<BlockKopf> bloecke,
-                    std::vector<std::unique_ptr<VorabGelesen>> vorab) {
+int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& request, const char* dokument,
+                    const std::string& weitergabe, const pellorrules_49_0::IXMLReader* reader, bool erklaerung,
+                    Koepfe bloecke, Vorab vorab, const JVDNamen* steuertexte) {
   if (bloecke.empty()) {
     logLine(iface::kLogError, "Kein Nutzdatenblock in den XML-Daten gefunden");
     return kUnlesbar;
@@ -519,10 +555,9 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
   // The header texts, which mostly repeat from block to block, are kept once for all blocks.
   const auto kopftexte = std::make_shared<JVDNamen>();
   const std::size_t n = bloecke.size();
-  std::size_t naechstesVorab = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    BlockKopf b = std::move(bloecke[i]);
-    bloecke[i] = BlockKopf();
+    BlockKopf b = std::move(bloecke.front());
+    bloecke.pop_front();
     if (b.nutzdatenAnzahl > 1) {
       logLine(iface::kLogError,
               "Mehrere Nutzdaten-Elemente innerhalb des " + nummer(i + 1) + ". Nutzdatenblocks gefunden");
@@ -534,15 +569,15 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
     else
       block = std::make_unique<JVDDaten>(blockPfad(i + 1));
     block->teileKopftexte(kopftexte);
-    setzeHeader(*block, b);
+    setzeHeader(*block, b, dokument);
 
-    if (!b.hatNutzdaten) {
+    if (!b.hatNutzdaten()) {
       logLine(iface::kLogError, "Kein Nutzdaten-Element innerhalb des " + nummer(i + 1) + ". Nutzdatenblock gefunden");
       return kUnlesbar;
     }
     // The payload's range lies in the document: the header is done with, its room goes to the values.
     const char* const nutzdaten = b.nutzdaten;
-    const std::size_t laenge = b.laenge;
+    const std::size_t laenge = b.nutzdatenLaenge;
     b = BlockKopf();
     meldeFortschritt(fortschritt.get(), i, n);
     if (reader == nullptr) {
@@ -551,11 +586,14 @@ int32_t leseBloecke(iface::IHostContext* host, iface::IProcessingRequest& reques
     }
     logLine(iface::kLogDetail, "Lese mit JVD-XML Reader");
     // The payloads read beside the parse come in document order, as the blocks do.
-    while (naechstesVorab < vorab.size() && vorab[naechstesVorab]->anfang < nutzdaten) vorab[naechstesVorab++].reset();
-    std::unique_ptr<VorabGelesen> vorabGelesen;
-    if (naechstesVorab < vorab.size() && vorab[naechstesVorab]->anfang == nutzdaten)
-      vorabGelesen = std::move(vorab[naechstesVorab++]);
-    const int32_t code = leseNutzdaten(host, nutzdaten, laenge, i + 1, reader, *block, erklaerung, vorabGelesen.get());
+    while (!vorab.empty() && vorab.front().anfang < nutzdaten) vorab.pop_front();
+    std::optional<VorabGelesen> vorabGelesen;
+    if (!vorab.empty() && vorab.front().anfang == nutzdaten) {
+      vorabGelesen.emplace(std::move(vorab.front()));
+      vorab.pop_front();
+    }
+    const int32_t code = leseNutzdaten(host, nutzdaten, laenge, i + 1, reader, *block, erklaerung,
+                                       vorabGelesen ? &*vorabGelesen : nullptr, steuertexte);
     if (code != 0) return code;
     liste->append(std::move(block));
   }
@@ -587,8 +625,9 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
     return kUnlesbar;
   }
   try {
-    std::vector<BlockKopf> bloecke;
-    std::vector<std::unique_ptr<VorabGelesen>> vorab;
+    Koepfe bloecke;
+    Vorab vorab;
+    std::shared_ptr<const JVDNamen> steuertexte;
     {
       // The document's result set lives only until the blocks' sub-results are taken from it.
       const auto* zxml = erklaerung ? nullptr : dynamic_cast<const pellorrules_49_0::ZXMLReader*>(reader);
@@ -601,6 +640,7 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
       if (mitleser) {
         if (!mitleser->alleKoepfe()) throw std::bad_alloc();
         vorab = std::move(mitleser->gelesen());
+        steuertexte = mitleser->steuertexte();
         bloecke = std::move(mitleser->koepfe());
       }
       if (dokument.hasError()) {
@@ -619,9 +659,10 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
       // Without the read beside the parse the blocks' sub-results are all held until here.
       if (!mitleser)
         for (const xml::XmlResultSet& block : dokument.getSubResults(kBlockSpalte))
-          bloecke.push_back(BlockKopf::aus(block));
+          bloecke.push_back(BlockKopf::aus(block, text.data()));
     }
-    return leseBloecke(host, request, weitergabe, reader, erklaerung, std::move(bloecke), std::move(vorab));
+    return leseBloecke(host, request, text.data(), weitergabe, reader, erklaerung, std::move(bloecke), std::move(vorab),
+                       steuertexte.get());
   } catch (const xml::XmlResultSet::ParseException& e) {
     logLine(iface::kLogError, std::string("Fehler beim Einlesen des XML-Daten: ") + e.what() + e.getPath());
     return kUnlesbar;
@@ -632,14 +673,14 @@ int32_t readXml(iface::IHostContext* host, const char* nutzdaten, std::size_t la
                 const pellorrules_49_0::IXMLReader* reader, const std::string& weitergabe, JVDDaten& block,
                 bool erklaerung) {
   (void)weitergabe;
-  return leseNutzdaten(host, nutzdaten, laenge, blockNummer, reader, block, erklaerung, nullptr);
+  return leseNutzdaten(host, nutzdaten, laenge, blockNummer, reader, block, erklaerung, nullptr, nullptr);
 }
 
 namespace {
 
 int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::size_t laenge, std::size_t blockNummer,
-                      const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung,
-                      VorabGelesen* vorab) {
+                      const pellorrules_49_0::IXMLReader* reader, JVDDaten& block, bool erklaerung, VorabGelesen* vorab,
+                      const JVDNamen* steuertexte) {
   ScopeTrace trace(iface::kLogInfo, "vemo::jvd2::readXml");
   logLine(iface::kLogInfo, "nutzdatenIdx=" + nummer(blockNummer));
   try {
@@ -652,10 +693,13 @@ int32_t leseNutzdaten(iface::IHostContext* host, const char* nutzdaten, std::siz
     logLine(iface::kLogInfo, "Beginne einlesen XML...");
     // The reader asks for its debug switch once more when it is done; with the switch on it lists
     // what it read, so the text is read again.
-    if (vorab != nullptr && verwendbar(*vorab, nutzdaten, laenge) && !logger.isDebugEnabled()) {
+    if (vorab != nullptr && steuertexte != nullptr && verwendbar(*vorab, nutzdaten, laenge) &&
+        !logger.isDebugEnabled()) {
       if (vorab->ordnungsFehler) std::rethrow_exception(vorab->ordnungsFehler);
       block.replaceWerte(std::move(vorab->werte));
-      steuerung = vorab->steuerung;
+      steuerung.setArt(steuertexte->name(vorab->art));
+      steuerung.setVersion(steuertexte->name(vorab->version));
+      steuerung.setAnhaengeVersion(steuertexte->name(vorab->anhaengeVersion));
     } else {
       pellorrules_49_0::ZXMLReadTargets ziele;
       ziele.steuerungsInformation = &steuerung;

@@ -443,4 +443,43 @@ TEST(XmlResultSetTest, TapTakesTheSubResultsOfCompleteMatches) {
   EXPECT_EQ(r2.getSubResults(0u)[0].getValues(0u), std::vector<std::string>{"1"});
 }
 
+// Element names that follow each other differently from one repetition to the next, also names
+// that begin like the one that followed before: each element keeps its own name.
+TEST(XmlResultSetTest, NamesInAChangingOrder) {
+  XmlQuery b("/r/b", -1);
+  for (const char* pfad : {"x", "y", "xy", "y/x", "yz"}) b.addChild(XmlQuery(pfad, -1));
+  XmlQuery q;
+  q.addChild(b);
+  const std::string doc =
+      "<r><b><x>1</x><y>2</y></b><b><x>10</x><yz>11</yz></b><b><y>3</y><x>4</x></b>"
+      "<b><x>5</x><xy>6</xy><y>7</y></b><b><x>8</x><y><x>9</x></y></b></r>";
+  const XmlResultSet r = readXmlResultSet(doc.data(), doc.size(), q);
+  ASSERT_FALSE(r.hasError());
+  const std::vector<XmlResultSet> bloecke = r.getSubResults(0u);
+  using Werte = std::vector<std::string>;
+  const std::vector<std::vector<Werte>> erwartet = {{{"1"}, {"2"}, {}, {}, {}},
+                                                    {{"10"}, {}, {}, {}, {"11"}},
+                                                    {{"4"}, {"3"}, {}, {}, {}},
+                                                    {{"5"}, {"7"}, {"6"}, {}, {}},
+                                                    {{"8"}, {"<x>9</x>"}, {}, {"9"}, {}}};
+  ASSERT_EQ(bloecke.size(), erwartet.size());
+  for (std::size_t i = 0; i < bloecke.size(); ++i)
+    for (unsigned spalte = 0; spalte < 5; ++spalte)
+      EXPECT_EQ(bloecke[i].getValues(spalte), erwartet[i][spalte]) << i << " " << spalte;
+}
+
+// An element in which nothing can match is passed over with its namespace declarations; an element
+// beside it that matches keeps its own, and so does one whose parent matches too.
+TEST(XmlResultSetTest, NamespaceDeclarationsBesideElementsPassedOver) {
+  const std::string doc =
+      "<r><n xmlns:a=\"urn:a\"><e xmlns:p=\"urn:1\"><f xmlns:g=\"urn:g\"/></e><m xmlns:q=\"urn:2\"/></n>"
+      "<n><e xmlns:p=\"urn:3\"/></n><x xmlns:p=\"urn:4\"/></r>";
+  const XmlResultSet r = read(doc, query({{"r/n", -1}, {"r/n/m", -1}}));
+  ASSERT_EQ(r.getStatusCode(), 0);
+  EXPECT_EQ(r.getNamespaceDeclarations(0u), (std::vector<NamespaceMap>{{{"a", "urn:a"}}, {}}));
+  EXPECT_EQ(r.getNamespaceDeclarations(1u), (std::vector<NamespaceMap>{{{"q", "urn:2"}}}));
+  const XmlResultSet nurN = read(doc, query({{"r/n", -1}}));
+  EXPECT_EQ(nurN.getNamespaceDeclarations(0u), (std::vector<NamespaceMap>{{{"a", "urn:a"}}, {}}));
+}
+
 }  // namespace

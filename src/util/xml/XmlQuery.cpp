@@ -201,7 +201,12 @@ void compileQuery(const XmlQuery& query, QueryMatcher& matcher, bool& stopWhenSa
   linkParents(matcher);
 }
 
-bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path, std::size_t agreed) {
+namespace {
+
+// Whether a node below `node` can match a path of at least `length` steps that begins with `path`
+// (all of it, or its first `length` steps when it is longer); a node with a descendant step always
+// can.
+bool canMatchFrom(const QueryMatcher& node, const StepKeys& path, std::size_t length, std::size_t agreed) {
   for (const QueryMatcher& c : node.children) {
     if (c.descendants) return true;
     // The children's steps begin with the node's own: where these disagree with the path, so do
@@ -210,9 +215,19 @@ bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path, std::size
     bool agree = true;
     for (std::size_t i = agreed; i < n && agree; ++i) agree = stepsAgree(c.keys[i], path[i]);
     if (!agree) continue;
-    if (c.keys.size() >= path.size() || canMatchAtOrBelow(c, path, n)) return true;
+    if (c.keys.size() >= length || canMatchFrom(c, path, length, n)) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path, std::size_t agreed) {
+  return canMatchFrom(node, path, path.size(), agreed);
+}
+
+bool canMatchBelow(const QueryMatcher& node, const StepKeys& path) {
+  return canMatchFrom(node, path, path.size() + 1, 0);
 }
 
 bool isSatisfied(const QueryMatcher& node) {

@@ -122,5 +122,8 @@ bool isSatisfied(const QueryMatcher& node);
 // `agreed` of the node's first steps are known to agree with the path (its children's steps begin
 // with the node's own).
 bool canMatchAtOrBelow(const QueryMatcher& node, const StepKeys& path, std::size_t agreed = 0);
+// Whether a node below `node` can match a path below the path (one or more steps beginning with
+// it); a node with a descendant step always can.
+bool canMatchBelow(const QueryMatcher& node, const StepKeys& path);
 
 }  // namespace vemo::util::xml

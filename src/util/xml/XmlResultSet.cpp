@@ -142,8 +142,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
       ++passedOver;
       return;
     }
-    utf8(localName, name);
-    const int id = state.names.intern(name);
+    const int id = elementName(localName);
     const int occurrence = state.siblingCounters.count(id);
     state.currentPath.push_back(StepKey{id, occurrence, PathStep::Element});
     if (passOver && !canMatchAtOrBelow(rootMatcher, state.currentPath)) {
@@ -237,13 +236,14 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   }
 
   void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override {
-    if (stop || passedOver > 0) return;
+    if (stop || passedOver > 0 || declarationsPassedBy()) return;
     if (state.namespaceMaps.empty()) state.namespaceMaps.emplace_back();
     (*writableTopMap())[utf8(prefix)] = utf8(uri);
   }
 
   void endPrefixMapping(const XMLCh* const prefix) override {
-    if (stop || passedOver > 0 || state.namespaceMaps.empty() || !state.namespaceMaps.back()) return;
+    if (stop || passedOver > 0 || state.namespaceMaps.empty() || !state.namespaceMaps.back() || declarationsPassedBy())
+      return;
     writableTopMap()->erase(utf8(prefix));
   }
 
@@ -258,6 +258,32 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     return out;
   }
   void utf8(const XMLCh* text, std::string& out) const { assignFromUnicode(text, state.utf8, 0, out); }
+
+  // The number of an element's local name. Elements mostly follow each other as they did before
+  // (the blocks of a long document repeat their structure): the name that followed the last one
+  // the time before is tried first, by its text as the parser gives it, before the name is
+  // converted and looked up. Equal texts convert to the same name.
+  int elementName(const XMLCh* localName) {
+    if (lastName >= 0) {
+      const int guess = followers[static_cast<std::size_t>(lastName)];
+      if (guess >= 0 && parserTexts[static_cast<std::size_t>(guess)] == localName) return lastName = guess;
+    }
+    utf8(localName, name);
+    const int id = state.names.intern(name);
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= parserTexts.size()) {
+      parserTexts.resize(index + 1);
+      followers.resize(index + 1, -1);
+    }
+    if (parserTexts[index].empty()) parserTexts[index] = localName;
+    if (lastName >= 0) followers[static_cast<std::size_t>(lastName)] = id;
+    return lastName = id;
+  }
+
+  // A namespace declaration comes before the start of its element and is taken off after its end,
+  // both times with the element's parent open. Where nothing can match below the open element, the
+  // element will be passed over and no result sees the declaration: it is passed by.
+  bool declarationsPassedBy() const { return passOver && !canMatchBelow(rootMatcher, state.currentPath); }
 
   // The top namespace map, made or copied first when it is absent or shared with a result.
   NamespaceMap* writableTopMap() {
@@ -431,6 +457,11 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   std::string qname;
   std::vector<WrittenAttribute> written;
   std::vector<QueryMatcher*> columnChain;  // the nodes createColumn gives columns to
+  // For elementName, by name number: the name's text as the parser gave it (empty: none yet) and
+  // the name of the element that started after one of that name the last time (-1: none yet).
+  std::vector<std::u16string> parserTexts;
+  std::vector<int> followers;
+  int lastName = -1;  // of the element that started last
   // Columns with a sub-result list beyond their limit, and the number of lists to keep.
   std::vector<std::pair<XmlResultColumn*, std::size_t>> beyondLimit;
 };
