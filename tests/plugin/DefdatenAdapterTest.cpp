@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ForwardingDefdaten.h"
 #include "HostDefdaten.h"
 #include "common/Thrown.h"
 #include "plugin/DefdatenAdapter.h"
@@ -45,11 +46,9 @@ TEST(DefdatenAdapter, AHostWithoutLayoutOrProcedureRaisesARuntimeError) {
 }
 
 // The host's reference data, counting the questions for layouts, procedures and negative patterns.
-class ZaehlendeDefdaten final : public plugin2::iface::IDefdaten {
+class ZaehlendeDefdaten final : public plugin_test::ForwardingDefdaten {
  public:
   int fragen = 0;
-  bool istGueltigeFinanzamtsnummer(int32_t n) override { return host_.istGueltigeFinanzamtsnummer(n); }
-  std::string getBundesland(int32_t p) override { return host_.getBundesland(p); }
   plugin2::iface::IHostFormatierung* getFormatierung(int32_t land) override {
     ++fragen;
     return host_.getFormatierung(land);
@@ -63,19 +62,6 @@ class ZaehlendeDefdaten final : public plugin2::iface::IDefdaten {
     ++fragen;
     return host_.getNegativmuster(land);
   }
-  bool istGueltigesLaenderkuerzel(const std::string& k) override { return host_.istGueltigesLaenderkuerzel(k); }
-  bool istGueltigesAktenzeichenFinanzamt(int32_t n) override { return host_.istGueltigesAktenzeichenFinanzamt(n); }
-  int32_t formatSteuernummer(const std::string& s, std::string& a) override { return host_.formatSteuernummer(s, a); }
-  int32_t getFinanzamtName(const std::string& n, std::string& a, std::string& b, std::string& c, std::string& d,
-                           std::string& e) override {
-    return host_.getFinanzamtName(n, a, b, c, d, e);
-  }
-  int32_t convertToBescheidEWAz(const std::string& a, std::string& b) override {
-    return host_.convertToBescheidEWAz(a, b);
-  }
-
- private:
-  ::tesk::host::HostDefdaten host_;
 };
 
 // The last layout, procedure and negative patterns answer a repeated question without the host;

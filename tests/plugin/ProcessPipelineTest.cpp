@@ -6,6 +6,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include "ForwardingDefdaten.h"
 #include "HostLogger.h"
 #include "PluginTestHost.h"
 #include "common/Thrown.h"
@@ -23,11 +24,10 @@ using plugin_test::Platzhalter;
 using plugin_test::transferDocument;
 
 // The stand-in host's reference data with single operations changed.
-class ChangedDefdaten : public plugin2::iface::IDefdaten {
+class ChangedDefdaten : public plugin_test::ForwardingDefdaten {
  public:
   bool throwState = false;
   bool noLayouts = false;
-  bool istGueltigeFinanzamtsnummer(int32_t n) override { return host_.istGueltigeFinanzamtsnummer(n); }
   std::string getBundesland(int32_t p) override {
     if (throwState) throw std::runtime_error("Bundesland nicht lesbar");
     return host_.getBundesland(p);
@@ -38,22 +38,6 @@ class ChangedDefdaten : public plugin2::iface::IDefdaten {
   plugin2::iface::IHostPruefziffernverfahren* getPruefziffernverfahren(int32_t l, int32_t f, int32_t b) override {
     return noLayouts ? nullptr : host_.getPruefziffernverfahren(l, f, b);
   }
-  std::vector<std::pair<std::string, std::string>> getNegativmuster(int32_t l) override {
-    return host_.getNegativmuster(l);
-  }
-  bool istGueltigesLaenderkuerzel(const std::string& k) override { return host_.istGueltigesLaenderkuerzel(k); }
-  bool istGueltigesAktenzeichenFinanzamt(int32_t n) override { return host_.istGueltigesAktenzeichenFinanzamt(n); }
-  int32_t formatSteuernummer(const std::string& s, std::string& a) override { return host_.formatSteuernummer(s, a); }
-  int32_t getFinanzamtName(const std::string& n, std::string& a, std::string& b, std::string& c, std::string& d,
-                           std::string& e) override {
-    return host_.getFinanzamtName(n, a, b, c, d, e);
-  }
-  int32_t convertToBescheidEWAz(const std::string& a, std::string& b) override {
-    return host_.convertToBescheidEWAz(a, b);
-  }
-
- private:
-  ::tesk::host::HostDefdaten host_;
 };
 
 class ProcessPipelineTest : public plugin_test::PluginTest {
