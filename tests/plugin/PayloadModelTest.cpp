@@ -254,6 +254,15 @@ const std::vector<GelesenerWert> kGelesen = {
     {"/A/K", {1, 1}, -2, "k2"},
 };
 
+// The values read into a packed store and into a map; the packed block holds them in order.
+void lies(const std::vector<GelesenerWert>& werte, JVDGepackteWerte& roh, JVDDaten& gepackt, JVDDaten& karte) {
+  for (const GelesenerWert& w : werte) {
+    roh.add(w.name, w.indices, w.usb, w.wert);
+    karte.addWert(JVDIdentifier(w.name, w.indices, w.usb), w.wert);
+  }
+  gepackt.replaceWerte(roh.geordnet());
+}
+
 TEST_F(PayloadModelTest, PackedValuesAnswerAsTheMapOfTheSameValues) {
   // The names are shared with another block that numbered them first, against their order.
   const auto namen = std::make_shared<vemo::jvd2::JVDNamen>();
@@ -261,12 +270,8 @@ TEST_F(PayloadModelTest, PackedValuesAnswerAsTheMapOfTheSameValues) {
   for (const char* name : {"/A/Kza", "/B", "/A/Kz", "/0"}) anderer.add(name, {1, 1}, -2, "a");
   JVDGepackteWerte roh(namen);
   JVDDaten karte;
-  for (const GelesenerWert& w : kGelesen) {
-    roh.add(w.name, w.indices, w.usb, w.wert);
-    karte.addWert(JVDIdentifier(w.name, w.indices, w.usb), w.wert);
-  }
   JVDDaten gepackt;
-  gepackt.replaceWerte(roh.geordnet());
+  lies(kGelesen, roh, gepackt, karte);
   EXPECT_EQ(gepackt.getWertAnzahl(), karte.getWertAnzahl());
 
   const std::unique_ptr<pellorrules_49_0::IDatenIterator> a(gepackt.iterator()), b(karte.iterator());
@@ -374,12 +379,8 @@ namespace {
 TEST_F(PayloadModelTest, AWalkNamesEachValueAsItsIdentifierDoes) {
   JVDGepackteWerte roh;
   JVDDaten karte;
-  for (const GelesenerWert& w : kGelesen) {
-    roh.add(w.name, w.indices, w.usb, w.wert);
-    karte.addWert(JVDIdentifier(w.name, w.indices, w.usb), w.wert);
-  }
   JVDDaten gepackt;
-  gepackt.replaceWerte(roh.geordnet());
+  lies(kGelesen, roh, gepackt, karte);
   std::vector<std::string> namen[2];
   JVDDaten* bloecke[2] = {&gepackt, &karte};
   for (int b = 0; b < 2; ++b) {
