@@ -9,6 +9,16 @@ namespace pellorrules_49_0 {
 namespace {
 
 const std::string kNull = "null";
+// The keys of the settings, made once: the settings are made for every checked block.
+const std::string kDatumTrenner = "DatumTrenner";
+const std::string kDatumBereichTrenner = "DatumBereichTrenner";
+const std::string kDatumReihenfolge = "DatumReihenfolge";
+const std::string kDatumNullenOptional = "DatumNullenOptional";
+const std::string kDezimalTrenner = "DezimalTrenner";
+const std::string kWertWahr = "WertWahr";
+const std::string kWertFalsch = "WertFalsch";
+const std::string kKonvertiereSteuernummer = "KonvertiereSteuernummer";
+const std::string kKonvertiereEnumerationen = "KonvertiereEnumerationen";
 
 // The six accepted orders of the date parts (J year, M month, T day).
 bool istReihenfolge(const std::string& wert) {
@@ -42,10 +52,10 @@ int ohneHochkomma(const std::string& text) {
 }  // namespace
 
 DatumsDarstellung::DatumsDarstellung(const DarstellungsInformation& info, int jahr_)
-    : datumTrenner(info.getWert("DatumTrenner")),
-      datumBereichTrenner(info.getWert("DatumBereichTrenner")),
+    : datumTrenner(info.getWert(kDatumTrenner)),
+      datumBereichTrenner(info.getWert(kDatumBereichTrenner)),
       jahr(jahr_) {
-  const std::string& reihe = info.getWert("DatumReihenfolge");
+  const std::string& reihe = info.getWert(kDatumReihenfolge);
   if (reihe != kNull) {
     if (!istReihenfolge(reihe)) {
       throw UngueltigeDarstellungsInformationException("Ungueltige Reihenfolge '" + reihe +
@@ -53,7 +63,7 @@ DatumsDarstellung::DatumsDarstellung(const DarstellungsInformation& info, int ja
     }
     for (const char c : reihe) reihenfolge.push_back(buchstabe(c));
   }
-  const std::string& nullenWert = info.getWert("DatumNullenOptional");
+  const std::string& nullenWert = info.getWert(kDatumNullenOptional);
   nullenOptional = nullenWert == "j";
 
   if (nullenWert != kNull && nullenWert != "j" && nullenWert != "n") {
@@ -142,7 +152,7 @@ DarstellungsEinstellungen::DarstellungsEinstellungen(char intern, const Darstell
       datumsDarstellung(info, jahr),
       internerDezimalTrenner(intern),
       dezimalTrenner(intern) {
-  const std::string& trenner = info.getWert("DezimalTrenner");
+  const std::string& trenner = info.getWert(kDezimalTrenner);
   if (trenner != kNull) {
     if (trenner != "." && trenner != ",") {
       throw UngueltigeDarstellungsInformationException("Ungueltiger Dezimaltrenner '" + trenner +
@@ -151,10 +161,10 @@ DarstellungsEinstellungen::DarstellungsEinstellungen(char intern, const Darstell
     dezimalTrenner = trenner[0];
     dezimalTrennerGesetzt = true;
   }
-  wertWahr = info.getWert("WertWahr");
-  wertFalsch = info.getWert("WertFalsch");
-  konvertiereSteuernummer = info.getWert("KonvertiereSteuernummer") == "j";
-  konvertiereEnumerationen = info.getWert("KonvertiereEnumerationen") == "j";
+  wertWahr = info.getWert(kWertWahr);
+  wertFalsch = info.getWert(kWertFalsch);
+  konvertiereSteuernummer = info.getWert(kKonvertiereSteuernummer) == "j";
+  konvertiereEnumerationen = info.getWert(kKonvertiereEnumerationen) == "j";
 }
 
 std::string DarstellungsEinstellungen::getAnzeigeMuster(const std::string& muster) const {
