@@ -60,8 +60,14 @@ unsigned monthLength(unsigned month, bool monthGiven, unsigned year) {
 // [0-3][0-9], "HH" [0-2][0-9], "mm" and "ss" [0-5][0-9]. For such a pattern the numbers are read
 // directly, with the same result as matching the pattern's expression; answers false for a
 // pattern of any other shape.
-bool readFixedWidthDateNumbers(const std::string& text, const std::string& pattern,
-                               std::vector<std::uint16_t>& numbers) {
+// The numbers of a text read by readFixedWidthDateNumbers: at most one per part kind, so they
+// need no room of their own on the heap.
+struct FixedWidthNumbers {
+  std::uint16_t values[6];
+  std::size_t count = 0;
+};
+
+bool readFixedWidthDateNumbers(const std::string& text, const std::string& pattern, FixedWidthNumbers& numbers) {
   struct Part {
     const char* letters;
     const char* firstDigits;  // the classes of the first digit; every further digit is [0-9]
@@ -87,13 +93,12 @@ bool readFixedWidthDateNumbers(const std::string& text, const std::string& patte
     pos += found->width;
   }
   if (count == 0) return false;
-  numbers.clear();
-  numbers.reserve(count);
+  numbers.count = 0;
   std::size_t at = 0;
   for (std::size_t p = 0; p < count; ++p) {
     const Part* part = parts[p];
     if (at + part->width > text.size()) {
-      numbers.clear();
+      numbers.count = 0;
       return true;
     }
     unsigned value = 0;
@@ -102,15 +107,15 @@ bool readFixedWidthDateNumbers(const std::string& text, const std::string& patte
       const bool ok = i == 0 ? std::string_view(part->firstDigits).find(c) != std::string_view::npos
                              : (c >= '0' && c <= '9');
       if (!ok) {
-        numbers.clear();
+        numbers.count = 0;
         return true;
       }
       value = value * 10 + static_cast<unsigned>(c - '0');
     }
-    numbers.push_back(static_cast<std::uint16_t>(value));
+    numbers.values[numbers.count++] = static_cast<std::uint16_t>(value);
     at += part->width;
   }
-  if (at != text.size()) numbers.clear();
+  if (at != text.size()) numbers.count = 0;
   return true;
 }
 
@@ -227,9 +232,11 @@ std::vector<char> datePartLetters(const std::string& pattern) {
   return std::vector<char>(letters, letters + count);
 }
 
-std::vector<std::uint16_t> extractDateNumbers(const std::string& text, const std::string& pattern) {
+namespace {
+
+// The numbers of a text read by matching the pattern's expression.
+std::vector<std::uint16_t> readDateNumbersByExpression(const std::string& text, const std::string& pattern) {
   std::vector<std::uint16_t> numbers;
-  if (readFixedWidthDateNumbers(text, pattern, numbers)) return numbers;
   const RegexPattern regex = buildDatePatternRegex(pattern);
   RegexMatcher matcher(regex, text);
   if (!matcher.matches()) return numbers;
@@ -249,6 +256,14 @@ std::vector<std::uint16_t> extractDateNumbers(const std::string& text, const std
   return numbers;
 }
 
+}  // namespace
+
+std::vector<std::uint16_t> extractDateNumbers(const std::string& text, const std::string& pattern) {
+  FixedWidthNumbers fixed;
+  if (readFixedWidthDateNumbers(text, pattern, fixed)) return {fixed.values, fixed.values + fixed.count};
+  return readDateNumbersByExpression(text, pattern);
+}
+
 namespace {
 
 // The parts of a date text; none when the text does not fit its pattern.
@@ -256,8 +271,19 @@ PartValues readPartValues(const DatumMitMuster& pair, char (&letters)[6], std::s
   PartValues values;
   count = findDatePartLetters(pair.pattern, letters);
   if (count == 0) return values;
-  const std::vector<std::uint16_t> numbers = extractDateNumbers(pair.text, pair.pattern);
-  if (numbers.empty() || numbers.size() != count) {
+  // Most patterns are of fixed width: their numbers are read without a list of their own.
+  FixedWidthNumbers fixed;
+  std::vector<std::uint16_t> byExpression;
+  const std::uint16_t* numbers = fixed.values;
+  std::size_t found = 0;
+  if (readFixedWidthDateNumbers(pair.text, pair.pattern, fixed)) {
+    found = fixed.count;
+  } else {
+    byExpression = readDateNumbersByExpression(pair.text, pair.pattern);
+    numbers = byExpression.data();
+    found = byExpression.size();
+  }
+  if (found == 0 || found != count) {
     count = 0;
     return values;
   }
