@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 #include <boost/any.hpp>
@@ -290,9 +291,11 @@ void CheckCommand::checkOccurrence(FeldWerteIteratorWrapper& werte,
   if (!isRelevantIdentifier(id, relevant)) return;
 
   const IFormatDefinition* format = fakten.format;
-  // Only a text format can be one without conversion; its type code says so without a cast.
-  const auto* text = format != nullptr && format->getTypCode() == IFormatDefinition::TYP_STRING
-                         ? dynamic_cast<const FormatDefinitionString*>(format)
+  // Only a text format can be one without conversion. Its type code says so without a cast, and
+  // the text format's class is final, so that comparing the dynamic type stands for the cast.
+  const auto* text = format != nullptr && format->getTypCode() == IFormatDefinition::TYP_STRING &&
+                             typeid(*format) == typeid(FormatDefinitionString)
+                         ? static_cast<const FormatDefinitionString*>(format)
                          : nullptr;
   if (text != nullptr && text->isOhneKonvertierung()) {
     pending.emplace_back(std::move(id), kMarker, kMarker, false, &fakten);

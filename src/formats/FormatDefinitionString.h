@@ -16,7 +16,7 @@
 
 namespace pellorrules_49_0 {
 
-class FormatDefinitionString : public IFormatDefinition {
+class FormatDefinitionString final : public IFormatDefinition {
  public:
   using KategorieWerte = std::map<std::string, std::map<std::string, std::string>>;
   // A row of a display table: column name -> cell.
