@@ -129,7 +129,7 @@ JVDGepackteWerte JVDGepackteWerte::auswahl(const std::vector<std::uint32_t>& pos
       kennung = ziel.eintraege_.back().kennung;
     }
     ziel.eintraege_.push_back(Eintrag{e.name, static_cast<std::uint32_t>(ziel.texte_.size()), kennung});
-    ziel.texte_.append(texte_, e.text, wertLaenge(i));
+    ziel.texte_.append(texte_.data() + e.text, wertLaenge(i));
     vorige = i;
   }
   return ziel;
