@@ -141,7 +141,6 @@ JVDGepackteWerte JVDGepackteWerte::geordnet() const {
 }
 
 JVDGepackteWerte JVDGepackteWerte::geordnet(Ordnung& zuletzt) const {
-  pruefeIndices();
   // The same names, usb numbers and index lists in the same order give the same order; the
   // names are compared by number, so only names of the same numbering count as the same. Equal
   // records and equal places of them mean equal usb numbers and index lists.
@@ -149,7 +148,9 @@ JVDGepackteWerte JVDGepackteWerte::geordnet(Ordnung& zuletzt) const {
   const bool wieZuletzt = zuletzt.namen == namen_.get() && zuletzt.kennungen == kennungen_ &&
                           std::equal(eintraege_.begin(), eintraege_.end(), zuletzt.eintraege.begin(),
                                      zuletzt.eintraege.end(), gleich);
+  // The records kept were checked before they were kept: only new ones need checking.
   if (!wieZuletzt) {
+    pruefeIndices();
     zuletzt.namen = nullptr;
     zuletzt.positionen = reihenfolge();
     zuletzt.eintraege = eintraege_;
