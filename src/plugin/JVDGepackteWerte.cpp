@@ -34,18 +34,24 @@ std::uint32_t JVDNamen::nummer(const std::string& name) {
 void JVDGepackteWerte::add(const std::string& name, const std::vector<int>& indices, int usb,
                            const std::string& wert) {
   if (namen_ == nullptr) namen_ = std::make_shared<JVDNamen>();
-  const std::size_t i = eintraege_.size();
-  eintraege_.push_back(Eintrag{namen_->nummer(name), static_cast<std::uint32_t>(texte_.size()),
-                               static_cast<std::uint32_t>(kennungen_.size())});
-  texte_ += wert;
-  kennungen_.push_back(static_cast<int>(indices.size()));
-  kennungen_.push_back(usb);
-  kennungen_.insert(kennungen_.end(), indices.begin(), indices.end());
-  // The record just written goes again where the value before has the same one.
-  if (i > 0 && gleicheKennung(i - 1, i)) {
-    kennungen_.resize(eintraege_[i].kennung);
-    eintraege_[i].kennung = eintraege_[i - 1].kennung;
+  const std::uint32_t nummer = namen_->nummer(name);
+  // Where the value before has the same usb number and index list, its record serves this value
+  // too; only otherwise is a record written.
+  std::uint32_t kennung = static_cast<std::uint32_t>(kennungen_.size());
+  if (!eintraege_.empty()) {
+    const std::uint32_t vorige = eintraege_.back().kennung;
+    const int* satz = kennungen_.data() + vorige;
+    if (satz[0] == static_cast<int>(indices.size()) && satz[1] == usb &&
+        std::equal(indices.begin(), indices.end(), satz + 2))
+      kennung = vorige;
   }
+  if (kennung == kennungen_.size()) {
+    kennungen_.push_back(static_cast<int>(indices.size()));
+    kennungen_.push_back(usb);
+    kennungen_.insert(kennungen_.end(), indices.begin(), indices.end());
+  }
+  eintraege_.push_back(Eintrag{nummer, static_cast<std::uint32_t>(texte_.size()), kennung});
+  texte_ += wert;
 }
 
 void JVDGepackteWerte::clear() {
@@ -123,7 +129,7 @@ JVDGepackteWerte JVDGepackteWerte::auswahl(const std::vector<std::uint32_t>& pos
       kennung = ziel.eintraege_.back().kennung;
     }
     ziel.eintraege_.push_back(Eintrag{e.name, static_cast<std::uint32_t>(ziel.texte_.size()), kennung});
-    ziel.texte_.append(texte_, e.text, wertLaenge(i));
+    ziel.texte_.append(texte_.data() + e.text, wertLaenge(i));
     vorige = i;
   }
   return ziel;
@@ -135,7 +141,6 @@ JVDGepackteWerte JVDGepackteWerte::geordnet() const {
 }
 
 JVDGepackteWerte JVDGepackteWerte::geordnet(Ordnung& zuletzt) const {
-  pruefeIndices();
   // The same names, usb numbers and index lists in the same order give the same order; the
   // names are compared by number, so only names of the same numbering count as the same. Equal
   // records and equal places of them mean equal usb numbers and index lists.
@@ -143,7 +148,9 @@ JVDGepackteWerte JVDGepackteWerte::geordnet(Ordnung& zuletzt) const {
   const bool wieZuletzt = zuletzt.namen == namen_.get() && zuletzt.kennungen == kennungen_ &&
                           std::equal(eintraege_.begin(), eintraege_.end(), zuletzt.eintraege.begin(),
                                      zuletzt.eintraege.end(), gleich);
+  // The records kept were checked before they were kept: only new ones need checking.
   if (!wieZuletzt) {
+    pruefeIndices();
     zuletzt.namen = nullptr;
     zuletzt.positionen = reihenfolge();
     zuletzt.eintraege = eintraege_;

@@ -351,6 +351,10 @@ TEST_F(PayloadModelTest, PackingWithTheOrderOfTheBlockBeforeOrdersAsAlone) {
   JVDGepackteWerte leer(namen);
   leer.add("/A", {}, -2, "y");
   EXPECT_THROW(leer.geordnet(zuletzt), std::invalid_argument);
+  // And again for a block like it: a refused block leaves no order to take over.
+  JVDGepackteWerte nochmals(namen);
+  nochmals.add("/A", {}, -2, "y");
+  EXPECT_THROW(nochmals.geordnet(zuletzt), std::invalid_argument);
 }
 
 // Names asked for in a repeated order, in another order, with one name in place of another where
