@@ -475,8 +475,13 @@ class NutzdatenMitleser : public xml::XmlReadTap {
     if (hatPraefix(qname)) verwerfe();
     if (!brauchbar_ || !lesend_) return;
     try {
-      auswahl_.clear();
       const XMLSize_t n = attrs.getLength();
+      if (n == 0) {
+        // Nothing to leave out.
+        leser_.handler().startElement(uri, localname, qname, attrs);
+        return;
+      }
+      auswahl_.clear();
       for (XMLSize_t i = 0; i < n; ++i) {
         const XMLCh* name = attrs.getQName(i);
         if (istDeklaration(name)) continue;

@@ -483,3 +483,29 @@ TEST(XmlResultSetTest, NamespaceDeclarationsBesideElementsPassedOver) {
 }
 
 }  // namespace
+
+TEST(XmlResultSetTest, TagsLocatedAlikeWhateverThePrologue) {
+  // Read as UTF-8 from the first byte, the tags are searched in the text; with another encoding or
+  // no declaration the parser's offsets place them: the same ranges.
+  const std::string body =
+      "<r><!--c--><a>1<!--<x/>--></a><?p <q?><a><![CDATA[<a>]]></a><a/><a>2<b/>3</a><a\n k='v'\n/></r>";
+  const std::string prologues[] = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\"?><!--<r>-->",
+                                   "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>", ""};
+  for (const std::string& prologue : prologues) {
+    SCOPED_TRACE(prologue);
+    const std::string doc = prologue + body;
+    const XmlResultSet r = read(doc, query({{"r/a", -1}}));
+    ASSERT_EQ(r.getStatusCode(), 0);
+    ASSERT_EQ(r.getValueCount(0u), 5u);
+    const std::vector<std::string> content = {"1<!--<x/>-->", "<![CDATA[<a>]]>", "", "2<b/>3", ""};
+    const std::vector<std::string> elements = {"<a>1<!--<x/>--></a>", "<a><![CDATA[<a>]]></a>", "<a/>",
+                                               "<a>2<b/>3</a>", "<a\n k='v'\n/>"};
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(raw(r, 0, i), content[i]);
+      const char* data = nullptr;
+      std::size_t length = 0;
+      ASSERT_TRUE(r.getElementRange(0u, i, data, length));
+      EXPECT_EQ(std::string(data, length), elements[i]);
+    }
+  }
+}

@@ -154,9 +154,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     state.siblingCounters.pushRow();
 
     const std::size_t contentStart = clamp(reader.getSrcOffset());
-    const std::size_t from = std::min(clamp(state.lastOffset), contentStart);
-    const void* lt = std::memchr(source + from, '<', contentStart - from);
-    const std::size_t tagStart = lt != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lt) - source) : from;
+    const std::size_t tagStart = state.tagsFoundInText ? lastTagBefore(contentStart) : tagAfterLastToken(contentStart);
     state.openElements.push_back(ReaderState::OpenElement{contentStart, -1, tagStart});
 
     if (hasStopPath && matchPath(stopSteps, state.currentPath) == 2) {
@@ -219,10 +217,11 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     if (stop || state.openElements.empty()) return;
     const ReaderState::OpenElement record = state.openElements.back();
     const std::size_t contentStart = record.contentStart;
-    const std::size_t endTag = clamp(state.lastOffset);
-    const std::size_t contentLength = endTag > contentStart ? endTag - contentStart : 0;
     const std::size_t elementStart = record.elementStart;
     const std::size_t elementEnd = std::max(clamp(reader.getSrcOffset()), elementStart);
+    // The end tag (or, for an empty element, its only tag) is the token at hand.
+    const std::size_t endTag = state.tagsFoundInText ? lastTagBefore(elementEnd) : clamp(state.lastOffset);
+    const std::size_t contentLength = endTag > contentStart ? endTag - contentStart : 0;
     if (state.namespaceMaps.size() > 1) state.namespaceMaps.pop_back();
 
     const bool recorded = recordMatches(rootMatcher, XmlRange{source + contentStart, contentLength},
@@ -252,6 +251,18 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
   void warning(const xercesc::SAXParseException&) override {}
 
  private:
+  // The first '<' from the start of the token at hand up to `end`, or the token's start.
+  std::size_t tagAfterLastToken(std::size_t end) const {
+    const std::size_t from = std::min(clamp(state.lastOffset), end);
+    const void* lt = std::memchr(source + from, '<', end - from);
+    return lt != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lt) - source) : from;
+  }
+  // The last '<' before `end` (where the token at hand starts when it is a tag), or `end`.
+  std::size_t lastTagBefore(std::size_t end) const {
+    const void* lt = memrchr(source, '<', end);
+    return lt != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lt) - source) : end;
+  }
+
   std::string utf8(const XMLCh* text) const {
     std::string out;
     assignFromUnicode(text, state.utf8, 0, out);
@@ -543,10 +554,11 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
       if (created) {
         state.moreToScan = reader.parseFirst(*state.input, state.token);
         state.detectedEncoding = encodingHandler.getDetectedEncoding();
+        state.tagsFoundInText = encodingHandler.readsUtf8() && length >= 5 && std::memcmp(source, "<?xml", 5) == 0;
       }
       bool more = state.moreToScan;
       while (more) {
-        state.lastOffset = reader.getSrcOffset();
+        if (!state.tagsFoundInText) state.lastOffset = reader.getSrcOffset();
         more = reader.parseNext(state.token);
         if (handler.stopped()) break;
       }

@@ -163,6 +163,10 @@ struct ReaderState {
   std::unique_ptr<xercesc::InputSource> input;
   xercesc::XMLPScanToken token;
   XMLFilePos lastOffset = 0;
+  // Set for a text read as UTF-8 from its first byte (no byte order mark): there every '<' byte is
+  // a '<' character and the source offsets count bytes of the text, so a tag's '<' is found by
+  // searching back from the parser's offset instead of asking the parser before every token.
+  bool tagsFoundInText = false;
   NameTable names;  // numbers of the names in `currentPath` and in the patterns of the reads
   SiblingCounters siblingCounters;
   std::vector<OpenElement> openElements;

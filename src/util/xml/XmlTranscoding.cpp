@@ -252,7 +252,9 @@ XmlEncodingHandler::XmlEncodingHandler(const std::string& expectedEncoding, Tran
     : utf8Transcoder(std::move(utf8Transcoder)), expectedEncoding(expectedEncoding) {}
 
 void XmlEncodingHandler::XMLDecl(const XMLCh* const, const XMLCh* const encoding, const XMLCh* const,
-                                 const XMLCh* const) {
+                                 const XMLCh* const actualEncoding) {
+  readsUtf8_ = actualEncoding != nullptr &&
+               sameEncodingName(transcodeFromUnicode(actualEncoding, -1, utf8Transcoder, 0), "UTF-8");
   if (encoding == nullptr || encoding[0] == 0) return;
   encodingDeclared = 1;
   if (expectedEncoding.empty()) return;

@@ -116,12 +116,15 @@ class XmlEncodingHandler : public AbstractXmlDocumentHandler {
                const XMLCh* const actualEncoding) override;
   std::string getDetectedEncoding() const { return detectedEncoding; }
   bool isEncodingDeclared() const { return encodingDeclared != 0; }
+  // Whether the declaration was read and the parser reads the text as UTF-8.
+  bool readsUtf8() const { return readsUtf8_; }
 
  private:
   TranscoderHandle utf8Transcoder;
   std::string expectedEncoding;
   std::string detectedEncoding = "UTF-8";
   unsigned char encodingDeclared = 0;
+  bool readsUtf8_ = false;
 };
 
 }  // namespace vemo::util::xml
