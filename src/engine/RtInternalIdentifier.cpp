@@ -170,8 +170,8 @@ uint32_t RtInternalIdentifierHash::hash32(const RtInternalIdentifier& id) {
   hashCombine(seed, fnv1a(id.getName()));
   hashCombine(seed, indexVectorHash(id.getIndices()));
   hashCombine(seed, fnv1aOfInt(static_cast<uint32_t>(id.getUsb())));
-  // Without a semantic index the spec's hash is 0: FNV-1a of four zero bytes multiplies the
-  // offset basis by the prime four times.
+  // Without a semantic index, the hash of that part is the hash of 0: FNV-1a of four zero bytes
+  // multiplies the offset basis by the prime four times.
   constexpr uint32_t ohneSpec = 0x811c9dc5u * 0x01000193u * 0x01000193u * 0x01000193u * 0x01000193u;
   const SemanticIndexSpec& spec = id.getSemanticIndexSpec();
   hashCombine(seed, spec.isNone() ? ohneSpec : fnv1aOfInt(SemanticIndexSpecHash()(spec)));
