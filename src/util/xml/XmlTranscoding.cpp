@@ -62,6 +62,9 @@ bool isHighSurrogate(XMLCh unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 // unit is then one character, written as the library's UTF-8 transcoder writes it. False, and
 // `out` unchanged, otherwise.
 bool appendPlainUtf8(const XMLCh* text, std::size_t length, std::string& out) {
+  // Most texts are ASCII: they take exactly their room, and only the others the room of the
+  // longest form for a moment.
+  if (appendAscii(text, length, out)) return true;
   const std::size_t start = out.size();
   // Room for three bytes a unit, the longest form, written in one pass and cut to what it took.
   if (length > (out.max_size() - start) / 3) throw std::length_error("appendPlainUtf8");
