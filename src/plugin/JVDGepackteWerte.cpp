@@ -145,7 +145,7 @@ JVDGepackteWerte JVDGepackteWerte::geordnet(Ordnung& zuletzt) const {
   // names are compared by number, so only names of the same numbering count as the same. Equal
   // records and equal places of them mean equal usb numbers and index lists.
   const auto gleich = [](const Eintrag& a, const Eintrag& b) { return a.name == b.name && a.kennung == b.kennung; };
-  const bool wieZuletzt = zuletzt.namen == namen_.get() && zuletzt.kennungen == kennungen_ &&
+  const bool wieZuletzt = zuletzt.namen == namen_ && zuletzt.kennungen == kennungen_ &&
                           std::equal(eintraege_.begin(), eintraege_.end(), zuletzt.eintraege.begin(),
                                      zuletzt.eintraege.end(), gleich);
   // The records kept were checked before they were kept: only new ones need checking.
@@ -155,7 +155,7 @@ JVDGepackteWerte JVDGepackteWerte::geordnet(Ordnung& zuletzt) const {
     zuletzt.positionen = reihenfolge();
     zuletzt.eintraege = eintraege_;
     zuletzt.kennungen = kennungen_;
-    zuletzt.namen = namen_.get();
+    zuletzt.namen = namen_;
   }
   return auswahl(zuletzt.positionen);
 }

@@ -105,7 +105,9 @@ class JVDGepackteWerte {
 class JVDGepackteWerte::Ordnung {
  private:
   friend class JVDGepackteWerte;
-  const JVDNamen* namen = nullptr;  // none: no order kept
+  // The names the order was found under (none: no order kept), held so that no other table can
+  // take their place while the order is kept.
+  std::shared_ptr<const JVDNamen> namen;
   std::vector<Eintrag> eintraege;   // of the block ordered last, as added (the text offsets unused)
   std::vector<int> kennungen;
   std::vector<std::uint32_t> positionen;  // the order found for them
