@@ -428,3 +428,34 @@ TEST(ZXMLReader, KeptParsersDoNotOutliveAStartOfTheXmlLibrary) {
   xercesc::XMLPlatformUtils::Initialize();
   reader.reset();  // its parsers belong to the last start: left behind, not taken down
 }
+
+TEST(ZXMLReader, ReusedReaderThatNamesTheRootReadsAsAFreshOne) {
+  // The root is kept under the reader's name for it, which payloads may also use for other
+  // elements, or for their root.
+  const auto make = [] {
+    return std::unique_ptr<IXMLReader>(createZXMLReader("Tesk", "M", true, "M", false, false));
+  };
+  const std::string payloads[] = {
+      "<S version=\"1\"><K>1</K><M>2</M></S>",
+      "<M version=\"1\"><K>3</K><M>4</M></M>",
+      "<S version=\"1\"><M><K>5</K></M><K>6</K></S>",
+      "<Anhaenge version=\"2\"><M>7</M></Anhaenge>",
+      "<S version=\"1\"><Anhaenge version=\"2\"><M>8</M></Anhaenge><Nutzdaten><K>9</K></Nutzdaten></S>",
+  };
+  const std::unique_ptr<IXMLReader> reader = make();
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t k = 0; k < std::size(payloads); ++k) {
+      const std::string& payload = payloads[round == 0 ? k : std::size(payloads) - 1 - k];
+      ReadResult fresh;
+      readInto(*make(), payload, fresh);
+      ReadResult reused;
+      readInto(*reader, payload, reused);
+      EXPECT_EQ(reused.lines(), fresh.lines()) << payload;
+      EXPECT_EQ(reused.codes(), fresh.codes()) << payload;
+      EXPECT_EQ(reused.steuerung.anhaengeVersion, fresh.steuerung.anhaengeVersion) << payload;
+    }
+  }
+  ReadResult named;
+  readInto(*reader, payloads[2], named);
+  EXPECT_EQ(named.lines(), (std::vector<std::string>{"/M/M/K[1,1,1]=5", "/M/K[1,1]=6"}));
+}

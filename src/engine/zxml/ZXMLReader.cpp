@@ -153,7 +153,7 @@ class PathTree {
     const std::uint32_t parent = open_.empty() ? kTop : open_.back().node;
     std::uint32_t& previous = open_.empty() ? lastTopChild_ : open_.back().lastChild;
     std::uint32_t node = previous == kNone ? nodes_[parent].firstChild : nodes_[previous].nextSibling;
-    if (node == kNone || *nodes_[node].name != name) {
+    if (node == kNone || (nodes_[node].name != &name && *nodes_[node].name != name)) {
       node = child(parent, name);
       // Taken after child(), which may move the nodes.
       (previous == kNone ? nodes_[parent].firstChild : nodes_[previous].nextSibling) = node;
@@ -166,21 +166,18 @@ class PathTree {
     openIndices_.push_back(nodes_[node].count);
   }
   // Payloads of one kind repeat their names: when the parser's name is, in ASCII, the name of the
-  // element open() would try first below the innermost open one, that name is put in `out`
-  // without transcoding. False, and `out` unchanged, otherwise.
-  bool takeExpectedName(const XMLCh* name, std::string& out) const {
+  // element open() would try first below the innermost open one, that name as the tree keeps it,
+  // so that it needs no transcoding and open() knows it at once. Null otherwise.
+  const std::string* expectedName(const XMLCh* name) const {
     const std::uint32_t parent = open_.empty() ? kTop : open_.back().node;
     const std::uint32_t previous = open_.empty() ? lastTopChild_ : open_.back().lastChild;
     const std::uint32_t node = previous == kNone ? nodes_[parent].firstChild : nodes_[previous].nextSibling;
-    if (node == kNone || name == nullptr) return false;
+    if (node == kNone || name == nullptr || !nodes_[node].ascii) return nullptr;
     const std::string& expected = *nodes_[node].name;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      const auto c = static_cast<unsigned char>(expected[i]);
-      if (c == 0 || c >= 0x80 || name[i] != c) return false;
-    }
-    if (name[expected.size()] != 0) return false;
-    out.assign(expected);
-    return true;
+    const std::size_t size = expected.size();
+    for (std::size_t i = 0; i < size; ++i)
+      if (name[i] != static_cast<unsigned char>(expected[i])) return nullptr;
+    return name[size] == 0 ? &expected : nullptr;
   }
   // Closes the innermost open element: the counts of its children begin again.
   void close() {
@@ -202,6 +199,7 @@ class PathTree {
   struct Node {
     const std::string* name;  // in names_
     int count;
+    bool ascii;  // the name is ASCII without a zero byte: a parser's name can be compared unit by unit
     std::uint32_t firstChild = kNone;   // the child opened first below the node, the last time
     std::uint32_t nextSibling = kNone;  // the child of the same parent opened after it, the last time
   };
@@ -230,7 +228,8 @@ class PathTree {
     if (found != children_.end()) return found->second;
     const auto node = static_cast<std::uint32_t>(nodes_.size());
     names_.push_back(name);
-    nodes_.push_back(Node{&names_.back(), 0});
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; });
+    nodes_.push_back(Node{&names_.back(), 0, ascii});
     nameBytes_ += name.size();
     children_.emplace(Key{parent, names_.back()}, node);
     return node;
@@ -238,7 +237,7 @@ class PathTree {
   // The node of the top level, with no name.
   void addTop() {
     names_.emplace_back();
-    nodes_.push_back(Node{&names_.back(), 0});
+    nodes_.push_back(Node{&names_.back(), 0, true});
   }
 
   // The names stay where they are while more are added: the nodes and the keys look at them there.
@@ -253,6 +252,10 @@ class PathTree {
   std::uint32_t lastTopChild_ = kNone;  // the top-level element opened last in this document
   std::size_t nameBytes_ = 0;
 };
+
+// Element names the reader treats apart.
+constexpr std::string_view kNutzdaten = "Nutzdaten";
+constexpr std::string_view kAnhaenge = "Anhaenge";
 
 // The attributes the reader looks at, by local name, unqualified; the first of a name counts.
 enum Known { kVersion, kArt, kDoviId, kVerifikationsId, kAlias, kReferenzId, kKnownCount };
@@ -336,10 +339,15 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
       throw PayloadRefused("Ein Elementname der Nutzdaten ist laenger als " + std::to_string(kMaxElementNameBytes) +
                            " Bytes");
     buffer_.clear();
-    if (!paths_.takeExpectedName(localname, local_)) transcoder_.assignUtf8(localname, local_);
-    if (local_ == "Nutzdaten") return;
+    const std::string* local = paths_.expectedName(localname);
+    if (local == nullptr) {
+      transcoder_.assignUtf8(localname, local_);
+      local = &local_;
+    }
+    const std::string& name = *local;
+    if (name == kNutzdaten) return;
     leaf_ = true;
-    const std::string* pathName = &local_;
+    const std::string* pathName = &name;
 
     // Unqualified attributes by local name; attributes of the schema-instance namespace counted.
     // Each points to its text in the scratch room once its attribute is found.
@@ -352,9 +360,9 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
         if (xc::XMLString::equals(ns, kXsiNamespace)) ++xsiCount;
         continue;
       }
-      const XMLCh* name = attrs.getLocalName(i);
+      const XMLCh* attrName = attrs.getLocalName(i);
       for (int k = 0; k < kKnownCount; ++k) {
-        if (known[k] == nullptr && xc::XMLString::equals(name, kKnownNames[k])) {
+        if (known[k] == nullptr && xc::XMLString::equals(attrName, kKnownNames[k])) {
           transcoder_.assignUtf8(attrs.getValue(i), knownTexts_[k]);
           known[k] = &knownTexts_[k];
         }
@@ -373,7 +381,7 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
       else if ((config_.includeRoot || !config_.modellName.empty()) && !config_.datenart.empty())
         artText = config_.datenart;
       else
-        artText = local_;
+        artText = name;
       if (version == nullptr || version->empty()) addError(kVersionNotSet, kVersionNotSetMessage);
       steuerung_->setArt(artText);
       const std::string* doviId = find(kDoviId);
@@ -386,16 +394,16 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
       }
       atRoot_ = false;
       if (attrCount > allowed) addError(kInvalidAttributesPresent, kInvalidAttributesPresentMessage);
-      if (config_.includeRoot && local_ != "Anhaenge" && !config_.rootPathName.empty())
+      if (config_.includeRoot && name != kAnhaenge && !config_.rootPathName.empty())
         pathName = &config_.rootPathName;
       if (!config_.includeRoot) return;
-    } else if (local_ != "Anhaenge") {
+    } else if (name != kAnhaenge) {
       alias_ = optionalText(kAlias);
       referenzId_ = optionalText(kReferenzId);
       const std::size_t present = (alias_ ? 1 : 0) + (referenzId_ ? 1 : 0);
       if (attrCount > present) addError(kInvalidAttributesPresent, kInvalidAttributesPresentMessage);
     }
-    if (local_ == "Anhaenge") {
+    if (name == kAnhaenge) {
       const std::string* version = find(kVersion);
       if (version == nullptr || version->empty())
         addError(kAnhaengeVersionNotSet, kAnhaengeVersionNotSetMessage);
@@ -420,7 +428,7 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
                              std::to_string(kPathBytesPerPayloadByte) + " Bytes je Byte der Nutzdaten");
       if (!openIndices->empty() && !openPath->empty()) {
         const std::string& anhaengeVersion = steuerung_->getAnhaengeVersion();
-        if (!anhaengeVersion.empty() && anhaengeVersion != "1" && paths_.firstName() == "Anhaenge") {
+        if (!anhaengeVersion.empty() && anhaengeVersion != "1" && paths_.firstName() == kAnhaenge) {
           path_.assign(*openPath);
           indices_.assign(openIndices->begin(), openIndices->end());
           path_.insert(0, "/Anhaenge");
