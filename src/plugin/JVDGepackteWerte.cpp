@@ -14,11 +14,7 @@ int compareIndices(const int* a, std::size_t na, const int* b, std::size_t nb) {
 
 }  // namespace
 
-std::uint32_t JVDNamen::nummer(const std::string& name) {
-  if (zuletzt_ != kKeine) {
-    const std::uint32_t erwartet = danach_[zuletzt_];
-    if (erwartet != kKeine && *namen_[erwartet] == name) return zuletzt_ = erwartet;
-  }
+std::uint32_t JVDNamen::nachgeschlagen(const std::string& name) {
   // Room first, so that a new name is either in all three lists or in none.
   if (namen_.size() == namen_.capacity()) namen_.reserve(2 * namen_.size() + 16);
   if (danach_.size() == danach_.capacity()) danach_.reserve(2 * danach_.size() + 16);
@@ -102,48 +98,58 @@ std::vector<std::uint32_t> JVDGepackteWerte::reihenfolge() const {
   return folge;
 }
 
-JVDGepackteWerte JVDGepackteWerte::auswahl(const std::vector<std::uint32_t>& positionen) const {
-  // A value shares the record of the value before it where they are the same. Counted first, for
-  // room of exactly their size.
-  std::size_t texte = 0, kennungsZahlen = 0;
+void JVDGepackteWerte::gliederung(const std::vector<std::uint32_t>& positionen, std::vector<Eintrag>& eintraege,
+                                  std::vector<int>& kennungen) const {
+  eintraege.clear();
+  kennungen.clear();
+  eintraege.reserve(positionen.size());
   const std::size_t keine = eintraege_.size();
   std::size_t vorige = keine;  // the value taken last
-  for (const std::uint32_t i : positionen) {
-    texte += wertLaenge(i);
-    if (vorige == keine || !gleicheKennung(vorige, i)) kennungsZahlen += kennungLaenge(i);
-    vorige = i;
-  }
-  JVDGepackteWerte ziel(namen_);
-  ziel.eintraege_.reserve(positionen.size());
-  ziel.texte_.reserve(texte);
-  ziel.kennungen_.reserve(kennungsZahlen);
-  vorige = keine;
   for (const std::uint32_t i : positionen) {
     const Eintrag& e = eintraege_[i];
     std::uint32_t kennung;
     if (vorige == keine || !gleicheKennung(vorige, i)) {
-      kennung = static_cast<std::uint32_t>(ziel.kennungen_.size());
-      ziel.kennungen_.insert(ziel.kennungen_.end(), kennungen_.begin() + e.kennung,
-                             kennungen_.begin() + e.kennung + kennungLaenge(i));
+      kennung = static_cast<std::uint32_t>(kennungen.size());
+      kennungen.insert(kennungen.end(), kennungen_.begin() + e.kennung, kennungen_.begin() + e.kennung + kennungLaenge(i));
     } else {
-      kennung = ziel.eintraege_.back().kennung;
+      kennung = eintraege.back().kennung;
     }
-    ziel.eintraege_.push_back(Eintrag{e.name, static_cast<std::uint32_t>(ziel.texte_.size()), kennung});
-    ziel.texte_.append(texte_.data() + e.text, wertLaenge(i));
+    eintraege.push_back(Eintrag{e.name, 0, kennung});
     vorige = i;
+  }
+}
+
+JVDGepackteWerte JVDGepackteWerte::auswahl(const std::vector<std::uint32_t>& positionen,
+                                           const std::vector<Eintrag>& eintraege,
+                                           const std::vector<int>& kennungen) const {
+  std::size_t texte = 0;
+  for (const std::uint32_t i : positionen) texte += wertLaenge(i);
+  JVDGepackteWerte ziel(namen_);
+  ziel.eintraege_.assign(eintraege.begin(), eintraege.end());
+  ziel.kennungen_.assign(kennungen.begin(), kennungen.end());
+  ziel.texte_.reserve(texte);
+  for (std::size_t k = 0; k < positionen.size(); ++k) {
+    const std::uint32_t i = positionen[k];
+    ziel.eintraege_[k].text = static_cast<std::uint32_t>(ziel.texte_.size());
+    ziel.texte_.append(texte_.data() + eintraege_[i].text, wertLaenge(i));
   }
   return ziel;
 }
 
 JVDGepackteWerte JVDGepackteWerte::geordnet() const {
   pruefeIndices();
-  return auswahl(reihenfolge());
+  const std::vector<std::uint32_t> positionen = reihenfolge();
+  std::vector<Eintrag> eintraege;
+  std::vector<int> kennungen;
+  gliederung(positionen, eintraege, kennungen);
+  return auswahl(positionen, eintraege, kennungen);
 }
 
 JVDGepackteWerte JVDGepackteWerte::geordnet(Ordnung& zuletzt) const {
-  // The same names, usb numbers and index lists in the same order give the same order; the
-  // names are compared by number, so only names of the same numbering count as the same. Equal
-  // records and equal places of them mean equal usb numbers and index lists.
+  // The same names, usb numbers and index lists in the same order give the same order, and the
+  // same entries and records of the sorted values; the names are compared by number, so only
+  // names of the same numbering count as the same. Equal records and equal places of them mean
+  // equal usb numbers and index lists.
   const auto gleich = [](const Eintrag& a, const Eintrag& b) { return a.name == b.name && a.kennung == b.kennung; };
   const bool wieZuletzt = zuletzt.namen == namen_ && zuletzt.kennungen == kennungen_ &&
                           std::equal(eintraege_.begin(), eintraege_.end(), zuletzt.eintraege.begin(),
@@ -153,11 +159,12 @@ JVDGepackteWerte JVDGepackteWerte::geordnet(Ordnung& zuletzt) const {
     pruefeIndices();
     zuletzt.namen = nullptr;
     zuletzt.positionen = reihenfolge();
+    gliederung(zuletzt.positionen, zuletzt.zielEintraege, zuletzt.zielKennungen);
     zuletzt.eintraege = eintraege_;
     zuletzt.kennungen = kennungen_;
     zuletzt.namen = namen_;
   }
-  return auswahl(zuletzt.positionen);
+  return auswahl(zuletzt.positionen, zuletzt.zielEintraege, zuletzt.zielKennungen);
 }
 
 std::size_t JVDGepackteWerte::find(const JVDIdentifierTeile& id) const {

@@ -20,10 +20,18 @@ namespace vemo::jvd2 {
 // share them afterwards only read them.
 class JVDNamen {
  public:
-  std::uint32_t nummer(const std::string& name);
+  std::uint32_t nummer(const std::string& name) {
+    if (zuletzt_ != kKeine) {
+      const std::uint32_t erwartet = danach_[zuletzt_];
+      if (erwartet != kKeine && *namen_[erwartet] == name) return zuletzt_ = erwartet;
+    }
+    return nachgeschlagen(name);
+  }
   const std::string& name(std::uint32_t nummer) const { return *namen_[nummer]; }
 
  private:
+  // The number of a name other than the one expected, looked up or newly given.
+  std::uint32_t nachgeschlagen(const std::string& name);
   static constexpr std::uint32_t kKeine = 0xFFFFFFFFu;
   std::unordered_map<std::string, std::uint32_t> nummern_;
   std::vector<const std::string*> namen_;  // the keys of nummern_, which stay where they are
@@ -86,8 +94,15 @@ class JVDGepackteWerte {
   void pruefeIndices() const;
   // The positions of the values geordnet() keeps, in its order.
   std::vector<std::uint32_t> reihenfolge() const;
-  // The values at those positions, in that order, in room of exactly their size.
-  JVDGepackteWerte auswahl(const std::vector<std::uint32_t>& positionen) const;
+  // The entries and records a store of the values at those positions, in that order, holds: a
+  // value shares the record of the value before it where they are the same. The entries' text
+  // offsets are left for auswahl() to set.
+  void gliederung(const std::vector<std::uint32_t>& positionen, std::vector<Eintrag>& eintraege,
+                  std::vector<int>& kennungen) const;
+  // The values at those positions, in that order, with the entries and records gliederung() made
+  // for them, in room of exactly their size.
+  JVDGepackteWerte auswahl(const std::vector<std::uint32_t>& positionen, const std::vector<Eintrag>& eintraege,
+                           const std::vector<int>& kennungen) const;
   std::size_t kennungLaenge(std::size_t i) const { return indexAnzahl(i) + 2; }
   // Whether the values at those positions have the same usb number and index list.
   bool gleicheKennung(std::size_t a, std::size_t b) const;
@@ -111,6 +126,9 @@ class JVDGepackteWerte::Ordnung {
   std::vector<Eintrag> eintraege;   // of the block ordered last, as added (the text offsets unused)
   std::vector<int> kennungen;
   std::vector<std::uint32_t> positionen;  // the order found for them
+  // The entries and records of the values in that order (the text offsets unused).
+  std::vector<Eintrag> zielEintraege;
+  std::vector<int> zielKennungen;
 };
 
 }  // namespace vemo::jvd2
