@@ -511,4 +511,28 @@ TEST_F(PayloadModelTest, ABlockWithoutAttachmentsOrReceiptReferencesAnswersEmpty
   EXPECT_EQ(kopie.getAnhaengeVersion(), "3");
 }
 
+// A block with the identifiers of the block before, in its order, takes the order over but keeps
+// its own texts, whatever their lengths, and its own value where an occurrence is repeated.
+TEST_F(PayloadModelTest, PackingWithTheOrderOfTheBlockBeforeKeepsTheTextsOfTheBlockAtHand) {
+  const auto namen = std::make_shared<vemo::jvd2::JVDNamen>();
+  JVDGepackteWerte::Ordnung zuletzt;
+  const std::vector<std::vector<std::string>> texte = {
+      {"eins", "zwei", "drei", "vier", "fuenf", "sechs", "sieben", "acht", "neun", "zehn"},
+      {"", "ein laengerer Text als zuvor", "x", "", "yy", "", "zzz", "", "", "ende"},
+      {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"},
+  };
+  for (const std::vector<std::string>& block : texte) {
+    JVDGepackteWerte roh(namen);
+    JVDDaten karte;
+    for (std::size_t k = 0; k < kGelesen.size(); ++k) {
+      const GelesenerWert& w = kGelesen[k];
+      roh.add(w.name, w.indices, w.usb, block[k]);
+      karte.addWert(JVDIdentifier(w.name, w.indices, w.usb), block[k]);
+    }
+    JVDDaten gepackt;
+    gepackt.replaceWerte(roh.geordnet(zuletzt));
+    EXPECT_EQ(gepackt.getWerte(), karte.getWerte()) << block[1];
+  }
+}
+
 }  // namespace
