@@ -749,6 +749,7 @@ ZXMLEventReader::~ZXMLEventReader() = default;
 void ZXMLEventReader::begin(const ZXMLReadTargets& targets, ILogger* logger, ZXMLErrorList& errors) {
   if (targets.daten == nullptr || targets.steuerungsInformation == nullptr)
     throw std::invalid_argument("Fehlerhafter Aufruf: zXML-Reader ohne Datenziel oder Steuerungsinformation");
+  handler_ = nullptr;
   state_->handler.reset();
   state_->scratch.reset();
   const ZXMLReader& r = state_->reader;
@@ -757,9 +758,8 @@ void ZXMLEventReader::begin(const ZXMLReadTargets& targets, ILogger* logger, ZXM
       ZXMLNutzdatenHandler::Config{r.datenart_, r.modellName_, r.includeRoot_, r.rootPathName_, r.withDoviDaten_,
                                    kMaxPayloadElements, std::numeric_limits<std::size_t>::max()},
       logger, errors, state_->scratch);
+  handler_ = &*state_->handler;
 }
-
-xc::DefaultHandler& ZXMLEventReader::handler() { return *state_->handler; }
 
 std::size_t ZXMLEventReader::pathBytes() const { return state_->handler ? state_->handler->pathBytes() : 0; }
 

@@ -82,13 +82,14 @@ class ZXMLEventReader {
   // Forgets the payload before; the targets and errors must outlive the payload's read.
   void begin(const ZXMLReadTargets& targets, ILogger* logger, ZXMLErrorList& errors);
   // The handler of the payload begun last; begin() must have been called.
-  XERCES_CPP_NAMESPACE::DefaultHandler& handler();
+  XERCES_CPP_NAMESPACE::DefaultHandler& handler() { return *handler_; }
   // Bytes of the paths of the values read so far.
   std::size_t pathBytes() const;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
+  XERCES_CPP_NAMESPACE::DefaultHandler* handler_ = nullptr;  // in state_, asked for at every event
 };
 
 // Bytes of value paths, all values together, that read() allows for a payload of that length.
