@@ -172,6 +172,17 @@ void JVDNutzdatenListe::dump() {
   }
 }
 
+pellorrules_49_0::IIdentifier* JVDWertStelle::clone() const {
+  auto kopie = std::make_unique<JVDIdentifier>();
+  kopie->setze(*name_, indices_.data(), indices_.size(), usb_);
+  return kopie.release();
+}
+
+const std::string& JVDWertStelle::getQualifier() const {
+  static const JVDIdentifier beispiel;
+  return beispiel.getQualifier();
+}
+
 // The walk over packed values keeps an empty map position: past the end it throws what a walk
 // over a map throws there.
 JVDDatenIterator::JVDDatenIterator(const JVDGepackteWerte& werte) : position_(keineWerte()), gepackt_(&werte) {}
@@ -183,20 +194,29 @@ void JVDDatenIterator::next() {
     ++stelle_;
 }
 
-const JVDIdentifier& JVDDatenIterator::aktuell() {
-  if (gepackt_ == nullptr) return position_.current().first;
-  if (stelle_ >= gepackt_->size()) return position_.current().first;  // throws
+const JVDWertStelle& JVDDatenIterator::aktuell() {
+  if (stelle_ >= gepackt_->size()) (void)position_.current();  // throws
   if (gesetzt_ != stelle_) {
-    identifier_.setze(gepackt_->name(stelle_), gepackt_->indices(stelle_), gepackt_->indexAnzahl(stelle_),
-                      gepackt_->usb(stelle_));
+    identifier_.setze(*gepackt_, stelle_);
     gesetzt_ = stelle_;
   }
   return identifier_;
 }
 
+const pellorrules_49_0::IIdentifier& JVDDatenIterator::getIdentifier() {
+  if (gepackt_ == nullptr) return position_.current().first;
+  return aktuell();
+}
+
+const vemo::plugin2::iface::IPrintIdentifier& JVDDatenIterator::getPrintIdentifier() {
+  if (gepackt_ == nullptr) return position_.current().first;
+  return aktuell();
+}
+
 const std::string& JVDDatenIterator::getName() {
-  if (gepackt_ != nullptr && stelle_ < gepackt_->size()) return gepackt_->name(stelle_);
-  return aktuell().getName();
+  if (gepackt_ == nullptr) return position_.current().first.getName();
+  if (stelle_ >= gepackt_->size()) (void)position_.current();  // throws
+  return gepackt_->name(stelle_);
 }
 
 std::string JVDDatenIterator::getWert() {

@@ -162,6 +162,38 @@ class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::I
   std::unique_ptr<Selten> selten_;
 };
 
+// The identifier a walk over packed values hands out for its current value. The name is the one
+// the block's name table keeps, not a copy of it; the indices are taken over only where the record
+// of usb number and indices differs from that of the value set before (the fields of one group
+// share theirs). Its clone is a JVDIdentifier of the same parts.
+class JVDWertStelle final : public pellorrules_49_0::IIdentifier, public vemo::plugin2::iface::IPrintIdentifier {
+ public:
+  // Points at the value at position i of the packed values.
+  void setze(const JVDGepackteWerte& werte, std::size_t i) {
+    name_ = &werte.name(i);
+    usb_ = werte.usb(i);
+    if (werte.kennungStelle(i) != kennung_) {
+      indices_.assign(werte.indices(i), werte.indices(i) + werte.indexAnzahl(i));
+      kennung_ = werte.kennungStelle(i);
+    }
+  }
+
+  const std::string& getName() const override { return *name_; }
+  const std::vector<int>& getIndices() const override { return indices_; }
+  int getUsb() const override { return usb_; }
+  pellorrules_49_0::IIdentifier* clone() const override;
+
+  const std::string& getPfad() const override { return *name_; }
+  // "DEFAULT", as for every JVDIdentifier.
+  const std::string& getQualifier() const override;
+
+ private:
+  const std::string* name_ = nullptr;
+  std::vector<int> indices_;
+  int usb_ = -2;
+  std::uint32_t kennung_ = 0xFFFFFFFFu;  // where the record indices_ holds lies; none at first
+};
+
 // The runtime's and the print engine's walk over the values of one block.
 // Over packed values the current identifier is one the walk keeps and sets at each step: it is
 // valid until the next step.
@@ -173,20 +205,21 @@ class JVDDatenIterator : public pellorrules_49_0::IDatenIterator, public vemo::p
   bool isValid() override { return gepackt_ != nullptr ? stelle_ < gepackt_->size() : position_.valid(); }
   void next() override;
   // Past the end these throw std::out_of_range.
-  const pellorrules_49_0::IIdentifier& getIdentifier() override { return aktuell(); }
+  const pellorrules_49_0::IIdentifier& getIdentifier() override;
   // The current value's name alone: over packed values it is not copied into an identifier.
   const std::string& getName();
   std::string getWert() override;
-  const vemo::plugin2::iface::IPrintIdentifier& getPrintIdentifier() override { return aktuell(); }
+  const vemo::plugin2::iface::IPrintIdentifier& getPrintIdentifier() override;
 
  private:
-  const JVDIdentifier& aktuell();
+  // The identifier of the current packed value, set for it; past the end it throws.
+  const JVDWertStelle& aktuell();
 
   JVDWertePosition position_;
   const JVDGepackteWerte* gepackt_ = nullptr;
   std::size_t stelle_ = 0;
   std::size_t gesetzt_ = static_cast<std::size_t>(-1);  // the position identifier_ was set for
-  JVDIdentifier identifier_;
+  JVDWertStelle identifier_;
 };
 
 // The blocks of one transfer in document order; owns them.

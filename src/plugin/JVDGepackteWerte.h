@@ -75,6 +75,9 @@ class JVDGepackteWerte {
     return static_cast<std::size_t>(kennungen_[eintraege_[i].kennung]);
   }
   int usb(std::size_t i) const { return kennungen_[eintraege_[i].kennung + 1]; }
+  // Where the record of the value's usb number and indices lies: values with the same place have
+  // the same usb number and indices.
+  std::uint32_t kennungStelle(std::size_t i) const { return eintraege_[i].kennung; }
 
  private:
   // Offsets within the document, which is below 4 GiB. The texts lie in the order of the entries,

@@ -536,3 +536,47 @@ TEST_F(PayloadModelTest, PackingWithTheOrderOfTheBlockBeforeKeepsTheTextsOfTheBl
 }
 
 }  // namespace
+
+namespace {
+
+// A walk over packed values that sets its identifier only at some values (every value, every
+// second, every third) answers there what the walk over the map of the same values answers: the
+// values of one group share their indices, and a value whose record differs from that of the value
+// set before, even one skipped in between, gets its own. Its clone and its print form (reached
+// from the print side as the print engine does) answer the same parts.
+TEST_F(PayloadModelTest, AWalkAskedAtSomeValuesAnswersTheirIdentifiers) {
+  const std::vector<GelesenerWert> gelesen = {
+      {"/G/a", {1, 1, 1}, -2, "a"}, {"/G/b", {1, 1, 1}, -2, "b"}, {"/G/c", {1, 1, 2}, -2, "c"},
+      {"/G/d", {1, 1, 2}, -2, "d"}, {"/G/e", {1, 1, 1}, -2, "e"}, {"/G/e", {1, 1, 1}, 7, "e7"},
+      {"/G/f", {1, 1}, 7, "f7"},    {"/G/g", {1, 1}, 7, "g7"},    {"/G/h", {2, 1, 2}, -2, "h"},
+  };
+  for (const std::size_t schritt : {1u, 2u, 3u}) {
+    JVDGepackteWerte roh;
+    JVDDaten karte;
+    JVDDaten gepackt;
+    lies(gelesen, roh, gepackt, karte);
+    const std::unique_ptr<pellorrules_49_0::IDatenIterator> a(gepackt.iterator()), b(karte.iterator());
+    auto& druck = dynamic_cast<vemo::jvd2::JVDDatenIterator&>(*a);
+    for (std::size_t i = 0; b->isValid(); a->next(), b->next(), ++i) {
+      ASSERT_TRUE(a->isValid());
+      if (i % schritt != 0) continue;
+      const pellorrules_49_0::IIdentifier& soll = b->getIdentifier();
+      const pellorrules_49_0::IIdentifier& ist = a->getIdentifier();
+      const std::unique_ptr<const pellorrules_49_0::IIdentifier> kopie(ist.clone());
+      for (const pellorrules_49_0::IIdentifier* id : {&ist, kopie.get()}) {
+        EXPECT_EQ(id->getName(), soll.getName()) << schritt << " " << i;
+        EXPECT_EQ(id->getIndices(), soll.getIndices()) << schritt << " " << i;
+        EXPECT_EQ(id->getUsb(), soll.getUsb()) << schritt << " " << i;
+      }
+      const vemo::plugin2::iface::IPrintIdentifier& print = druck.getPrintIdentifier();
+      EXPECT_EQ(print.getPfad(), soll.getName());
+      EXPECT_EQ(print.getQualifier(), "DEFAULT");
+      EXPECT_EQ(dynamic_cast<const pellorrules_49_0::IIdentifier*>(&print), &ist);
+      EXPECT_EQ(a->getWert(), b->getWert());
+    }
+    EXPECT_FALSE(a->isValid());
+    EXPECT_THROW(druck.getPrintIdentifier(), std::out_of_range);
+  }
+}
+
+}  // namespace
