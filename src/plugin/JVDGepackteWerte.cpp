@@ -7,9 +7,13 @@ namespace vemo::jvd2 {
 
 namespace {
 
+// The lists in lexicographic order, in one pass: the first index that differs decides, else the
+// shorter list comes first.
 int compareIndices(const int* a, std::size_t na, const int* b, std::size_t nb) {
-  if (std::lexicographical_compare(a, a + na, b, b + nb)) return -1;
-  return std::lexicographical_compare(b, b + nb, a, a + na) ? 1 : 0;
+  const std::size_t n = std::min(na, nb);
+  for (std::size_t k = 0; k < n; ++k)
+    if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
+  return na == nb ? 0 : na < nb ? -1 : 1;
 }
 
 }  // namespace
@@ -168,15 +172,18 @@ JVDGepackteWerte JVDGepackteWerte::geordnet(Ordnung& zuletzt) const {
 }
 
 std::size_t JVDGepackteWerte::find(const JVDIdentifierTeile& id) const {
+  // The sorted values hold each identifier once: the first one found equal is the one.
   std::size_t von = 0, bis = size();
   while (von < bis) {
     const std::size_t mitte = von + (bis - von) / 2;
-    if (compare(mitte, id) < 0)
+    const int c = compare(mitte, id);
+    if (c == 0) return mitte;
+    if (c < 0)
       von = mitte + 1;
     else
       bis = mitte;
   }
-  return von < size() && compare(von, id) == 0 ? von : size();
+  return size();
 }
 
 JVDWerteMap JVDGepackteWerte::alsKarte() const {
