@@ -509,3 +509,34 @@ TEST(XmlResultSetTest, TagsLocatedAlikeWhateverThePrologue) {
     }
   }
 }
+
+// A tap learns whether the read finds the tags by searching back in the text: only for a text
+// read as UTF-8 from its first byte that begins with an XML declaration, and so after the read.
+TEST(XmlResultSetTest, TapLearnsWhetherTagsAreFoundInTheText) {
+  const struct {
+    std::string prologue;
+    bool inText;
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", true},
+      {"<?xml version=\"1.0\"?>", true},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>", false},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?>", false},
+      {"<!-- c --><?xml-stylesheet href=\"s\"?>", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prologue);
+    const std::string doc = c.prologue + "<r><a>1</a></r>";
+    XmlReadTap tap;
+    const XmlResultSet r = readXmlResultSet(doc.data(), doc.size(), query({{"r/a", -1}}), "", tap);
+    ASSERT_EQ(r.getStatusCode(), 0);
+    EXPECT_EQ(tap.tagsInText(), c.inText);
+  }
+  // A read that fails before it has read the document's start tells nothing of the text.
+  XmlReadTap tap;
+  const std::string ok = "<?xml version=\"1.0\"?><r/>";
+  readXmlResultSet(ok.data(), ok.size(), query({{"r/a", -1}}), "", tap);
+  const std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><r/>";
+  EXPECT_EQ(readXmlResultSet(latin.data(), latin.size(), query({{"r/a", -1}}), "UTF-8", tap).getStatusCode(), 1);
+  EXPECT_FALSE(tap.tagsInText());
+}

@@ -52,40 +52,6 @@ void appendCodePoint(std::string& out, std::uint32_t c) {
   out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
 }
 
-// One attribute of a start tag as written: qualified name and the value between the quotes.
-struct WrittenAttribute {
-  std::string_view name;
-  std::size_t valueStart;
-  std::size_t valueLength;
-  bool used = false;
-};
-
-// Scans the start tag [begin, end) lexically; the parser has checked its form already.
-void scanStartTag(const char* src, std::size_t begin, std::size_t end, std::vector<WrittenAttribute>& out) {
-  out.clear();
-  std::size_t i = begin;
-  if (i < end && src[i] == '<') ++i;
-  while (i < end && !isXmlSpace(src[i]) && src[i] != '>' && src[i] != '/') ++i;
-  for (;;) {
-    while (i < end && isXmlSpace(src[i])) ++i;
-    if (i >= end || src[i] == '>' || src[i] == '/') break;
-    const std::size_t nameStart = i;
-    while (i < end && !isXmlSpace(src[i]) && src[i] != '=') ++i;
-    const std::size_t nameEnd = i;
-    while (i < end && isXmlSpace(src[i])) ++i;
-    if (i >= end || src[i] != '=') break;
-    ++i;
-    while (i < end && isXmlSpace(src[i])) ++i;
-    if (i >= end || (src[i] != '"' && src[i] != '\'')) break;
-    const char quote = src[i++];
-    const std::size_t valueStart = i;
-    while (i < end && src[i] != quote) ++i;
-    if (i >= end) break;
-    out.push_back(WrittenAttribute{std::string_view(src + nameStart, nameEnd - nameStart), valueStart, i - valueStart});
-    ++i;
-  }
-}
-
 // Whether a pattern can take an attribute step (an attribute step or a descendant step), and whether
 // one holds a descendant step.
 void attributeReach(const QueryMatcher& node, bool& attributes, bool& descendants) {
@@ -555,6 +521,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
         state.moreToScan = reader.parseFirst(*state.input, state.token);
         state.detectedEncoding = encodingHandler.getDetectedEncoding();
         state.tagsFoundInText = encodingHandler.readsUtf8() && length >= 5 && std::memcmp(source, "<?xml", 5) == 0;
+        if (tap != nullptr) tap->setTagsInText(state.tagsFoundInText);
       }
       bool more = state.moreToScan;
       while (more) {
@@ -724,14 +691,8 @@ std::vector<XmlRange> XmlResultSet::getRawValues(const std::string& path) const 
 std::string XmlResultSet::valueOf(const XmlResultColumn* col, const std::string& path) const {
   if (col == nullptr || col->matches.empty()) return std::string();
   const XmlRange& r = col->matches.front().value;
-  // Without markup or references the raw text is the value.
-  if (std::memchr(r.data, '<', r.length) == nullptr && std::memchr(r.data, '&', r.length) == nullptr)
-    return std::string(r.data, r.length);
   try {
-    // Comments go first, so that escaped comment text in the content stays text.
-    std::string raw(r.data, r.length);
-    stripXmlComments(raw);
-    return decodeEntities(raw.data(), raw.size());
+    return decodeValue(r.data, r.length);
   } catch (ParseException& e) {
     e.setPath(path);
     throw;
@@ -857,6 +818,42 @@ std::string readRawXmlValue(const std::string& document, const std::string& xpat
 
 // ---------------------------------------------------------------------------------------------
 // Value decoding
+
+std::string decodeValue(const char* data, std::size_t length) {
+  // Without markup or references the raw text is the value.
+  if (std::memchr(data, '<', length) == nullptr && std::memchr(data, '&', length) == nullptr)
+    return std::string(data, length);
+  // Comments go first, so that escaped comment text in the content stays text.
+  std::string raw(data, length);
+  stripXmlComments(raw);
+  return decodeEntities(raw.data(), raw.size());
+}
+
+void scanStartTag(const char* src, std::size_t begin, std::size_t end, std::vector<WrittenAttribute>& out) {
+  out.clear();
+  std::size_t i = begin;
+  if (i < end && src[i] == '<') ++i;
+  while (i < end && !isXmlSpace(src[i]) && src[i] != '>' && src[i] != '/') ++i;
+  for (;;) {
+    while (i < end && isXmlSpace(src[i])) ++i;
+    if (i >= end || src[i] == '>' || src[i] == '/') break;
+    const std::size_t nameStart = i;
+    while (i < end && !isXmlSpace(src[i]) && src[i] != '=') ++i;
+    const std::size_t nameEnd = i;
+    while (i < end && isXmlSpace(src[i])) ++i;
+    if (i >= end || src[i] != '=') break;
+    ++i;
+    while (i < end && isXmlSpace(src[i])) ++i;
+    if (i >= end || (src[i] != '"' && src[i] != '\'')) break;
+    const char quote = src[i++];
+    const std::size_t valueStart = i;
+    while (i < end && src[i] != quote) ++i;
+    if (i >= end) break;
+    out.push_back(WrittenAttribute{std::string_view(src + nameStart, nameEnd - nameStart), valueStart, i - valueStart});
+    ++i;
+  }
+}
+
 
 std::string decodeEntities(const char* p, std::size_t n) {
   std::string out;
