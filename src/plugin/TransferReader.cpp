@@ -490,9 +490,10 @@ class NutzdatenMitleser : public xml::XmlReadTap {
 
   void kopfElement(const XMLCh* const localname, const xercesc::Attributes& attrs) {
     const std::size_t ebene = tiefe_ - 4;
+    const std::u16string_view name = localname != nullptr ? std::u16string_view(localname) : std::u16string_view();
     int rolle = kKeine;
     if (ebene == 0) {
-      if (gleich(localname, u"Nutzdaten")) {
+      if (name == u"Nutzdaten") {
         if (++bereiche_.nutzdatenAnzahl == 1) {
           rolle = kErsteNutzdaten;
           try {
@@ -503,7 +504,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
             lesend_ = false;
           }
         }
-      } else if (gleich(localname, u"NutzdatenHeader")) {
+      } else if (name == u"NutzdatenHeader") {
         // The values of a block's first header are its values; a second one is left to the
         // block query.
         if (++koepfeImBlock_ == 1) {
@@ -514,25 +515,25 @@ class NutzdatenMitleser : public xml::XmlReadTap {
         }
       }
     } else if (rolle_[0] == kKopf && ebene == 1) {
-      if (gleich(localname, u"NutzdatenTicket")) {
+      if (name == u"NutzdatenTicket") {
         rolle = erstes(kTicket, kTicket);
-      } else if (gleich(localname, u"Empfaenger")) {
+      } else if (name == u"Empfaenger") {
         rolle = erstes(kEmpfaenger, kEmpfaenger);
         if (rolle != kKeine) attribut(attrs, u"id", "id", bereiche_.werte[kEmpfaengerId]);
-      } else if (gleich(localname, u"Hersteller")) {
+      } else if (name == u"Hersteller") {
         rolle = erstes(kHersteller, kHerstellerBit);
-      } else if (gleich(localname, u"DatenLieferant")) {
+      } else if (name == u"DatenLieferant") {
         rolle = erstes(kDatenLieferant, kDatenLieferant);
-      } else if (gleich(localname, u"Zusatz")) {
+      } else if (name == u"Zusatz") {
         rolle = kZusatz;
       }
     } else if (rolle_[0] == kKopf && ebene == 2) {
       if (rolle_[1] == kHersteller) {
-        if (gleich(localname, u"ProduktName"))
+        if (name == u"ProduktName")
           rolle = erstes(kProduktName, kProduktName);
-        else if (gleich(localname, u"ProduktVersion"))
+        else if (name == u"ProduktVersion")
           rolle = erstes(kProduktVersion, kProduktVersion);
-      } else if (rolle_[1] == kZusatz && gleich(localname, u"Info")) {
+      } else if (rolle_[1] == kZusatz && name == u"Info") {
         rolle = kInfo;
       }
     }
@@ -654,7 +655,8 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   void nutzdatenElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
                         const xercesc::Attributes& attrs) {
     if (tiefe_ == 5 && ++wurzeln_ > 1) verwerfe();
-    if (hatPraefix(qname)) verwerfe();
+    // The parser mostly hands an unprefixed name on as its local name itself, which holds no ':'.
+    if (qname != localname && hatPraefix(qname)) verwerfe();
     if (!brauchbar_ || !lesend_) return;
     try {
       const XMLSize_t n = attrs.getLength();
