@@ -82,6 +82,9 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
 
   void setTap(XmlReadTap* t) { tap = t; }
   bool stopped() const { return stop; }
+  // Whether the read may stop before the text's end: at a stop path, or once every selection has
+  // what its limit asks for.
+  bool mayStop() const { return hasStopPath || stopWhenSatisfied; }
   const XmlResultColumn& root() const { return rootColumn; }
   XmlResultColumn& root() { return rootColumn; }
 
@@ -496,6 +499,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
   std::string message;
   bool keepColumns = true;
   bool encodingDeclared = false;
+  bool readAgain = false;
   std::shared_ptr<const XmlResultColumns> columns;
   try {
     const bool created = !state.reader;
@@ -515,9 +519,24 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
     XmlReaderHandler handler(state, reader, source, length, query, stopPath, registry, output, callerState == nullptr);
     handler.setTap(tap);
     XmlEncodingHandler encodingHandler(expectedEncoding, state.utf8);
+    // A read with a tap that goes through the whole text (no stop, nothing copied, no state to
+    // continue) of a text the parser is made to read as UTF-8, beginning with an XML declaration,
+    // finds its tags in the text: it is parsed in one go rather than token by token, which spares
+    // the parser its set-up for every token. Whether the declaration was read as UTF-8 is checked
+    // after the parse; if not, the result is read once more token by token (the tap has heard
+    // every event once already).
+    const bool inOneGo = created && tap != nullptr && callerState == nullptr && output == nullptr &&
+                         !handler.mayStop() && sameEncodingName(expectedEncoding, "UTF-8") && length > 5 &&
+                         std::memcmp(source, "<?xml", 5) == 0 && isXmlSpace(source[5]);
     try {
       HandlerInstallation installation(saxReader, handler, encodingHandler, tap, length);
-      if (created) {
+      if (inOneGo) {
+        state.tagsFoundInText = true;
+        tap->setTagsInText(true);
+        state.moreToScan = false;
+        reader.parse(*state.input);
+        state.detectedEncoding = encodingHandler.getDetectedEncoding();
+      } else if (created) {
         state.moreToScan = reader.parseFirst(*state.input, state.token);
         state.detectedEncoding = encodingHandler.getDetectedEncoding();
         state.tagsFoundInText = encodingHandler.readsUtf8() && length >= 5 && std::memcmp(source, "<?xml", 5) == 0;
@@ -533,6 +552,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
       state.moreToScan = more;
       encodingDeclared = encodingHandler.isEncodingDeclared();
     } catch (...) {
+      if (inOneGo && !encodingHandler.readsUtf8()) readAgain = true;
       state.moreToScan = false;
       encodingDeclared = encodingHandler.isEncodingDeclared();
       // The values gathered before a malformed part stay.
@@ -540,6 +560,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
       if (!handler.root().subResults.empty()) columns = handler.root().subResults.front();
       throw;
     }
+    if (inOneGo && !encodingHandler.readsUtf8()) readAgain = true;
     handler.dropListsBeyondLimits();
     if (!handler.root().subResults.empty()) columns = std::move(handler.root().subResults.front());
   } catch (const WrongEncodingException& e) {
@@ -566,6 +587,10 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
     status = 4;
     message = std::string("Fehler beim Einlesen der XML-Daten: ") + e.what();
     keepColumns = false;
+  }
+  if (readAgain) {
+    tap->setTagsInText(false);
+    return xmlParseText(text, length, query, stopPath, nullptr, expectedEncoding, nullptr, nullptr, nullptr);
   }
   if (!keepColumns) columns.reset();
 
