@@ -258,9 +258,9 @@ struct VorabGelesen {
   bool brauchbar = false;
 };
 
-// The host's log for the payload reader, with the debug switch asked on every call as the reader
-// asks it; a payload read while the switch is on is marked for reading from its text, where the
-// reader writes its debug lines in their place.
+// The host's log for the payload reader, with the debug switch answered off; a payload whose
+// reader asks for the switch while it is on is marked for reading from its text, where the reader
+// writes its debug lines in their place.
 class VorabLogger : public pellorrules_49_0::ILogger {
  public:
   explicit VorabLogger(iface::IHostContext* host) : host_(host) {}
