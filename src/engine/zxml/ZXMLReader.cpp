@@ -173,11 +173,11 @@ class PathTree {
     const std::uint32_t previous = open_.empty() ? lastTopChild_ : open_.back().lastChild;
     const std::uint32_t node = previous == kNone ? nodes_[parent].firstChild : nodes_[previous].nextSibling;
     if (node == kNone || name == nullptr) return false;
+    if (!nodes_[node].ascii) return false;
+    // No byte of the name is zero: a shorter parser's name differs at its end.
     const std::string& expected = *nodes_[node].name;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      const auto c = static_cast<unsigned char>(expected[i]);
-      if (c == 0 || c >= 0x80 || name[i] != c) return false;
-    }
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      if (name[i] != static_cast<unsigned char>(expected[i])) return false;
     if (name[expected.size()] != 0) return false;
     out.assign(expected);
     return true;
@@ -204,6 +204,7 @@ class PathTree {
     int count;
     std::uint32_t firstChild = kNone;   // the child opened first below the node, the last time
     std::uint32_t nextSibling = kNone;  // the child of the same parent opened after it, the last time
+    bool ascii = false;                 // every byte of the name is an ASCII character other than zero
   };
   struct Frame {
     std::uint32_t node;
@@ -231,6 +232,8 @@ class PathTree {
     const auto node = static_cast<std::uint32_t>(nodes_.size());
     names_.push_back(name);
     nodes_.push_back(Node{&names_.back(), 0});
+    nodes_.back().ascii =
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) - 1u < 0x7Fu; });
     nameBytes_ += name.size();
     children_.emplace(Key{parent, names_.back()}, node);
     return node;
