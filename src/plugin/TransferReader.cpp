@@ -68,6 +68,7 @@ const char* const kHeaderPfade[] = {
 // Block query first (column 0), then the data part (column 1).
 enum DokumentSpalte : unsigned { kBlockSpalte = 0, kDatenTeilSpalte = 1 };
 
+// Every block with its header's values and its payloads, and the data part.
 xml::XmlQuery transferQuery() {
   xml::XmlQuery header("NutzdatenHeader", -1);
   for (const char* pfad : kHeaderPfade) header.addChild(xml::XmlQuery(pfad, -1));
@@ -76,6 +77,14 @@ xml::XmlQuery transferQuery() {
   block.addChild(xml::XmlQuery("Nutzdaten", -1));
   xml::XmlQuery root;
   root.addChild(block);
+  root.addChild(xml::XmlQuery(kDatenTeil, -1));
+  return root;
+}
+
+// The data part alone (column 0), for a read whose tap takes the blocks from the parse's events:
+// below the data part nothing can match, so the result set passes over the blocks.
+xml::XmlQuery datenTeilQuery() {
+  xml::XmlQuery root;
   root.addChild(xml::XmlQuery(kDatenTeil, -1));
   return root;
 }
@@ -92,10 +101,39 @@ std::string blockPfad(std::size_t n) {
   return pfad;
 }
 
-// What a block's sub-result tells, taken from it as soon as the block's match is complete, so
-// that the sub-result need not be held until the parse ends: the number of its payloads, the first
-// one's range in the document and the header's values. A failure to decode a header value is kept
-// and raised when the block is built, where reading the header from the sub-result raised it.
+// The raw ranges of a block's header values and payloads in the document, as the block query's
+// selections give them: the first match of each header column (none: no match), every
+// "Zusatz/Info" in document order, the number of payloads and the first one's content.
+struct KopfBereiche {
+  std::array<xml::XmlRange, kZusatzInfo> werte{};
+  std::vector<xml::XmlRange> zusatzInfo;
+  xml::XmlRange nutzdaten;
+  std::size_t nutzdatenAnzahl = 0;
+
+  void clear() {
+    werte.fill(xml::XmlRange());
+    zusatzInfo.clear();
+    nutzdaten = xml::XmlRange();
+    nutzdatenAnzahl = 0;
+  }
+
+  // From a block's sub-result of the block query.
+  static KopfBereiche aus(const xml::XmlResultSet& block) {
+    KopfBereiche b;
+    b.nutzdatenAnzahl = block.getValueCount(kNutzdaten);
+    block.getRawValue(kNutzdaten, b.nutzdaten.data, b.nutzdaten.length);
+    const xml::XmlResultSet header = block.getSubResult(kHeader);
+    for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte)
+      header.getRawValue(spalte, b.werte[spalte].data, b.werte[spalte].length);
+    b.zusatzInfo = header.getRawValues(kZusatzInfo);
+    return b;
+  }
+};
+
+// What a block's header ranges tell, taken as soon as the block ends, so that nothing of the
+// block's match need be held until the parse ends: the number of its payloads, the first one's
+// range in the document and the header's values. A failure to decode a header value is kept and
+// raised when the block is built, where reading the header from the block's match raised it.
 struct BlockKopf {
   const char* nutzdaten = nullptr;
   // The values of the header's columns kVersion to kDatenLieferant: a text without markup or
@@ -113,31 +151,37 @@ struct BlockKopf {
   std::exception_ptr fehler;
 
   // `dokument`: where the document the block's ranges lie in starts.
-  static BlockKopf aus(const xml::XmlResultSet& block, const char* dokument) {
+  static BlockKopf aus(const KopfBereiche& b, const char* dokument) {
     BlockKopf kopf;
-    kopf.nutzdatenAnzahl = static_cast<std::uint32_t>(block.getValueCount(kNutzdaten));
-    std::size_t laenge = 0;
-    if (block.getRawValue(kNutzdaten, kopf.nutzdaten, laenge))
-      kopf.nutzdatenLaenge = static_cast<std::uint32_t>(laenge);
+    kopf.nutzdatenAnzahl = static_cast<std::uint32_t>(b.nutzdatenAnzahl);
+    kopf.nutzdaten = b.nutzdaten.data;
+    kopf.nutzdatenLaenge = static_cast<std::uint32_t>(b.nutzdaten.length);
     try {
-      const xml::XmlResultSet header = block.getSubResult(kHeader);
       for (unsigned spalte = kVersion; spalte < kZusatzInfo; ++spalte) {
-        const char* daten = nullptr;
-        std::size_t n = 0;
-        if (!header.getRawValue(spalte, daten, n) || n == 0) continue;
+        const char* daten = b.werte[spalte].data;
+        const std::size_t n = b.werte[spalte].length;
+        if (n == 0) continue;
         if (std::memchr(daten, '<', n) == nullptr && std::memchr(daten, '&', n) == nullptr) {
           kopf.anfang[spalte] = static_cast<std::uint32_t>(daten - dokument);
           kopf.laenge[spalte] = static_cast<std::uint32_t>(n);
         } else {
           // A value is never longer than its text in the document.
-          const std::string wert = header.getValue(spalte);
+          std::string wert;
+          try {
+            wert = xml::decodeValue(daten, n);
+          } catch (xml::XmlResultSet::ParseException& e) {
+            e.setPath(kHeaderPfade[spalte]);
+            throw;
+          }
           kopf.anfang[spalte] = static_cast<std::uint32_t>(kopf.dekodiert.size());
           kopf.laenge[spalte] = static_cast<std::uint32_t>(wert.size());
           kopf.dekodiert += wert;
           kopf.inDekodiert |= static_cast<std::uint8_t>(1u << spalte);
         }
       }
-      kopf.zusatzInfo = header.getValues(kZusatzInfo);
+      // Every value with references resolved, comments kept (as getValues gives them).
+      kopf.zusatzInfo.reserve(b.zusatzInfo.size());
+      for (const xml::XmlRange& info : b.zusatzInfo) kopf.zusatzInfo.push_back(xml::decodeEntities(info.data, info.length));
     } catch (const xml::XmlResultSet::ParseException&) {
       kopf.fehler = std::current_exception();
     }
@@ -214,9 +258,9 @@ struct VorabGelesen {
   bool brauchbar = false;
 };
 
-// The host's log for the payload reader, with the debug switch asked on every call as the reader
-// asks it; a payload read while the switch is on is marked for reading from its text, where the
-// reader writes its debug lines in their place.
+// The host's log for the payload reader, with the debug switch answered off; a payload whose
+// reader asks for the switch while it is on is marked for reading from its text, where the reader
+// writes its debug lines in their place.
 class VorabLogger : public pellorrules_49_0::ILogger {
  public:
   explicit VorabLogger(iface::IHostContext* host) : host_(host) {}
@@ -327,7 +371,9 @@ bool gleich(const XMLCh* name, std::u16string_view text) {
 
 // Follows the parse of the transfer document and reads the payload of every block (the first
 // "Nutzdaten" of each "Nutzdatenblock" of the first "DatenTeil") into a VorabGelesen, in document
-// order. It never throws into the parse: a failure marks the payload for reading from its text.
+// order, and takes each block's header facts from the same events, as the block query would match
+// them, into a BlockKopf as the block ends. It never throws into the parse: a failure marks the
+// payload for reading from its text (or, for the header facts, the read as out of memory).
 class NutzdatenMitleser : public xml::XmlReadTap {
  public:
   NutzdatenMitleser(iface::IHostContext* host, const pellorrules_49_0::ZXMLReader& reader, const char* text)
@@ -336,21 +382,15 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   Vorab& gelesen() { return gelesen_; }
   // The control texts of the payloads, kept once for all of them.
   std::shared_ptr<const JVDNamen> steuertexte() const { return steuertexte_; }
-  // The blocks' headers in document order, taken from the result set as each block ends; false
-  // when one could not be taken (out of memory).
+  // The blocks' headers in document order, taken from the events as each block ends; false when
+  // one could not be taken (out of memory).
   Koepfe& koepfe() { return koepfe_; }
   bool alleKoepfe() const { return alleKoepfe_; }
-
-  bool takeSubResult(unsigned column, const xml::XmlResultSet& subResult) override {
-    if (column != kBlockSpalte || !alleKoepfe_) return false;
-    try {
-      koepfe_.push_back(BlockKopf::aus(subResult, text_));
-      return true;
-    } catch (...) {
-      alleKoepfe_ = false;
-      return false;
-    }
-  }
+  // Whether the headers were followed exactly as the block query matches them. Where the read
+  // finds its ranges otherwise than by searching back for a tag's '<', or a block holds what is
+  // left to the block query (a second header, a prefixed attribute on a tag whose attribute is
+  // read), the blocks are read with the block query instead.
+  bool koepfeGenau() const { return tagsInText() && !kopfUngewiss_; }
 
   void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
                     const xercesc::Attributes& attrs) override {
@@ -366,13 +406,13 @@ class NutzdatenMitleser : public xml::XmlReadTap {
         imDatenTeil_ = imWurzel_ && gleich(localname, u"DatenTeil") && ++datenTeile_ == 1;
       } else if (tiefe_ == 3) {
         imBlock_ = imDatenTeil_ && gleich(localname, u"Nutzdatenblock");
-        nutzdatenImBlock_ = 0;
-      } else if (tiefe_ == 4 && imBlock_ && gleich(localname, u"Nutzdaten") && ++nutzdatenImBlock_ == 1) {
-        beginne();
+        if (imBlock_) blockBeginnt();
+      } else if (imBlock_ && tiefe_ <= kTiefsteKopfEbene) {
+        kopfElement(localname, attrs);
       }
     } catch (...) {
-      aktuell_ = nullptr;
-      lesend_ = false;
+      // Only the header's facts need room: without it the read fails as out of memory.
+      alleKoepfe_ = false;
     }
   }
 
@@ -383,6 +423,15 @@ class NutzdatenMitleser : public xml::XmlReadTap {
       } else {
         if (tiefe_ == 5) wurzelZu_ = true;
         weiter([&](xercesc::DefaultHandler& h) { h.endElement(uri, localname, qname); });
+        --tiefe_;
+        return;
+      }
+    }
+    if (imBlock_ && tiefe_ >= 3 && tiefe_ <= kTiefsteKopfEbene) {
+      try {
+        kopfElementEndet();
+      } catch (...) {
+        alleKoepfe_ = false;
       }
     }
     --tiefe_;
@@ -410,6 +459,140 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   void startEntity(const XMLCh* const) override { verwerfe(); }
 
  private:
+  // The header's facts lie in the block's children (depth 4: "NutzdatenHeader", "Nutzdaten") and
+  // in theirs, down to "Hersteller/ProduktName" and "Zusatz/Info" (depth 6).
+  static constexpr std::size_t kTiefsteKopfEbene = 6;
+  // What an open element at depth 4 to 6 of a block is to the header: one of its columns, or one
+  // of these (keine: nothing).
+  static constexpr int kKeine = -1;
+  static constexpr int kKopf = 10;       // the block's first header
+  static constexpr int kErsteNutzdaten = 11;
+  static constexpr int kHersteller = 12;  // the header's first "Hersteller"
+  static constexpr int kZusatz = 13;
+  static constexpr int kInfo = 14;
+  // The bits of erste_: a column's own, and one that no column uses for "Hersteller".
+  static constexpr unsigned kHerstellerBit = kZusatzInfo;
+
+  void blockBeginnt() {
+    bereiche_.clear();
+    koepfeImBlock_ = 0;
+    erste_ = 0;
+    rolle_.fill(kKeine);
+  }
+
+  // The role of the first element of its name among its siblings (as "[1]" selects it), kKeine
+  // for a later one.
+  int erstes(int rolle, unsigned bit) {
+    if ((erste_ & (1u << bit)) != 0) return kKeine;
+    erste_ |= 1u << bit;
+    return rolle;
+  }
+
+  void kopfElement(const XMLCh* const localname, const xercesc::Attributes& attrs) {
+    const std::size_t ebene = tiefe_ - 4;
+    const std::u16string_view name = localname != nullptr ? std::u16string_view(localname) : std::u16string_view();
+    int rolle = kKeine;
+    if (ebene == 0) {
+      if (name == u"Nutzdaten") {
+        if (++bereiche_.nutzdatenAnzahl == 1) {
+          rolle = kErsteNutzdaten;
+          try {
+            beginne();
+          } catch (...) {
+            // Read from its text.
+            aktuell_ = nullptr;
+            lesend_ = false;
+          }
+        }
+      } else if (name == u"NutzdatenHeader") {
+        // The values of a block's first header are its values; a second one is left to the
+        // block query.
+        if (++koepfeImBlock_ == 1) {
+          rolle = kKopf;
+          attribut(attrs, u"version", "version", bereiche_.werte[kVersion]);
+        } else {
+          kopfUngewiss_ = true;
+        }
+      }
+    } else if (rolle_[0] == kKopf && ebene == 1) {
+      if (name == u"NutzdatenTicket") {
+        rolle = erstes(kTicket, kTicket);
+      } else if (name == u"Empfaenger") {
+        rolle = erstes(kEmpfaenger, kEmpfaenger);
+        if (rolle != kKeine) attribut(attrs, u"id", "id", bereiche_.werte[kEmpfaengerId]);
+      } else if (name == u"Hersteller") {
+        rolle = erstes(kHersteller, kHerstellerBit);
+      } else if (name == u"DatenLieferant") {
+        rolle = erstes(kDatenLieferant, kDatenLieferant);
+      } else if (name == u"Zusatz") {
+        rolle = kZusatz;
+      }
+    } else if (rolle_[0] == kKopf && ebene == 2) {
+      if (rolle_[1] == kHersteller) {
+        if (name == u"ProduktName")
+          rolle = erstes(kProduktName, kProduktName);
+        else if (name == u"ProduktVersion")
+          rolle = erstes(kProduktVersion, kProduktVersion);
+      } else if (rolle_[1] == kZusatz && name == u"Info") {
+        rolle = kInfo;
+      }
+    }
+    rolle_[ebene] = rolle;
+    inhalt_[ebene] = sourceOffset();
+  }
+
+  void kopfElementEndet() {
+    if (tiefe_ == 3) {
+      koepfe_.push_back(BlockKopf::aus(bereiche_, text_));
+      return;
+    }
+    const std::size_t ebene = tiefe_ - 4;
+    const int rolle = rolle_[ebene];
+    rolle_[ebene] = kKeine;
+    if (rolle == kKeine || rolle == kKopf || rolle == kHersteller || rolle == kZusatz) return;
+    // The content runs up to the end tag's '<' (an empty-element tag has none).
+    const std::size_t anfang = inhalt_[ebene];
+    const std::size_t endTag = tagVor(sourceOffset());
+    const xml::XmlRange inhalt{text_ + anfang, endTag > anfang ? endTag - anfang : 0};
+    if (rolle == kErsteNutzdaten)
+      bereiche_.nutzdaten = inhalt;
+    else if (rolle == kInfo)
+      bereiche_.zusatzInfo.push_back(inhalt);
+    else
+      bereiche_.werte[static_cast<std::size_t>(rolle)] = inhalt;
+  }
+
+  // Where the last tag before `ende` starts (as the result set finds it), or `ende`.
+  std::size_t tagVor(std::size_t ende) const {
+    const void* lt = memrchr(text_, '<', ende);
+    return lt != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lt) - text_) : ende;
+  }
+
+  // The value of the start tag's attribute of that unprefixed name, as written, found in the tag
+  // as the result set finds it. A prefixed attribute is left to the block query: its local name
+  // may be the one asked for.
+  void attribut(const xercesc::Attributes& attrs, std::u16string_view name, std::string_view geschrieben,
+                xml::XmlRange& wert) {
+    bool da = false;
+    for (XMLSize_t i = 0, n = attrs.getLength(); i < n; ++i) {
+      const XMLCh* qname = attrs.getQName(i);
+      if (hatPraefix(qname)) {
+        kopfUngewiss_ = true;
+        return;
+      }
+      if (gleich(qname, name)) da = true;
+    }
+    if (!da) return;
+    const std::size_t inhalt = sourceOffset();
+    xml::scanStartTag(text_, tagVor(inhalt), inhalt, geschrieben_);
+    for (const xml::WrittenAttribute& w : geschrieben_) {
+      if (w.name == geschrieben) {
+        wert = xml::XmlRange{text_ + w.valueStart, w.valueLength};
+        return;
+      }
+    }
+  }
+
   void beginne() {
     gelesen_.emplace_back();
     aktuell_ = &gelesen_.back();
@@ -472,7 +655,8 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   void nutzdatenElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
                         const xercesc::Attributes& attrs) {
     if (tiefe_ == 5 && ++wurzeln_ > 1) verwerfe();
-    if (hatPraefix(qname)) verwerfe();
+    // The parser mostly hands an unprefixed name on as its local name itself, which holds no ':'.
+    if (qname != localname && hatPraefix(qname)) verwerfe();
     if (!brauchbar_ || !lesend_) return;
     try {
       const XMLSize_t n = attrs.getLength();
@@ -507,6 +691,16 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   std::shared_ptr<JVDNamen> steuertexte_ = std::make_shared<JVDNamen>();
   Koepfe koepfe_;
   bool alleKoepfe_ = true;
+  bool kopfUngewiss_ = false;
+  // The block at hand: its header's ranges so far, its headers, the names whose first element was
+  // seen (one bit each) and what its open elements at depth 4 to 6 are to the header, with where
+  // their content starts.
+  KopfBereiche bereiche_;
+  std::size_t koepfeImBlock_ = 0;
+  unsigned erste_ = 0;
+  std::array<int, 3> rolle_{kKeine, kKeine, kKeine};
+  std::array<std::size_t, 3> inhalt_{};
+  std::vector<xml::WrittenAttribute> geschrieben_;
   // The payload at hand: its entry, its control texts and errors as the reader gives them, and
   // what tells whether it can stand for its text.
   VorabGelesen* aktuell_ = nullptr;
@@ -522,7 +716,6 @@ class NutzdatenMitleser : public xml::XmlReadTap {
   bool imDatenTeil_ = false;
   bool imBlock_ = false;
   std::size_t datenTeile_ = 0;
-  std::size_t nutzdatenImBlock_ = 0;
 };
 
 // Whether the payload read beside the parse is what reading its text (nutzdaten, laenge) gives.
@@ -535,6 +728,12 @@ bool verwendbar(const VorabGelesen& v, const char* nutzdaten, std::size_t laenge
   while (e > a && leer(nutzdaten[e - 1])) --e;
   return e - a >= 2 && nutzdaten[a] == '<' && nutzdaten[a + 1] != '!' && nutzdaten[a + 1] != '?' &&
          nutzdaten[e - 1] == '>';
+}
+
+// The headers of the blocks of the transfer query's result, in document order.
+void leseKoepfe(const xml::XmlResultSet& dokument, const char* text, Koepfe& koepfe) {
+  for (const xml::XmlResultSet& block : dokument.getSubResults(kBlockSpalte))
+    koepfe.push_back(BlockKopf::aus(KopfBereiche::aus(block), text));
 }
 
 void meldeFortschritt(iface::IProgressReporter* reporter, std::size_t done, std::size_t total) {
@@ -614,7 +813,6 @@ pellorrules_49_0::IXMLReader* createZXMLReader() { return new pellorrules_49_0::
 int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& request, std::string weitergabe,
                       const pellorrules_49_0::IXMLReader* reader, bool erklaerung) {
   ScopeTrace trace(iface::kLogDetail, "vemo::jvd2::readNutzdaten");
-  const xml::XmlQuery query = transferQuery();
   logLine(iface::kLogDetail, "Lese DatenTeil...");
   std::string_view text = request.getXml();
   // A UTF-8 byte-order mark is no part of the document: XML allows one before the declaration,
@@ -634,14 +832,17 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
     Vorab vorab;
     std::shared_ptr<const JVDNamen> steuertexte;
     {
-      // The document's result set lives only until the blocks' sub-results are taken from it.
+      // The document's result set lives only until the blocks' headers are taken.
       const auto* zxml = erklaerung ? nullptr : dynamic_cast<const pellorrules_49_0::ZXMLReader*>(reader);
       std::optional<NutzdatenMitleser> mitleser;
       // Without the parser library started the read fails on its own.
       if (zxml != nullptr && vemo::util::isXercesInitialised()) mitleser.emplace(host, *zxml, text.data());
+      // With the tap the blocks' headers come from the parse's events and the result set answers
+      // the data part alone.
       const xml::XmlResultSet dokument =
-          mitleser ? xml::readXmlResultSet(text.data(), text.size(), query, "UTF-8", *mitleser)
-                   : xml::readXmlResultSet(text.data(), text.size(), query, std::string(), nullptr, "UTF-8");
+          mitleser ? xml::readXmlResultSet(text.data(), text.size(), datenTeilQuery(), "UTF-8", *mitleser)
+                   : xml::readXmlResultSet(text.data(), text.size(), transferQuery(), std::string(), nullptr, "UTF-8");
+      const unsigned datenTeilSpalte = mitleser ? 0u : unsigned{kDatenTeilSpalte};
       if (mitleser) {
         if (!mitleser->alleKoepfe()) throw std::bad_alloc();
         vorab = std::move(mitleser->gelesen());
@@ -652,19 +853,25 @@ int32_t readNutzdaten(iface::IHostContext* host, iface::IProcessingRequest& requ
         logLine(iface::kLogError, "Fehler beim Lesen der XML-Daten: " + dokument.getErrorMessage());
         return kUnlesbar;
       }
-      if (!dokument.hasValue(kDatenTeilSpalte)) {
+      if (!dokument.hasValue(datenTeilSpalte)) {
         logLine(iface::kLogError, "Keinen DatenTeil in den XML-Daten gefunden");
         return kKeinDatenTeil;
       }
       const char* datenTeil = nullptr;
       std::size_t datenTeilLaenge = 0;
-      dokument.getRawValue(kDatenTeilSpalte, datenTeil, datenTeilLaenge);
+      dokument.getRawValue(datenTeilSpalte, datenTeil, datenTeilLaenge);
       // The document is below 4 GiB (checked before reading), so is its data part.
       request.setDatenTeilPosition(datenTeil, static_cast<uint32_t>(datenTeilLaenge));
-      // Without the read beside the parse the blocks' sub-results are all held until here.
-      if (!mitleser)
-        for (const xml::XmlResultSet& block : dokument.getSubResults(kBlockSpalte))
-          bloecke.push_back(BlockKopf::aus(block, text.data()));
+      if (!mitleser) {
+        // Without the tap the blocks' sub-results are all held until here.
+        leseKoepfe(dokument, text.data(), bloecke);
+      } else if (!mitleser->koepfeGenau()) {
+        // What the tap could not follow exactly, the block query reads: the whole text once more.
+        bloecke.clear();
+        const xml::XmlResultSet voll =
+            xml::readXmlResultSet(text.data(), text.size(), transferQuery(), std::string(), nullptr, "UTF-8");
+        leseKoepfe(voll, text.data(), bloecke);
+      }
     }
     return leseBloecke(host, request, text.data(), weitergabe, reader, erklaerung, std::move(bloecke), std::move(vorab),
                        steuertexte.get());

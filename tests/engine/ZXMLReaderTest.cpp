@@ -338,6 +338,9 @@ TEST(ZXMLReader, ReusedParserReadsPayloadsOfOtherShapesAsANewOne) {
       "<R version=\"1\"><A><Bx>1</Bx><B>2</B></A><Ab><B>3</B></Ab></R>",
       "<R version=\"1\"><A><B>1</B><Bx>2</Bx></A><A><B>3</B></A></R>",
       "<R version=\"1\"><A><B\xC3\xBC>1</B\xC3\xBC><B>2</B></A><A><B\xC3\xBC>3</B\xC3\xBC></A></R>",
+      // A name whose UTF-8 bytes, each taken as a character, spell the next payload's name.
+      "<R version=\"1\"><a\xC2\xB7>1</a\xC2\xB7></R>",
+      "<R version=\"1\"><a\xC3\x82\xC2\xB7>2</a\xC3\x82\xC2\xB7></R>",
   };
   const ZXMLReader reader(true);
   for (int round = 0; round < 2; ++round) {

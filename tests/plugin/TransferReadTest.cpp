@@ -481,4 +481,150 @@ TEST_F(TransferReadTest, HeaderValuesWithMarkupAreTheirText) {
   EXPECT_EQ(b.getDatenLieferant(), "Lieferant");
 }
 
+// The payload reader behind an interface of its own: the read then takes every block's header
+// and payload from the whole block query over the text, as it does for any other reader.
+class UmwegLeser : public pellorrules_49_0::IXMLReader {
+ public:
+  explicit UmwegLeser(const pellorrules_49_0::IXMLReader& leser) : leser_(leser) {}
+  void read(const std::string& payload, const pellorrules_49_0::ZXMLReadTargets& targets,
+            pellorrules_49_0::ILogger* logger, pellorrules_49_0::ZXMLErrorList& errors) const override {
+    leser_.read(payload, targets, logger, errors);
+  }
+
+ private:
+  const pellorrules_49_0::IXMLReader& leser_;
+};
+
+// What a read tells: its code, every log line, the progress, the data part's place and each
+// block's header values, payload path and number of values.
+struct Gelesen {
+  int32_t code = 0;
+  Lines lines;
+  std::vector<std::vector<int32_t>> progress;
+  long datenTeil = -1;
+  std::size_t datenTeilLaenge = 0;
+  std::vector<std::vector<std::string>> bloecke;
+};
+
+// Headers read from the parse's events (or, where the events leave a doubt, by the block query
+// once more) against headers read by the block query alone: the same values, codes, messages,
+// progress and ranges, for plain headers and for every odd form a header may take.
+TEST_F(TransferReadTest, HeadersFromTheEventsAreThoseOfTheBlockQuery) {
+  const std::string nutzdaten = Block().nutzdaten;
+  const std::string pellor = "<Pellor xmlns=\"urn:pellor\" xmlns:p=\"urn:p\"><TransferHeader version=\"11\"/>";
+  const auto dokument = [&](const std::string& bloecke, const std::string& kopf = "<?xml version=\"1.0\"?>") {
+    return kopf + pellor + "<DatenTeil>" + bloecke + "</DatenTeil></Pellor>";
+  };
+  const auto block = [&](const std::string& header) {
+    return "<Nutzdatenblock>" + header + nutzdaten + "</Nutzdatenblock>";
+  };
+  const std::string voll =
+      "<NutzdatenHeader version=\"11\"><NutzdatenTicket>T1</NutzdatenTicket><Empfaenger id=\"F\">9198</Empfaenger>"
+      "<Hersteller><ProduktName>Lohn</ProduktName><ProduktVersion>1.0</ProduktVersion></Hersteller>"
+      "<DatenLieferant>Lieferant</DatenLieferant><Zusatz><Info>a</Info><Info>b</Info></Zusatz></NutzdatenHeader>";
+  const std::vector<std::pair<const char*, std::string>> faelle = {
+      {"plain", dokument(block(voll) + block(voll) + "\n  " + block(voll))},
+      {"markup, comments, CDATA, references, PIs in values",
+       dokument(block("<NutzdatenHeader version=\"1&#x31;\"><NutzdatenTicket>T<!-- x -->1<?pi a?></NutzdatenTicket>"
+                      "<Empfaenger id=\"a&lt;b&amp;c\">91<![CDATA[<9&amp;8>]]><b>x</b></Empfaenger><Hersteller>"
+                      "<ProduktName><x/>N</ProduktName><ProduktVersion>&#x20AC;</ProduktVersion></Hersteller>"
+                      "<DatenLieferant>L<!-- & -->&apos;</DatenLieferant>"
+                      "<Zusatz><Info>1<!-- k --></Info><Info>&lt;<![CDATA[&]]></Info></Zusatz></NutzdatenHeader>"))},
+      {"attributes as written",
+       dokument(block("<NutzdatenHeader  a=\"v\"\n version = '1>2' ><Empfaenger\tid='\"'/></NutzdatenHeader>") +
+                block("<NutzdatenHeader version=\"\" x=\"version\"><Empfaenger xid=\"1\" id=\"a\tb\"/>"
+                      "</NutzdatenHeader>"))},
+      {"empty elements",
+       dokument(block("<NutzdatenHeader><NutzdatenTicket/><Empfaenger id=\"E\"/><Hersteller/><Zusatz><Info/></Zusatz>"
+                      "</NutzdatenHeader>"))},
+      {"prefixed and namespaced elements",
+       dokument("<p:Nutzdatenblock><p:NutzdatenHeader version=\"11\"><p:NutzdatenTicket>T</p:NutzdatenTicket>"
+                "<Empfaenger xmlns=\"urn:e\" id=\"i\">E</Empfaenger><p:Hersteller><ProduktName>P</ProduktName>"
+                "</p:Hersteller></p:NutzdatenHeader><p:Nutzdaten>" +
+                nutzdaten.substr(11, nutzdaten.size() - 23) + "</p:Nutzdaten></p:Nutzdatenblock>")},
+      {"first of a name and the paths' depths",
+       dokument(block("<NutzdatenHeader><NutzdatenTicket>T1<NutzdatenTicket>T0</NutzdatenTicket></NutzdatenTicket>"
+                      "<NutzdatenTicket>T2</NutzdatenTicket><Empfaenger>E1</Empfaenger><Empfaenger id=\"2\">E2"
+                      "</Empfaenger><Hersteller><x><ProduktName>tief</ProduktName></x><ProduktVersion>V1"
+                      "</ProduktVersion><ProduktVersion>V2</ProduktVersion></Hersteller><Hersteller><ProduktName>"
+                      "zweiter</ProduktName></Hersteller><Info>ohne Zusatz</Info><Zusatz><x><Info>tief</Info></x>"
+                      "</Zusatz><DatenLieferant>D1</DatenLieferant><Zusatz><Info>z</Info></Zusatz><DatenLieferant>"
+                      "D2</DatenLieferant></NutzdatenHeader>"))},
+      {"header after the payload, none, and one inside the payload",
+       dokument("<Nutzdatenblock>" + nutzdaten + voll + "</Nutzdatenblock>" + block("") +
+                "<Nutzdatenblock><Nutzdaten><NutzdatenHeader version=\"9\"/>" + nutzdaten.substr(11) +
+                "</Nutzdatenblock>")},
+      {"headers outside the blocks", "<?xml version=\"1.0\"?><Pellor><NutzdatenHeader version=\"1\"/><DatenTeil>" +
+                                         block(voll) + "<x>" + block(voll) + "</x></DatenTeil><DatenTeil>" +
+                                         block(voll) + "</DatenTeil></Pellor>"},
+      {"a second header", dokument(block(voll + "<NutzdatenHeader version=\"2\"/>") + block(voll))},
+      {"a prefixed attribute", dokument(block("<NutzdatenHeader p:version=\"12\" version=\"11\"/>") + block(voll))},
+      {"a prefixed id", dokument(block("<NutzdatenHeader><Empfaenger p:id=\"1\" id=\"2\"/></NutzdatenHeader>"))},
+      {"a declaration on the header",
+       dokument(block("<NutzdatenHeader xmlns:q=\"urn:q\" version=\"3\"><q:NutzdatenTicket>Q</q:NutzdatenTicket>"
+                      "</NutzdatenHeader>"))},
+      {"no XML declaration", dokument(block(voll) + block(voll), "")},
+      {"a declaration after white space", dokument(block(voll), "  ")},
+      {"a byte-order mark", "\xEF\xBB\xBF" + dokument(block(voll))},
+      {"two payloads", dokument(block(voll) + block(voll + nutzdaten))},
+      {"no payload", dokument(block(voll) + "<Nutzdatenblock>" + voll + "</Nutzdatenblock>")},
+      {"no block", dokument("")},
+      {"no data part", "<?xml version=\"1.0\"?><Pellor><Nutzdatenblock>" + voll + "</Nutzdatenblock></Pellor>"},
+      {"malformed after a block", dokument(block(voll)).substr(0, dokument(block(voll)).size() - 20)},
+  };
+
+  const std::unique_ptr<pellorrules_49_0::IXMLReader> zxml(vemo::jvd2::createZXMLReader());
+  const UmwegLeser umweg(*zxml);
+  const auto lies = [&](const std::string& doc, const pellorrules_49_0::IXMLReader& leser) {
+    ::tesk::host::resetFacilities();
+    ::tesk::host::HostKontext host;
+    ::tesk::host::HostVerarbeitungsanfrage anfrage(doc);
+    Gelesen g;
+    g.code = vemo::jvd2::readNutzdaten(&host, anfrage, "", &leser, false);
+    g.lines = ::tesk::host::pluginLog().lines();
+    g.progress = progress();
+    if (anfrage.hatDatenTeilPosition()) {
+      g.datenTeil = anfrage.datenTeilAnfang() - anfrage.getXml().data();
+      g.datenTeilLaenge = anfrage.datenTeilLaenge();
+    }
+    if (auto* liste = dynamic_cast<JVDNutzdatenListe*>(anfrage.getNutzdaten())) {
+      for (std::size_t i = 0; i < liste->size(); ++i) {
+        JVDDaten& b = liste->at(i);
+        std::vector<std::string> werte = {b.getHeaderVersion(), b.getNutzdatenTicket(),  b.getEmpfaenger(),
+                                          b.getEmpfaengerId(),  b.getProduktName(),      b.getProduktVersion(),
+                                          b.getDatenLieferant(), b.getBlockPfad(),       std::to_string(b.getWertAnzahl())};
+        for (const std::string& info : b.getZusatzInfo()) werte.push_back("Info " + info);
+        g.bloecke.push_back(werte);
+      }
+    }
+    return g;
+  };
+  for (const auto& [name, doc] : faelle) {
+    SCOPED_TRACE(name);
+    const Gelesen ereignisse = lies(doc, *zxml);
+    const Gelesen abfrage = lies(doc, umweg);
+    EXPECT_EQ(ereignisse.code, abfrage.code);
+    EXPECT_EQ(ereignisse.lines, abfrage.lines);
+    EXPECT_EQ(ereignisse.progress, abfrage.progress);
+    EXPECT_EQ(ereignisse.datenTeil, abfrage.datenTeil);
+    EXPECT_EQ(ereignisse.datenTeilLaenge, abfrage.datenTeilLaenge);
+    EXPECT_EQ(ereignisse.bloecke, abfrage.bloecke);
+  }
+
+  // The odd values as the block query gives them.
+  const Gelesen g = lies(faelle[1].second, *zxml);
+  ASSERT_EQ(g.code, 0);
+  ASSERT_EQ(g.bloecke.size(), 1u);
+  EXPECT_EQ(g.bloecke[0], (std::vector<std::string>{"11", "T1<?pi a?>", "91<9&amp;8><b>x</b>", "a<b&c", "<x/>N",
+                                                    "\xE2\x82\xAC", "L'",
+                                                    "/Pellor[1]/DatenTeil[1]/Nutzdatenblock[1]/Nutzdaten[1]", "1",
+                                                    "Info 1<!-- k -->", "Info <&"}));
+  const Gelesen tief = lies(faelle[5].second, *zxml);
+  ASSERT_EQ(tief.bloecke.size(), 1u);
+  EXPECT_EQ(tief.bloecke[0], (std::vector<std::string>{"", "T1<NutzdatenTicket>T0</NutzdatenTicket>", "E1", "", "",
+                                                       "V1", "D1",
+                                                       "/Pellor[1]/DatenTeil[1]/Nutzdatenblock[1]/Nutzdaten[1]", "1",
+                                                       "Info z"}));
+}
+
 }  // namespace

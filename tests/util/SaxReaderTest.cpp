@@ -134,4 +134,32 @@ TEST(Utf8Transcoder, PlainChunksAreAsciiWithNothingKeptBack) {
   EXPECT_TRUE(utf8.isPlainChunk(units, 0));
 }
 
+// Units are looked at several at a time: a unit that is not plain ASCII, or the zero unit, is
+// found at every place of texts of every length around the width of one step, and the text is
+// then encoded as the library encodes it.
+TEST(Utf8Transcoder, FindsEveryUnitThatIsNotAsciiWhereverItStands) {
+  const TranscoderHandle library = makeTranscoder("UTF-8", 64);
+  ASSERT_TRUE(library);
+  const char16_t units[] = {0x0001, 0x007F, 0x0000, 0x0080, 0x00FF, 0x0100,
+                            0x7F00, 0x8000, 0x0800, 0xFFFD, 0xD83D, 0xFFFF};
+  for (const char16_t unit : units) {
+    const bool ascii = unit >= 0x0001 && unit <= 0x007F;
+    const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+    for (std::size_t length = 1; length <= 13; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::u16string text(length, u'a');
+        text[at] = unit;
+        const auto* data = reinterpret_cast<const XMLCh*>(text.data());
+        Utf8Transcoder utf8;
+        EXPECT_EQ(utf8.isPlainChunk(data, length), ascii) << std::hex << static_cast<unsigned>(unit) << " at " << at << " of " << length;
+        if (surrogate) continue;
+        std::string out = "<";
+        utf8.appendChunk(data, length, out);
+        EXPECT_EQ(out, "<" + transcodeFromUnicode(data, static_cast<long>(length), library, 1))
+            << std::hex << static_cast<unsigned>(unit) << " at " << at << " of " << length;
+      }
+    }
+  }
+}
+
 }  // namespace

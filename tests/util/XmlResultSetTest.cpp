@@ -509,3 +509,107 @@ TEST(XmlResultSetTest, TagsLocatedAlikeWhateverThePrologue) {
     }
   }
 }
+
+// A tap learns whether the read finds the tags by searching back in the text: only for a text
+// read as UTF-8 from its first byte that begins with an XML declaration, and so after the read.
+TEST(XmlResultSetTest, TapLearnsWhetherTagsAreFoundInTheText) {
+  const struct {
+    std::string prologue;
+    bool inText;
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", true},
+      {"<?xml version=\"1.0\"?>", true},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>", false},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?>", false},
+      {"<!-- c --><?xml-stylesheet href=\"s\"?>", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prologue);
+    const std::string doc = c.prologue + "<r><a>1</a></r>";
+    XmlReadTap tap;
+    const XmlResultSet r = readXmlResultSet(doc.data(), doc.size(), query({{"r/a", -1}}), "", tap);
+    ASSERT_EQ(r.getStatusCode(), 0);
+    EXPECT_EQ(tap.tagsInText(), c.inText);
+  }
+  // A read that fails before it has read the document's start tells nothing of the text.
+  XmlReadTap tap;
+  const std::string ok = "<?xml version=\"1.0\"?><r/>";
+  readXmlResultSet(ok.data(), ok.size(), query({{"r/a", -1}}), "", tap);
+  const std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><r/>";
+  EXPECT_EQ(readXmlResultSet(latin.data(), latin.size(), query({{"r/a", -1}}), "UTF-8", tap).getStatusCode(), 1);
+  EXPECT_FALSE(tap.tagsInText());
+}
+
+// Counts the elements it hears.
+class Zaehler : public XmlReadTap {
+ public:
+  void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const, const xercesc::Attributes&) override {
+    ++elemente;
+  }
+  int elemente = 0;
+};
+
+// A read with a tap through the whole of a text read as UTF-8 gives what the same read without a
+// tap gives: values, ranges, the status and the message of a failure with its position; the tap
+// hears every element once.
+TEST(XmlResultSetTest, ReadWithATapIsTheReadWithout) {
+  XmlQuery b("/r/b", -1);
+  b.addChild(XmlQuery("c", -1));
+  b.addChild(XmlQuery("@d", -1));
+  XmlQuery q;
+  q.addChild(b);
+  q.addChild(XmlQuery("/r/e[1]", -1));
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string body = "<r><b d='1'><c>1<!--x--></c><c/></b><e>E<![CDATA[<e>]]></e><b><c>2</c></b></r>";
+  const std::string docs[] = {
+      decl + body,
+      "<?xml\tversion='1.0'?>\n" + body + "<!-- after -->\n<?pi?>",
+      "<?xml version=\"1.0\"?>" + body + "<x/>",
+      decl + body.substr(0, 40),
+      decl + "<r><b d='1'><c>1</c></b><b></c></b></r>",
+      decl + "<!DOCTYPE r><r/>",
+      decl + std::string(300, ' ') + [] {
+        std::string tief;
+        for (int i = 0; i < 300; ++i) tief += "<r>";
+        return tief;
+      }(),
+      "<?xml ?><r><b/></r>",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>" + body,
+      "<?xml version=\"1.0\"?>",
+      body,
+  };
+  for (const std::string& doc : docs) {
+    SCOPED_TRACE(doc.substr(0, 60));
+    Zaehler tap;
+    const XmlResultSet mit = readXmlResultSet(doc.data(), doc.size(), q, "UTF-8", tap);
+    const XmlResultSet ohne = read(doc, q, "UTF-8");
+    EXPECT_EQ(mit.getStatusCode(), ohne.getStatusCode());
+    EXPECT_EQ(mit.getErrorMessage(), ohne.getErrorMessage());
+    EXPECT_EQ(mit.isEncodingDeclared(), ohne.isEncodingDeclared());
+    ASSERT_EQ(mit.getColumnCount(), ohne.getColumnCount());
+    EXPECT_EQ(mit.getValueCount(0u), ohne.getValueCount(0u));
+    const auto bereiche = [](const XmlResultSet& r, unsigned spalte) {
+      std::vector<std::string> out;
+      for (std::size_t i = 0;; ++i) {
+        const char* data = nullptr;
+        std::size_t length = 0;
+        if (!r.getElementRange(spalte, i, data, length)) break;
+        out.emplace_back(data, length);
+      }
+      for (const XmlRange& v : r.getRawValues(spalte)) out.emplace_back(v.data, v.length);
+      return out;
+    };
+    EXPECT_EQ(bereiche(mit, 0u), bereiche(ohne, 0u));
+    EXPECT_EQ(bereiche(mit, 1u), bereiche(ohne, 1u));
+    const std::vector<XmlResultSet> a = mit.getSubResults(0u), o = ohne.getSubResults(0u);
+    ASSERT_EQ(a.size(), o.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(bereiche(a[i], 0u), bereiche(o[i], 0u)) << i;
+      EXPECT_EQ(bereiche(a[i], 1u), bereiche(o[i], 1u)) << i;
+    }
+    if (ohne.getStatusCode() == 0) {
+      EXPECT_EQ(tap.elemente, 7);  // those of the body
+    }
+  }
+}

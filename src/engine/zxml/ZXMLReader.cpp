@@ -438,7 +438,7 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
         }
         const std::string& path = *openPath;
         const std::vector<int>& indices = *openIndices;
-        if (logger_ != nullptr && logger_->isDebugEnabled()) {
+        if (debugLines()) {
           std::string list;
           for (std::size_t i = 0; i < indices.size(); ++i) list += (i ? "," : "") + std::to_string(indices[i]);
           logger_->debug("Fuege Element '" + path + "' mit Indices [" + list + "] und Wert hinzu.");
@@ -482,8 +482,16 @@ class ZXMLNutzdatenHandler : public xc::DefaultHandler {
  private:
   void addError(const char* code, const char* message) { errors_.emplace_back(code, message); }
 
+  bool debugLines() {
+    if (!debug_) debug_ = logger_ != nullptr && logger_->isDebugEnabled();
+    return *debug_;
+  }
+
   bool atRoot_ = true;
   bool leaf_ = false;
+  // The logger's debug switch, asked at the first value of the payload and kept for the others:
+  // it is the host's setting, which stays as it is while a payload is read.
+  std::optional<bool> debug_;
   std::size_t elements_ = 0;
   std::size_t pathBytes_ = 0;  // of the values delivered so far
   std::optional<std::string> alias_;

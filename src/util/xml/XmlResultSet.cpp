@@ -52,40 +52,6 @@ void appendCodePoint(std::string& out, std::uint32_t c) {
   out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
 }
 
-// One attribute of a start tag as written: qualified name and the value between the quotes.
-struct WrittenAttribute {
-  std::string_view name;
-  std::size_t valueStart;
-  std::size_t valueLength;
-  bool used = false;
-};
-
-// Scans the start tag [begin, end) lexically; the parser has checked its form already.
-void scanStartTag(const char* src, std::size_t begin, std::size_t end, std::vector<WrittenAttribute>& out) {
-  out.clear();
-  std::size_t i = begin;
-  if (i < end && src[i] == '<') ++i;
-  while (i < end && !isXmlSpace(src[i]) && src[i] != '>' && src[i] != '/') ++i;
-  for (;;) {
-    while (i < end && isXmlSpace(src[i])) ++i;
-    if (i >= end || src[i] == '>' || src[i] == '/') break;
-    const std::size_t nameStart = i;
-    while (i < end && !isXmlSpace(src[i]) && src[i] != '=') ++i;
-    const std::size_t nameEnd = i;
-    while (i < end && isXmlSpace(src[i])) ++i;
-    if (i >= end || src[i] != '=') break;
-    ++i;
-    while (i < end && isXmlSpace(src[i])) ++i;
-    if (i >= end || (src[i] != '"' && src[i] != '\'')) break;
-    const char quote = src[i++];
-    const std::size_t valueStart = i;
-    while (i < end && src[i] != quote) ++i;
-    if (i >= end) break;
-    out.push_back(WrittenAttribute{std::string_view(src + nameStart, nameEnd - nameStart), valueStart, i - valueStart});
-    ++i;
-  }
-}
-
 // Whether a pattern can take an attribute step (an attribute step or a descendant step), and whether
 // one holds a descendant step.
 void attributeReach(const QueryMatcher& node, bool& attributes, bool& descendants) {
@@ -116,6 +82,9 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
 
   void setTap(XmlReadTap* t) { tap = t; }
   bool stopped() const { return stop; }
+  // Whether the read may stop before the text's end: at a stop path, or once every selection has
+  // what its limit asks for.
+  bool mayStop() const { return hasStopPath || stopWhenSatisfied; }
   const XmlResultColumn& root() const { return rootColumn; }
   XmlResultColumn& root() { return rootColumn; }
 
@@ -530,6 +499,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
   std::string message;
   bool keepColumns = true;
   bool encodingDeclared = false;
+  bool readAgain = false;
   std::shared_ptr<const XmlResultColumns> columns;
   try {
     const bool created = !state.reader;
@@ -549,12 +519,28 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
     XmlReaderHandler handler(state, reader, source, length, query, stopPath, registry, output, callerState == nullptr);
     handler.setTap(tap);
     XmlEncodingHandler encodingHandler(expectedEncoding, state.utf8);
+    // A read with a tap that goes through the whole text (no stop, nothing copied, no state to
+    // continue) of a text the parser is made to read as UTF-8, beginning with an XML declaration,
+    // finds its tags in the text: it is parsed in one go rather than token by token, which spares
+    // the parser its set-up for every token. Whether the declaration was read as UTF-8 is checked
+    // after the parse; if not, the result is read once more token by token (the tap has heard
+    // every event once already).
+    const bool inOneGo = created && tap != nullptr && callerState == nullptr && output == nullptr &&
+                         !handler.mayStop() && sameEncodingName(expectedEncoding, "UTF-8") && length > 5 &&
+                         std::memcmp(source, "<?xml", 5) == 0 && isXmlSpace(source[5]);
     try {
       HandlerInstallation installation(saxReader, handler, encodingHandler, tap, length);
-      if (created) {
+      if (inOneGo) {
+        state.tagsFoundInText = true;
+        tap->setTagsInText(true);
+        state.moreToScan = false;
+        reader.parse(*state.input);
+        state.detectedEncoding = encodingHandler.getDetectedEncoding();
+      } else if (created) {
         state.moreToScan = reader.parseFirst(*state.input, state.token);
         state.detectedEncoding = encodingHandler.getDetectedEncoding();
         state.tagsFoundInText = encodingHandler.readsUtf8() && length >= 5 && std::memcmp(source, "<?xml", 5) == 0;
+        if (tap != nullptr) tap->setTagsInText(state.tagsFoundInText);
       }
       bool more = state.moreToScan;
       while (more) {
@@ -566,6 +552,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
       state.moreToScan = more;
       encodingDeclared = encodingHandler.isEncodingDeclared();
     } catch (...) {
+      if (inOneGo && !encodingHandler.readsUtf8()) readAgain = true;
       state.moreToScan = false;
       encodingDeclared = encodingHandler.isEncodingDeclared();
       // The values gathered before a malformed part stay.
@@ -573,6 +560,7 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
       if (!handler.root().subResults.empty()) columns = handler.root().subResults.front();
       throw;
     }
+    if (inOneGo && !encodingHandler.readsUtf8()) readAgain = true;
     handler.dropListsBeyondLimits();
     if (!handler.root().subResults.empty()) columns = std::move(handler.root().subResults.front());
   } catch (const WrongEncodingException& e) {
@@ -599,6 +587,10 @@ XmlResultSet xmlParseText(const char* text, std::size_t length, const XmlQuery& 
     status = 4;
     message = std::string("Fehler beim Einlesen der XML-Daten: ") + e.what();
     keepColumns = false;
+  }
+  if (readAgain) {
+    tap->setTagsInText(false);
+    return xmlParseText(text, length, query, stopPath, nullptr, expectedEncoding, nullptr, nullptr, nullptr);
   }
   if (!keepColumns) columns.reset();
 
@@ -724,14 +716,8 @@ std::vector<XmlRange> XmlResultSet::getRawValues(const std::string& path) const 
 std::string XmlResultSet::valueOf(const XmlResultColumn* col, const std::string& path) const {
   if (col == nullptr || col->matches.empty()) return std::string();
   const XmlRange& r = col->matches.front().value;
-  // Without markup or references the raw text is the value.
-  if (std::memchr(r.data, '<', r.length) == nullptr && std::memchr(r.data, '&', r.length) == nullptr)
-    return std::string(r.data, r.length);
   try {
-    // Comments go first, so that escaped comment text in the content stays text.
-    std::string raw(r.data, r.length);
-    stripXmlComments(raw);
-    return decodeEntities(raw.data(), raw.size());
+    return decodeValue(r.data, r.length);
   } catch (ParseException& e) {
     e.setPath(path);
     throw;
@@ -857,6 +843,42 @@ std::string readRawXmlValue(const std::string& document, const std::string& xpat
 
 // ---------------------------------------------------------------------------------------------
 // Value decoding
+
+std::string decodeValue(const char* data, std::size_t length) {
+  // Without markup or references the raw text is the value.
+  if (std::memchr(data, '<', length) == nullptr && std::memchr(data, '&', length) == nullptr)
+    return std::string(data, length);
+  // Comments go first, so that escaped comment text in the content stays text.
+  std::string raw(data, length);
+  stripXmlComments(raw);
+  return decodeEntities(raw.data(), raw.size());
+}
+
+void scanStartTag(const char* src, std::size_t begin, std::size_t end, std::vector<WrittenAttribute>& out) {
+  out.clear();
+  std::size_t i = begin;
+  if (i < end && src[i] == '<') ++i;
+  while (i < end && !isXmlSpace(src[i]) && src[i] != '>' && src[i] != '/') ++i;
+  for (;;) {
+    while (i < end && isXmlSpace(src[i])) ++i;
+    if (i >= end || src[i] == '>' || src[i] == '/') break;
+    const std::size_t nameStart = i;
+    while (i < end && !isXmlSpace(src[i]) && src[i] != '=') ++i;
+    const std::size_t nameEnd = i;
+    while (i < end && isXmlSpace(src[i])) ++i;
+    if (i >= end || src[i] != '=') break;
+    ++i;
+    while (i < end && isXmlSpace(src[i])) ++i;
+    if (i >= end || (src[i] != '"' && src[i] != '\'')) break;
+    const char quote = src[i++];
+    const std::size_t valueStart = i;
+    while (i < end && src[i] != quote) ++i;
+    if (i >= end) break;
+    out.push_back(WrittenAttribute{std::string_view(src + nameStart, nameEnd - nameStart), valueStart, i - valueStart});
+    ++i;
+  }
+}
+
 
 std::string decodeEntities(const char* p, std::size_t n) {
   std::string out;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <xercesc/framework/XMLPScanToken.hpp>
@@ -198,15 +199,23 @@ class XmlReadTap : public xercesc::DefaultHandler {
     (void)subResult;
     return false;
   }
-  // Set by the read for its duration.
+  // Whether the read finds a tag's '<' by searching back in the text from the offset at hand, so
+  // that a tap searching back the same way finds the very ranges the result holds: so for a text
+  // read as UTF-8 from its first byte that begins with an XML declaration. Known once the read has
+  // read the document's start; it stays known after the read.
+  bool tagsInText() const { return tagsInText_; }
+  // Set by the read for its duration (a parser: a read begins).
   void attach(const xercesc::SAX2XMLReader* parser, std::size_t length) {
     parser_ = parser;
     length_ = length;
+    if (parser != nullptr) tagsInText_ = false;
   }
+  void setTagsInText(bool inText) { tagsInText_ = inText; }
 
  private:
   const xercesc::SAX2XMLReader* parser_ = nullptr;
   std::size_t length_ = 0;
+  bool tagsInText_ = false;
 };
 
 // Reads `text` (not copied) and answers the query. A stop path ends the scan at the start of the
@@ -230,6 +239,23 @@ XmlResultSet readXmlResultSet(const char* text, std::size_t length, const XmlQue
 // without a match.
 std::string readXmlValue(const std::string& document, const std::string& xpath);
 std::string readRawXmlValue(const std::string& document, const std::string& xpath);
+
+// A value as getValue gives it from its raw text: without markup or references the text itself,
+// otherwise the text with comments removed and references resolved; throws ParseException (without
+// a path) for a character reference without digits.
+std::string decodeValue(const char* data, std::size_t length);
+
+// One attribute of a start tag as written: its qualified name and the range of its value between
+// the quotes, counted from the text's start.
+struct WrittenAttribute {
+  std::string_view name;
+  std::size_t valueStart;
+  std::size_t valueLength;
+  bool used = false;
+};
+// The attributes of the start tag [begin, end) of `text` as written, read lexically: the parser
+// has checked the tag's form already. The attribute values of the result's ranges are found so.
+void scanStartTag(const char* text, std::size_t begin, std::size_t end, std::vector<WrittenAttribute>& out);
 
 // Resolves character references (also above U+FFFF) and the five predefined entities; CDATA
 // sections give their content unchanged, comments and processing instructions stay as written. An

@@ -1,6 +1,7 @@
 #include "util/xml/XmlTranscoding.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <xercesc/util/OutOfMemoryException.hpp>
@@ -41,19 +42,34 @@ std::string trimmedLower(const std::string& text) {
 // An ASCII unit other than the zero unit: its UTF-8 form is the same byte.
 bool isAsciiUnit(XMLCh unit) { return static_cast<XMLCh>(unit - 1) < 0x7F; }
 
+// Whether all the units are ASCII units other than the zero unit. Four units are looked at as
+// one 64-bit word: none is 0x80 or above when the high nine bits of each 16-bit lane are clear,
+// and then none is zero when taking one from each lane leaves every lane's top bit clear (a zero
+// lane turns into 0xFFFF; the lanes below it, all above zero, lend nothing to it).
+bool allAscii(const XMLCh* text, std::size_t length) {
+  constexpr std::uint64_t kHigh = 0xFF80FF80FF80FF80u;
+  constexpr std::uint64_t kOnes = 0x0001000100010001u;
+  constexpr std::uint64_t kTops = 0x8000800080008000u;
+  std::size_t i = 0;
+  for (; i + 4 <= length; i += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, sizeof word);
+    if (((word & kHigh) | ((word - kOnes) & kTops)) != 0) return false;
+  }
+  for (; i < length; ++i)
+    if (!isAsciiUnit(text[i])) return false;
+  return true;
+}
+
 // Appends the units when all of them are ASCII (their UTF-8 form is the same bytes, and none is
 // the zero unit); false, and `out` unchanged, when one is not.
 bool appendAscii(const XMLCh* text, std::size_t length, std::string& out) {
+  if (!allAscii(text, length)) return false;
   const std::size_t start = out.size();
   out.resize(start + length);
   char* target = out.data() + start;
-  bool other = false;
-  for (std::size_t i = 0; i < length; ++i) {
-    other |= !isAsciiUnit(text[i]);
-    target[i] = static_cast<char>(text[i]);
-  }
-  if (other) out.resize(start);
-  return !other;
+  for (std::size_t i = 0; i < length; ++i) target[i] = static_cast<char>(text[i]);
+  return true;
 }
 
 bool isHighSurrogate(XMLCh unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -218,7 +234,7 @@ void Utf8Transcoder::appendChunk(const XMLCh* text, std::size_t length, std::str
 }
 
 bool Utf8Transcoder::isPlainChunk(const XMLCh* text, std::size_t length) const {
-  return pending_ == 0 && std::all_of(text, text + length, isAsciiUnit);
+  return pending_ == 0 && allAscii(text, length);
 }
 
 Utf16Buffer transcodeToUnicode(const char* text, std::size_t length, const TranscoderHandle& transcoder) {
