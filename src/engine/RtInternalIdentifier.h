@@ -256,7 +256,15 @@ bool isContainerIdentifier(const RtInternalIdentifier& group, const RtInternalId
 class ContainerTest {
  public:
   ContainerTest(const RtInternalIdentifier& id, const std::string& path);
+  // Whether the path has an enclosing group (makeContainerIdentifier gives one).
+  bool hasContainer() const { return !groupPath_.empty(); }
   bool isContainer(const RtInternalIdentifier& group) const;
+  // The enclosing group against `other` in the order of RtInternalIdentifier::operator<
+  // (negative: the group comes first, 0: equal, positive: after), without making the group.
+  // Only when hasContainer.
+  int compare(const RtInternalIdentifier& other) const;
+  // The enclosing group as makeContainerIdentifier makes it. Only when hasContainer.
+  RtInternalIdentifier container() const;
 
  private:
   const RtInternalIdentifier& id_;
