@@ -387,8 +387,11 @@ RuntimeDataModel::RuntimeDataModel(const IMetaDataValidierung* metadata, const V
       darstellung_(darstellung),
       usbMapping_(metadata),
       valueStore_(metadata) {
-  // Room for the values of a usual payload without growing the table step by step.
+  // Room for the values of a usual payload without growing the table step by step, and for the
+  // levels of a usual declaration.
   values_.reserve(64);
+  maxIndexPerLevel_.reserve(8);
+  maxIndexPerLevel_.push_back(1);
 }
 
 std::string RuntimeDataModel::pfadName(const std::string& name) const { return pfadNameRef(name); }
@@ -493,8 +496,12 @@ void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string w
     lastRootIndices_ = nullptr;
   }
   if (lastRootIndices_ == nullptr || *lastRootIndices_ != ix) lastRootIndices_ = &*lastRootSet_->insert(ix).first;
-  const auto stored =
-      values_.insert_or_assign(std::move(identifier), ValueRecord{std::move(wert), std::move(internerWert)});
+  // The texts go straight into a new record; an equal identifier stored before takes them over.
+  const auto stored = values_.try_emplace(std::move(identifier), std::move(wert), std::move(internerWert));
+  if (!stored.second) {
+    stored.first->second.wert = std::move(wert);
+    stored.first->second.internerWert = std::move(internerWert);
+  }
   // The key stays in its node while the model lives (values are never taken out).
   if (stored.second) indexVectorStore_.registerLater(stored.first->first);
 }

@@ -1,9 +1,12 @@
 #include "formats/CheckCommand.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <locale>
+#include <memory_resource>
 #include <memory>
 #include <sstream>
+#include <set>
 #include <stdexcept>
 #include <typeinfo>
 #include <vector>
@@ -468,7 +471,11 @@ void CheckCommand::storePendingValues(PendingValues& pending,
 
   // Presence markers of the enclosing groups of every relevant value, unless a group has a value
   // of its own. A group is looked for among the values and the markers before it is made.
-  std::set<RtInternalIdentifier, GruppenOrdnung> gruppen;
+  // The markers' nodes are cut from room on the stack (and from the heap only beyond it): they
+  // live until the markers are stored below.
+  alignas(std::max_align_t) std::byte gruppenRaum[2048];
+  std::pmr::monotonic_buffer_resource gruppenArena(gruppenRaum, sizeof(gruppenRaum));
+  std::pmr::set<RtInternalIdentifier, GruppenOrdnung> gruppen(&gruppenArena);
   if (!metaDaten->isNichtA12DV()) {
     const auto wertVon = [&geordnet](const ContainerTest& gruppe) -> const RtInternalIdentifier* {
       auto it = std::lower_bound(geordnet.begin(), geordnet.end(), gruppe,

@@ -189,6 +189,7 @@ TEST_F(ModelFixture, ModelsOneAfterAnotherAndAtOnceKeepTheirOwnValues) {
   };
   const auto pruefe = [](const RuntimeDataModel& model, const std::string& marke) {
     EXPECT_EQ(model.getOriginalWert(RtInternalIdentifier("Kz09", {1, 1, 1}, -2)), marke + "-neu");
+    EXPECT_EQ(model.getWert(RtInternalIdentifier("Kz09", {1, 1, 1}, -2)), marke + "-neu");
     for (int i = 2; i <= kWerte; ++i)
       ASSERT_EQ(model.getOriginalWert(RtInternalIdentifier("Kz09", {1, 1, i}, -2)), marke + std::to_string(i)) << i;
     EXPECT_FALSE(model.hasValue(RtInternalIdentifier("Kz09", {1, 1, kWerte + 1}, -2)));
