@@ -36,17 +36,13 @@ std::vector<std::string> pathSteps(const std::string& path) {
   return steps;
 }
 
-// firstPathElement without a copy: a view into the path.
+// firstPathElement without a copy: a view into the path of its first non-empty step.
 std::string_view firstPathStep(const std::string& path) {
   std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t slash = path.find('/', start);
-    const std::size_t end = slash == std::string::npos ? path.size() : slash;
-    if (end > start) return std::string_view(path).substr(start, end - start);
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return std::string_view();
+  while (start < path.size() && path[start] == '/') ++start;
+  std::size_t end = start;
+  while (end < path.size() && path[end] != '/') ++end;
+  return std::string_view(path).substr(start, end - start);
 }
 
 // key = the usb followed by the first `count` indexes (fewer when there are fewer); the key's
@@ -102,17 +98,7 @@ std::size_t pathDepth(const std::string& path) {
 }
 
 // The first step of pathSteps, found without building the others.
-std::string firstPathElement(const std::string& path) {
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t slash = path.find('/', start);
-    const std::size_t end = slash == std::string::npos ? path.size() : slash;
-    if (end > start) return path.substr(start, end - start);
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return std::string();
-}
+std::string firstPathElement(const std::string& path) { return std::string(firstPathStep(path)); }
 
 std::string lastPathElement(const std::string& path) {
   const std::vector<std::string> steps = pathSteps(path);
@@ -280,8 +266,11 @@ void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std
                                const std::string& path, const FeldFakten& fakten) {
   if (metadata_ == nullptr) return;
   const std::string& name = identifier.getName();
-  const std::string_view group = parentPathView(path);
   const auto& ix = identifier.getIndices();
+  // The group's path is only looked for where it is needed.
+  const bool ofIndexField = ix.size() >= 2 && fakten.indexFeld;
+  if (!withIndexFields_ && !ofIndexField) return;
+  const std::string_view group = parentPathView(path);
   // Every stored value tells that its group occurrence exists.
   if (withIndexFields_ && !group.empty() && !ix.empty()) {
     if (lastGroupSet_ == nullptr || group != lastGroup_) {
@@ -296,7 +285,7 @@ void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std
     if (lastGroupKey_ == nullptr || *lastGroupKey_ != scratch_)
       lastGroupKey_ = &*lastGroupSet_->insert(scratch_).first;  // copied only when new
   }
-  if (ix.size() < 2 || !fakten.indexFeld) return;
+  if (!ofIndexField) return;
   const std::string groupPath(group);
   const std::vector<int> prefix(ix.begin(), ix.end() - 2);
   const bool zahl = fakten.format != nullptr && fakten.format->getTypCode() == IFormatDefinition::TYP_ZAHL;

@@ -205,3 +205,23 @@ TEST_F(ModelFixture, ModelsOneAfterAnotherAndAtOnceKeepTheirOwnValues) {
     pruefe(erstes, "a");
   }
 }
+
+// Paths are steps between slashes; empty steps (a leading, doubled or trailing slash) do not count.
+TEST(RuntimeDataModelPaths, StepsOfAPath) {
+  struct Fall {
+    std::string pfad;
+    std::string erster;
+    std::string letzter;
+    std::size_t tiefe;
+  };
+  const std::vector<Fall> faelle = {
+      {"", "", "", 0},           {"/", "", "", 0},         {"A", "A", "A", 1},
+      {"/A/B/C", "A", "C", 3},   {"A/B", "A", "B", 2},     {"//A//B/", "A", "B", 2},
+      {"/Wurzel", "Wurzel", "Wurzel", 1},
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(firstPathElement(f.pfad), f.erster) << f.pfad;
+    EXPECT_EQ(lastPathElement(f.pfad), f.letzter) << f.pfad;
+    EXPECT_EQ(pathDepth(f.pfad), f.tiefe) << f.pfad;
+  }
+}
