@@ -457,9 +457,8 @@ void CheckCommand::storePendingValues(PendingValues& pending,
   geordnet.reserve(pending.size());
   for (PendingValue& wert : pending) geordnet.push_back(&wert);
   std::sort(geordnet.begin(), geordnet.end(), [](const PendingValue* a, const PendingValue* b) {
-    if (a->id < b->id) return true;
-    if (b->id < a->id) return false;
-    return a < b;
+    const int c = a->id.compare(b->id);
+    return c != 0 ? c < 0 : a < b;
   });
   geordnet.erase(std::unique(geordnet.begin(), geordnet.end(),
                              [](const PendingValue* a, const PendingValue* b) { return a->id == b->id; }),

@@ -67,6 +67,9 @@ TEST(RtInternalIdentifier, OrderIsLengthCountUsbIndexesBytesSpec) {
   for (const auto& [lo, hi] : cases) {
     EXPECT_TRUE(lo < hi) << lo.getName() << " vs " << hi.getName();
     EXPECT_FALSE(hi < lo) << lo.getName() << " vs " << hi.getName();
+    EXPECT_LT(lo.compare(hi), 0) << lo.getName() << " vs " << hi.getName();
+    EXPECT_GT(hi.compare(lo), 0) << lo.getName() << " vs " << hi.getName();
+    EXPECT_EQ(lo.compare(RtInternalIdentifier(lo)), 0) << lo.getName();
   }
   std::set<RtInternalIdentifier> ordered;
   ordered.insert(RtInternalIdentifier("Erstellungsdatum", {1}, -2));
