@@ -446,13 +446,13 @@ void RuntimeDataModel::setValue(const RtInternalIdentifier& identifier, std::str
   setValue(RtInternalIdentifier(identifier), std::move(wert), std::move(internerWert));
 }
 
-void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert) {
+void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string&& wert, std::string&& internerWert) {
   // The name's metadata is looked up once for all the containers below.
   const FeldFakten fakten = metadata_ != nullptr ? metadata_->getFeldFakten(identifier.getName()) : FeldFakten();
   setValue(std::move(identifier), std::move(wert), std::move(internerWert), fakten);
 }
 
-void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert,
+void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string&& wert, std::string&& internerWert,
                                 const FeldFakten& fakten) {
   const std::string& name = identifier.getName();
   // The path of a field known by unique name, else the name itself.

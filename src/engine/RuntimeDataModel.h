@@ -158,10 +158,10 @@ class RuntimeDataModel {
   void excludeInternal(const RtInternalIdentifier& identifier);
   void indexValues();
   void setValue(const RtInternalIdentifier& identifier, std::string wert, std::string internerWert);
-  // The same, taking the identifier over.
-  void setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert);
+  // The same, taking the identifier and the texts over.
+  void setValue(RtInternalIdentifier&& identifier, std::string&& wert, std::string&& internerWert);
   // The same with the facts of the identifier's name (getFeldFakten), when the caller has them.
-  void setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert,
+  void setValue(RtInternalIdentifier&& identifier, std::string&& wert, std::string&& internerWert,
                 const FeldFakten& fakten);
   // Room for this many values in all, before they are stored.
   void reserveValues(std::size_t count) {

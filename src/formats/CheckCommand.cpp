@@ -343,7 +343,9 @@ void CheckCommand::checkGroupValue(FeldWerteIteratorWrapper& werte,
   RtInternalIdentifier id(pfad, vorkommen.getIndices(), vorkommen.getUsb());
   if (!isRelevantIdentifier(id, relevant)) return;
   std::string wert = werte.currentValue();
-  if (!wert.empty()) pending.emplace_back(std::move(id), wert, wert, false, nullptr);
+  if (wert.empty()) return;
+  std::string intern = wert;
+  pending.emplace_back(std::move(id), std::move(wert), std::move(intern), false, nullptr);
 }
 
 bool CheckCommand::checkIndices(const IIdentifier& vorkommen, const std::string& name,
