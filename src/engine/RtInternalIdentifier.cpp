@@ -198,7 +198,7 @@ bool ContainerTest::isContainer(const RtInternalIdentifier& group) const {
 }
 
 int ContainerTest::compare(const RtInternalIdentifier& other) const {
-  // The steps of operator<: name length, number of indexes, usb, indexes, name bytes, spec.
+  // The steps of operator<: name length, number of indexes, usb, indexes, name bytes, semantic index.
   const std::string& name = other.getName();
   if (groupPath_.size() != name.size()) return groupPath_.size() < name.size() ? -1 : 1;
   const auto& ix = id_.getIndices();

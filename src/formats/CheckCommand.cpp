@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <locale>
-#include <memory_resource>
 #include <memory>
+#include <memory_resource>
 #include <sstream>
 #include <set>
 #include <stdexcept>
@@ -479,8 +479,9 @@ void CheckCommand::storePendingValues(PendingValues& pending,
   std::pmr::set<RtInternalIdentifier, GruppenOrdnung> gruppen(&gruppenArena);
   if (!metaDaten->isNichtA12DV()) {
     const auto wertVon = [&geordnet](const ContainerTest& gruppe) -> const RtInternalIdentifier* {
-      auto it = std::lower_bound(geordnet.begin(), geordnet.end(), gruppe,
-                                 [](const PendingValue* wert, const ContainerTest& g) { return g.compare(wert->id) > 0; });
+      auto it =
+          std::lower_bound(geordnet.begin(), geordnet.end(), gruppe,
+                           [](const PendingValue* wert, const ContainerTest& g) { return g.compare(wert->id) > 0; });
       return it != geordnet.end() && gruppe.compare((*it)->id) == 0 ? &(*it)->id : nullptr;
     };
     // The groups of the values walked so far, each once: a value of one of them needs no walk (the
