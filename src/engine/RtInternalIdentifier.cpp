@@ -197,6 +197,29 @@ bool ContainerTest::isContainer(const RtInternalIdentifier& group) const {
   return std::string_view(group.getName()) == groupPath_;
 }
 
+int ContainerTest::compare(const RtInternalIdentifier& other) const {
+  // The steps of operator<: name length, number of indexes, usb, indexes, name bytes, semantic index.
+  const std::string& name = other.getName();
+  if (groupPath_.size() != name.size()) return groupPath_.size() < name.size() ? -1 : 1;
+  const auto& ix = id_.getIndices();
+  const auto& otherIx = other.getIndices();
+  if (keep_ != otherIx.size()) return keep_ < otherIx.size() ? -1 : 1;
+  if (id_.getUsb() != other.getUsb()) return id_.getUsb() < other.getUsb() ? -1 : 1;
+  for (std::size_t i = 0; i < keep_; ++i)
+    if (ix[i] != otherIx[i]) return ix[i] < otherIx[i] ? -1 : 1;
+  const int c = groupPath_.compare(name);
+  if (c != 0) return c < 0 ? -1 : 1;
+  // The group has no semantic index, which comes before any other.
+  return other.getSemanticIndexSpec().isNone() ? 0 : -1;
+}
+
+RtInternalIdentifier ContainerTest::container() const {
+  const auto& ix = id_.getIndices();
+  return RtInternalIdentifier(std::string(groupPath_),
+                              std::vector<int>(ix.begin(), ix.begin() + static_cast<std::ptrdiff_t>(keep_)),
+                              id_.getUsb());
+}
+
 // --- index-list operations -------------------------------------------------------------------
 
 void sliceIndices(const std::vector<int>& source, int from, int to, std::vector<int>& out) {

@@ -186,7 +186,9 @@ class RtInternalIdentifier {
   bool operator==(const RtInternalIdentifier& other) const;
   bool operator!=(const RtInternalIdentifier& other) const { return !(*this == other); }
   // Name length, number of indexes, usb, indexes, name bytes, spec (not alphabetical).
-  bool operator<(const RtInternalIdentifier& other) const;
+  bool operator<(const RtInternalIdentifier& other) const { return compare(other) < 0; }
+  // The same order in one pass: negative when this comes first, 0 for equal, positive after.
+  int compare(const RtInternalIdentifier& other) const;
 
  private:
   int usb_;
@@ -200,18 +202,19 @@ class RtInternalIdentifier {
 };
 
 // Inline: sorts and ordered containers compare identifiers all the time.
-inline bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
-  if (name_.size() != other.name_.size()) return name_.size() < other.name_.size();
-  if (indices_.size() != other.indices_.size()) return indices_.size() < other.indices_.size();
-  if (usb_ != other.usb_) return usb_ < other.usb_;
+inline int RtInternalIdentifier::compare(const RtInternalIdentifier& other) const {
+  if (name_.size() != other.name_.size()) return name_.size() < other.name_.size() ? -1 : 1;
+  if (indices_.size() != other.indices_.size()) return indices_.size() < other.indices_.size() ? -1 : 1;
+  if (usb_ != other.usb_) return usb_ < other.usb_ ? -1 : 1;
   for (std::size_t i = 0; i < indices_.size(); ++i) {
-    if (indices_[i] != other.indices_[i]) return indices_[i] < other.indices_[i];
+    if (indices_[i] != other.indices_[i]) return indices_[i] < other.indices_[i] ? -1 : 1;
   }
   const int c = name_.compare(other.name_);  // same length here, so a plain byte comparison
-  if (c != 0) return c < 0;
+  if (c != 0) return c < 0 ? -1 : 1;
   // Two identifiers without a semantic index are equal here (no reference, no name).
-  if (spec_.isNone() && other.spec_.isNone()) return false;
-  return spec_ < other.spec_;
+  if (spec_.isNone() && other.spec_.isNone()) return 0;
+  if (spec_ < other.spec_) return -1;
+  return other.spec_ < spec_ ? 1 : 0;
 }
 
 struct RtInternalIdentifierHash {
@@ -256,7 +259,15 @@ bool isContainerIdentifier(const RtInternalIdentifier& group, const RtInternalId
 class ContainerTest {
  public:
   ContainerTest(const RtInternalIdentifier& id, const std::string& path);
+  // Whether the path has an enclosing group (makeContainerIdentifier gives one).
+  bool hasContainer() const { return !groupPath_.empty(); }
   bool isContainer(const RtInternalIdentifier& group) const;
+  // The enclosing group against `other` in the order of RtInternalIdentifier::operator<
+  // (negative: the group comes first, 0: equal, positive: after), without making the group.
+  // Only when hasContainer.
+  int compare(const RtInternalIdentifier& other) const;
+  // The enclosing group as makeContainerIdentifier makes it. Only when hasContainer.
+  RtInternalIdentifier container() const;
 
  private:
   const RtInternalIdentifier& id_;

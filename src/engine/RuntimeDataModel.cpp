@@ -36,17 +36,13 @@ std::vector<std::string> pathSteps(const std::string& path) {
   return steps;
 }
 
-// firstPathElement without a copy: a view into the path.
+// firstPathElement without a copy: a view into the path of its first non-empty step.
 std::string_view firstPathStep(const std::string& path) {
   std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t slash = path.find('/', start);
-    const std::size_t end = slash == std::string::npos ? path.size() : slash;
-    if (end > start) return std::string_view(path).substr(start, end - start);
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return std::string_view();
+  while (start < path.size() && path[start] == '/') ++start;
+  std::size_t end = start;
+  while (end < path.size() && path[end] != '/') ++end;
+  return std::string_view(path).substr(start, end - start);
 }
 
 // key = the usb followed by the first `count` indexes (fewer when there are fewer); the key's
@@ -102,17 +98,7 @@ std::size_t pathDepth(const std::string& path) {
 }
 
 // The first step of pathSteps, found without building the others.
-std::string firstPathElement(const std::string& path) {
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t slash = path.find('/', start);
-    const std::size_t end = slash == std::string::npos ? path.size() : slash;
-    if (end > start) return path.substr(start, end - start);
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return std::string();
-}
+std::string firstPathElement(const std::string& path) { return std::string(firstPathStep(path)); }
 
 std::string lastPathElement(const std::string& path) {
   const std::vector<std::string> steps = pathSteps(path);
@@ -280,8 +266,11 @@ void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std
                                const std::string& path, const FeldFakten& fakten) {
   if (metadata_ == nullptr) return;
   const std::string& name = identifier.getName();
-  const std::string_view group = parentPathView(path);
   const auto& ix = identifier.getIndices();
+  // The group's path is only looked for where it is needed.
+  const bool ofIndexField = ix.size() >= 2 && fakten.indexFeld;
+  if (!withIndexFields_ && !ofIndexField) return;
+  const std::string_view group = parentPathView(path);
   // Every stored value tells that its group occurrence exists.
   if (withIndexFields_ && !group.empty() && !ix.empty()) {
     if (lastGroupSet_ == nullptr || group != lastGroup_) {
@@ -296,7 +285,7 @@ void ValueStore::registerValue(const RtInternalIdentifier& identifier, const std
     if (lastGroupKey_ == nullptr || *lastGroupKey_ != scratch_)
       lastGroupKey_ = &*lastGroupSet_->insert(scratch_).first;  // copied only when new
   }
-  if (ix.size() < 2 || !fakten.indexFeld) return;
+  if (!ofIndexField) return;
   const std::string groupPath(group);
   const std::vector<int> prefix(ix.begin(), ix.end() - 2);
   const bool zahl = fakten.format != nullptr && fakten.format->getTypCode() == IFormatDefinition::TYP_ZAHL;
@@ -387,8 +376,11 @@ RuntimeDataModel::RuntimeDataModel(const IMetaDataValidierung* metadata, const V
       darstellung_(darstellung),
       usbMapping_(metadata),
       valueStore_(metadata) {
-  // Room for the values of a usual payload without growing the table step by step.
+  // Room for the values of a usual payload without growing the table step by step, and for the
+  // levels of a usual declaration.
   values_.reserve(64);
+  maxIndexPerLevel_.reserve(8);
+  maxIndexPerLevel_.push_back(1);
 }
 
 std::string RuntimeDataModel::pfadName(const std::string& name) const { return pfadNameRef(name); }
@@ -454,13 +446,13 @@ void RuntimeDataModel::setValue(const RtInternalIdentifier& identifier, std::str
   setValue(RtInternalIdentifier(identifier), std::move(wert), std::move(internerWert));
 }
 
-void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert) {
+void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string&& wert, std::string&& internerWert) {
   // The name's metadata is looked up once for all the containers below.
   const FeldFakten fakten = metadata_ != nullptr ? metadata_->getFeldFakten(identifier.getName()) : FeldFakten();
   setValue(std::move(identifier), std::move(wert), std::move(internerWert), fakten);
 }
 
-void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert,
+void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string&& wert, std::string&& internerWert,
                                 const FeldFakten& fakten) {
   const std::string& name = identifier.getName();
   // The path of a field known by unique name, else the name itself.
@@ -493,8 +485,12 @@ void RuntimeDataModel::setValue(RtInternalIdentifier&& identifier, std::string w
     lastRootIndices_ = nullptr;
   }
   if (lastRootIndices_ == nullptr || *lastRootIndices_ != ix) lastRootIndices_ = &*lastRootSet_->insert(ix).first;
-  const auto stored =
-      values_.insert_or_assign(std::move(identifier), ValueRecord{std::move(wert), std::move(internerWert)});
+  // The texts go straight into a new record; an equal identifier stored before takes them over.
+  const auto stored = values_.try_emplace(std::move(identifier), std::move(wert), std::move(internerWert));
+  if (!stored.second) {
+    stored.first->second.wert = std::move(wert);
+    stored.first->second.internerWert = std::move(internerWert);
+  }
   // The key stays in its node while the model lives (values are never taken out).
   if (stored.second) indexVectorStore_.registerLater(stored.first->first);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/ActiveIndexSet.h"
@@ -125,6 +126,10 @@ class RuntimeDataModel {
     bool relevant = false;
   };
   struct ValueRecord {
+    ValueRecord() = default;
+    ValueRecord(std::string&& wert, std::string&& internerWert)
+        : wert(std::move(wert)), internerWert(std::move(internerWert)) {}
+
     std::string wert;
     std::string internerWert;
   };
@@ -153,10 +158,10 @@ class RuntimeDataModel {
   void excludeInternal(const RtInternalIdentifier& identifier);
   void indexValues();
   void setValue(const RtInternalIdentifier& identifier, std::string wert, std::string internerWert);
-  // The same, taking the identifier over.
-  void setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert);
+  // The same, taking the identifier and the texts over.
+  void setValue(RtInternalIdentifier&& identifier, std::string&& wert, std::string&& internerWert);
   // The same with the facts of the identifier's name (getFeldFakten), when the caller has them.
-  void setValue(RtInternalIdentifier&& identifier, std::string wert, std::string internerWert,
+  void setValue(RtInternalIdentifier&& identifier, std::string&& wert, std::string&& internerWert,
                 const FeldFakten& fakten);
   // Room for this many values in all, before they are stored.
   void reserveValues(std::size_t count) {
@@ -261,7 +266,7 @@ class RuntimeDataModel {
   IdentifierSetsByName relevantIds_;
   IdentifierSetsByName relevantContainers_;
   std::set<RtInternalIdentifier> excludedContainers_;
-  std::vector<int> maxIndexPerLevel_{1};
+  std::vector<int> maxIndexPerLevel_;  // starts as {1}
   IndexVectorStore indexVectorStore_;
   // The root's occurrences under the usb, and the indexes, of the value stored last (see ValueStore).
   std::set<std::vector<int>>* lastRootSet_ = nullptr;

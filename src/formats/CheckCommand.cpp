@@ -1,9 +1,12 @@
 #include "formats/CheckCommand.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <locale>
 #include <memory>
+#include <memory_resource>
 #include <sstream>
+#include <set>
 #include <stdexcept>
 #include <typeinfo>
 #include <vector>
@@ -83,6 +86,15 @@ struct GemeldetesVorkommenOrdnung {
     if (gemeldeterUsb(*a) != gemeldeterUsb(*b)) return gemeldeterUsb(*a) < gemeldeterUsb(*b);
     return a->getIndices() < b->getIndices();
   }
+};
+
+// The order of RtInternalIdentifier, which also places the enclosing group of a ContainerTest
+// among identifiers: a group is looked for before it is made.
+struct GruppenOrdnung {
+  using is_transparent = void;
+  bool operator()(const RtInternalIdentifier& a, const RtInternalIdentifier& b) const { return a < b; }
+  bool operator()(const ContainerTest& a, const RtInternalIdentifier& b) const { return a.compare(b) < 0; }
+  bool operator()(const RtInternalIdentifier& a, const ContainerTest& b) const { return b.compare(a) > 0; }
 };
 
 }  // namespace
@@ -331,7 +343,9 @@ void CheckCommand::checkGroupValue(FeldWerteIteratorWrapper& werte,
   RtInternalIdentifier id(pfad, vorkommen.getIndices(), vorkommen.getUsb());
   if (!isRelevantIdentifier(id, relevant)) return;
   std::string wert = werte.currentValue();
-  if (!wert.empty()) pending.emplace_back(std::move(id), wert, wert, false, nullptr);
+  if (wert.empty()) return;
+  std::string intern = wert;
+  pending.emplace_back(std::move(id), std::move(wert), std::move(intern), false, nullptr);
 }
 
 bool CheckCommand::checkIndices(const IIdentifier& vorkommen, const std::string& name,
@@ -438,11 +452,16 @@ int CheckCommand::checkValue(const IIdentifier& vorkommen, const std::string& we
 void CheckCommand::storePendingValues(PendingValues& pending,
                                       const RuntimeDataModel::IdentifierSetsByName* relevant) {
   // The values in identifier order; of equal identifiers the one the payload gave first counts.
-  std::vector<PendingValue*> geordnet;
+  // Equal ones are kept in payload order by their place in the list, so the sort needs no room
+  // of its own; the list of pointers keeps its room on the thread for the next check.
+  vemo::util::SpareVector<PendingValue*> geordnetRaum;
+  std::vector<PendingValue*>& geordnet = *geordnetRaum;
   geordnet.reserve(pending.size());
   for (PendingValue& wert : pending) geordnet.push_back(&wert);
-  std::stable_sort(geordnet.begin(), geordnet.end(),
-                   [](const PendingValue* a, const PendingValue* b) { return a->id < b->id; });
+  std::sort(geordnet.begin(), geordnet.end(), [](const PendingValue* a, const PendingValue* b) {
+    const int c = a->id.compare(b->id);
+    return c != 0 ? c < 0 : a < b;
+  });
   geordnet.erase(std::unique(geordnet.begin(), geordnet.end(),
                              [](const PendingValue* a, const PendingValue* b) { return a->id == b->id; }),
                  geordnet.end());
@@ -452,17 +471,23 @@ void CheckCommand::storePendingValues(PendingValues& pending,
     if (wert->usbRegistrieren) usbMapping.registerUsb(wert->id, wert->internerWert);
 
   // Presence markers of the enclosing groups of every relevant value, unless a group has a value
-  // of its own.
-  std::set<RtInternalIdentifier> gruppen;
+  // of its own. A group is looked for among the values and the markers before it is made.
+  // The markers' nodes are cut from room on the stack (and from the heap only beyond it): they
+  // live until the markers are stored below.
+  alignas(std::max_align_t) std::byte gruppenRaum[2048];
+  std::pmr::monotonic_buffer_resource gruppenArena(gruppenRaum, sizeof(gruppenRaum));
+  std::pmr::set<RtInternalIdentifier, GruppenOrdnung> gruppen(&gruppenArena);
   if (!metaDaten->isNichtA12DV()) {
-    const auto wertVon = [&geordnet](const RtInternalIdentifier& id) -> const RtInternalIdentifier* {
-      auto it = std::lower_bound(geordnet.begin(), geordnet.end(), id,
-                                 [](const PendingValue* wert, const RtInternalIdentifier& k) { return wert->id < k; });
-      return it != geordnet.end() && (*it)->id == id ? &(*it)->id : nullptr;
+    const auto wertVon = [&geordnet](const ContainerTest& gruppe) -> const RtInternalIdentifier* {
+      auto it =
+          std::lower_bound(geordnet.begin(), geordnet.end(), gruppe,
+                           [](const PendingValue* wert, const ContainerTest& g) { return g.compare(wert->id) > 0; });
+      return it != geordnet.end() && gruppe.compare((*it)->id) == 0 ? &(*it)->id : nullptr;
     };
     // The groups of the values walked so far, each once: a value of one of them needs no walk (the
     // walk would stop at once), and the group identifier need not be made to find that out.
-    std::vector<const RtInternalIdentifier*> direkteGruppen;
+    vemo::util::SpareVector<const RtInternalIdentifier*> direkteGruppenRaum;
+    std::vector<const RtInternalIdentifier*>& direkteGruppen = *direkteGruppenRaum;
     for (const PendingValue* wert : geordnet) {
       const RtInternalIdentifier& id = wert->id;
       if (!isRelevantIdentifier(id, relevant)) continue;
@@ -481,14 +506,18 @@ void CheckCommand::storePendingValues(PendingValues& pending,
       const RtInternalIdentifier* current = &id;
       bool direkteGruppe = true;
       while (true) {
-        OptionalRtInternalIdentifier group = makeContainerIdentifier(*current, *pfad);
-        if (!group) break;
-        const RtInternalIdentifier* gruppe = wertVon(*group);
+        const ContainerTest test(*current, *pfad);
+        if (!test.hasContainer()) break;
+        const RtInternalIdentifier* gruppe = wertVon(test);
         bool neu = false;
         if (gruppe == nullptr) {
-          auto eintrag = gruppen.insert(std::move(*group));
-          gruppe = &*eintrag.first;
-          neu = eintrag.second;
+          auto stelle = gruppen.lower_bound(test);
+          if (stelle != gruppen.end() && test.compare(*stelle) == 0) {
+            gruppe = &*stelle;
+          } else {
+            gruppe = &*gruppen.emplace_hint(stelle, test.container());
+            neu = true;
+          }
         }
         if (direkteGruppe) direkteGruppen.push_back(gruppe);
         direkteGruppe = false;

@@ -141,7 +141,7 @@ class CheckCommand {
   // facts of its unique name, so they need not be looked up again when it is stored.
   struct PendingValue {
     // `fakten` may be null (a group's value).
-    PendingValue(RtInternalIdentifier&& id, std::string wert, std::string internerWert, bool usbRegistrieren,
+    PendingValue(RtInternalIdentifier&& id, std::string&& wert, std::string&& internerWert, bool usbRegistrieren,
                  const FeldFakten* fakten)
         : id(std::move(id)),
           wert(std::move(wert)),

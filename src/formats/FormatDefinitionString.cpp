@@ -173,7 +173,12 @@ std::string FormatDefinitionString::getFehlertext() const {
 int FormatDefinitionString::validate(FeldWertKontext& kontext, const IMetaDataValidierung*) const {
   const std::string& w = kontext.getWert();
   if (!muster.empty()) {
-    RegexMatcher matcher(RegexCache::get(muster), w);
+    const RegexPattern* kompiliert = musterKompiliert.load(std::memory_order_acquire);
+    if (kompiliert == nullptr) {
+      kompiliert = &RegexCache::get(muster);
+      musterKompiliert.store(kompiliert, std::memory_order_release);
+    }
+    RegexMatcher matcher(*kompiliert, w);
     if (!matcher.matches()) {
       return reportFieldFormalError(fehlerschluessel::stringFalschesMuster, resolvePatternErrorText(fehlertext, kontext),
                                     kontext);

@@ -2,6 +2,7 @@
 // Text formats: free text ("String", code 1), closed enumerations ("Enumeration", code 7, and
 // code 9 over a display table of the table cache) and open enumerations
 // ("NichtAbgeschlosseneEnumeration", code 8).
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,8 @@
 #include "formats/ITableCache.h"
 
 namespace pellorrules_49_0 {
+
+class RegexPattern;
 
 class FormatDefinitionString final : public IFormatDefinition {
  public:
@@ -61,6 +64,8 @@ class FormatDefinitionString final : public IFormatDefinition {
   int minLaengeMeta = -1;
   int maxLaengeMeta = -1;
   std::string muster;
+  // The pattern compiled: taken from the process's pattern cache at the first value that needs it.
+  mutable std::atomic<const RegexPattern*> musterKompiliert{nullptr};
   std::string fehlertext;
   boost::any fehlertextWert;
   bool mehrzeilig = false;

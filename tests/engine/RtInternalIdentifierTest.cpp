@@ -67,6 +67,9 @@ TEST(RtInternalIdentifier, OrderIsLengthCountUsbIndexesBytesSpec) {
   for (const auto& [lo, hi] : cases) {
     EXPECT_TRUE(lo < hi) << lo.getName() << " vs " << hi.getName();
     EXPECT_FALSE(hi < lo) << lo.getName() << " vs " << hi.getName();
+    EXPECT_LT(lo.compare(hi), 0) << lo.getName() << " vs " << hi.getName();
+    EXPECT_GT(hi.compare(lo), 0) << lo.getName() << " vs " << hi.getName();
+    EXPECT_EQ(lo.compare(RtInternalIdentifier(lo)), 0) << lo.getName();
   }
   std::set<RtInternalIdentifier> ordered;
   ordered.insert(RtInternalIdentifier("Erstellungsdatum", {1}, -2));
@@ -244,4 +247,36 @@ TEST(RtInternalIdentifier, ContainerTestAgreesWithTheMadeGroup) {
   // One index stays one index.
   const RtInternalIdentifier einfach("/A/K", {7}, -2);
   EXPECT_TRUE(ContainerTest(einfach, "/A/K").isContainer(RtInternalIdentifier("/A", {7}, -2)));
+}
+
+// The group of a test takes its place among identifiers as the made group does, and the made
+// group is the one makeContainerIdentifier makes.
+TEST(RtInternalIdentifier, ContainerTestOrdersItsGroupAsTheMadeOne) {
+  const RtInternalIdentifier feld("Kz09", {2, 3, 1}, 4);
+  const std::string pfad = "/A/B/Kz09";
+  const ContainerTest test(feld, pfad);
+  ASSERT_TRUE(test.hasContainer());
+  const RtInternalIdentifier gemacht = *makeContainerIdentifier(feld, pfad);
+  EXPECT_EQ(test.container(), gemacht);
+  EXPECT_EQ(test.container().getName(), "/A/B");
+  const std::vector<RtInternalIdentifier> andere = {
+      gemacht,
+      RtInternalIdentifier("/A/B", {2, 3}, 3),
+      RtInternalIdentifier("/A/B", {2, 3}, 5),
+      RtInternalIdentifier("/A/B", {2, 2}, 4),
+      RtInternalIdentifier("/A/B", {2, 4}, 4),
+      RtInternalIdentifier("/A/B", {2}, 4),
+      RtInternalIdentifier("/A/B", {2, 3, 1}, 4),
+      RtInternalIdentifier("/A/A", {2, 3}, 4),
+      RtInternalIdentifier("/A/C", {2, 3}, 4),
+      RtInternalIdentifier("/A", {2, 3}, 4),
+      RtInternalIdentifier("/A/BB", {2, 3}, 4),
+      RtInternalIdentifier("/A/B", {2, 3}, 4, SemanticIndexSpec(std::string("x")), ""),
+  };
+  for (const RtInternalIdentifier& anderer : andere) {
+    const int erwartet = gemacht < anderer ? -1 : (anderer < gemacht ? 1 : 0);
+    EXPECT_EQ(test.compare(anderer), erwartet) << anderer.getName() << " " << anderer.getUsb();
+  }
+  EXPECT_FALSE(ContainerTest(feld, "/A").hasContainer());
+  EXPECT_FALSE(ContainerTest(feld, "Kz09").hasContainer());
 }

@@ -189,6 +189,7 @@ TEST_F(ModelFixture, ModelsOneAfterAnotherAndAtOnceKeepTheirOwnValues) {
   };
   const auto pruefe = [](const RuntimeDataModel& model, const std::string& marke) {
     EXPECT_EQ(model.getOriginalWert(RtInternalIdentifier("Kz09", {1, 1, 1}, -2)), marke + "-neu");
+    EXPECT_EQ(model.getWert(RtInternalIdentifier("Kz09", {1, 1, 1}, -2)), marke + "-neu");
     for (int i = 2; i <= kWerte; ++i)
       ASSERT_EQ(model.getOriginalWert(RtInternalIdentifier("Kz09", {1, 1, i}, -2)), marke + std::to_string(i)) << i;
     EXPECT_FALSE(model.hasValue(RtInternalIdentifier("Kz09", {1, 1, kWerte + 1}, -2)));
@@ -202,5 +203,25 @@ TEST_F(ModelFixture, ModelsOneAfterAnotherAndAtOnceKeepTheirOwnValues) {
       pruefe(zweites, "b");
     }
     pruefe(erstes, "a");
+  }
+}
+
+// Paths are steps between slashes; empty steps (a leading, doubled or trailing slash) do not count.
+TEST(RuntimeDataModelPaths, StepsOfAPath) {
+  struct Fall {
+    std::string pfad;
+    std::string erster;
+    std::string letzter;
+    std::size_t tiefe;
+  };
+  const std::vector<Fall> faelle = {
+      {"", "", "", 0},           {"/", "", "", 0},         {"A", "A", "A", 1},
+      {"/A/B/C", "A", "C", 3},   {"A/B", "A", "B", 2},     {"//A//B/", "A", "B", 2},
+      {"/Wurzel", "Wurzel", "Wurzel", 1},
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(firstPathElement(f.pfad), f.erster) << f.pfad;
+    EXPECT_EQ(lastPathElement(f.pfad), f.letzter) << f.pfad;
+    EXPECT_EQ(pathDepth(f.pfad), f.tiefe) << f.pfad;
   }
 }

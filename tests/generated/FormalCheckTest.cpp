@@ -252,3 +252,19 @@ TEST(FormalCheck, IteratorWrapperOwnsTheIteratorAndRefusesAnExhaustedOne) {
   EXPECT_EQ(payload.liveIterators, 0);
   EXPECT_EQ(log.lines.front().rfind("T Neuer FeldWerteIteratorWrapper fuer iterator @", 0), 0u);
 }
+
+// A payload may name one occurrence twice, by path and by unique name: of the two the walk meets
+// first (the path) is stored, and the groups are marked once.
+TEST(FormalCheck, OfEqualOccurrencesTheFirstOneIsStored) {
+  FormalRun r;
+  const std::vector<std::string> texte = {"Name_0", "Strasse", "Ort_0"};
+  for (const std::string& name : texte) r.payload.put(name, {1, 1, 1}, "Zweiter Wert");
+  CheckCommand& c = r.check();
+  EXPECT_TRUE(r.sink.findings.empty());
+  for (const std::string& name : texte) {
+    const RtInternalIdentifier id(name, {1, 1, 1}, -2);
+    EXPECT_EQ(c.getDaten().getOriginalWert(id), r.payload.getWert(Id(xpath(name), {1, 1, 1}, -2))) << name;
+  }
+  EXPECT_EQ(c.getDaten().getWert(RtInternalIdentifier("/Anmeldungssteuern/DatenLieferant", {1, 1}, -2)), "X");
+  EXPECT_EQ(c.getDaten().getWert(RtInternalIdentifier("/Anmeldungssteuern", {1}, -2)), "X");
+}

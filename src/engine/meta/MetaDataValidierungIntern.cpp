@@ -162,10 +162,7 @@ IFormatDefinition* MetaDataValidierungIntern::getFormatDefinition(const std::str
 int MetaDataValidierungIntern::getMaxZeile(const std::string& name) const { return app_->maxZeileNachName(name); }
 
 FeldFakten MetaDataValidierungIntern::getFeldFakten(const std::string& name) const {
-  if (const MetaFeld* feld = app_->findeMetaFeldNachUniqueName(name)) return feld->getFakten();
-  FeldFakten fakten;
-  fakten.maxUsb = getMaxUSB(name);
-  return fakten;
+  return app_->faktenNachName(name);
 }
 
 FeldFakten MetaDataValidierungIntern::getFeldFaktenPfadOderName(const std::string& pfadOderName) const {

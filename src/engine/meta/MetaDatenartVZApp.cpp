@@ -267,6 +267,14 @@ const MetaFeld* MetaDatenartVZApp::findeMetaFeldNachUniqueName(const std::string
   return eintragNachName(name).feld;
 }
 
+FeldFakten MetaDatenartVZApp::faktenNachName(std::string_view name) const {
+  const NamensEintrag& eintrag = eintragNachName(name);
+  if (eintrag.feld != nullptr) return eintrag.feld->getFakten();
+  FeldFakten fakten;
+  fakten.maxUsb = eintrag.maxUsb;
+  return fakten;
+}
+
 const IMetaFeld* MetaDatenartVZApp::findeFeldNachNummer(int nummer) const {
   // The last field of the number: the one before the first greater number.
   auto it = std::upper_bound(felderNachNummer_.begin(), felderNachNummer_.end(), nummer,

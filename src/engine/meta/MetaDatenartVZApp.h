@@ -82,6 +82,9 @@ class MetaDatenartVZApp : public IMetaDatenartVZApp {
   IFormatDefinition* formatNachName(std::string_view name) const { return eintragNachName(name).format; }
   int maxUsbNachName(std::string_view name) const { return eintragNachName(name).maxUsb; }
   int maxZeileNachName(std::string_view name) const { return eintragNachName(name).maxZeile; }
+  // From one lookup: the facts of the field of this unique name, else (a group path, an unknown
+  // name) the name's usb limit alone.
+  FeldFakten faktenNachName(std::string_view name) const;
   // Takes the permitted characters over into the queries object.
   void setErlaubteZeichen(ErlaubteZeichen zeichen);
   const std::vector<std::string>& getUsbIndexFeldNamen() const { return usbIndexFeldNamen_; }
