@@ -1,6 +1,7 @@
 #include "values/RuntimeController.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -239,11 +240,22 @@ BoundSlotIndex::BoundSlotIndex(const std::vector<const FieldReference*>& referen
     return a->getFixedIdentifier()->getName() < b->getFixedIdentifier()->getName();
   });
   entries.reserve(sorted.size());
+  std::vector<Bucket> names;  // in the order of the entries
   for (const FieldReference* r : sorted) {
     const std::string& name = r->getFixedIdentifier()->getName();
-    ++byName.try_emplace(name, entries.size(), 0).first->second.second;
+    if (names.empty() || names.back().name != name) {
+      names.push_back(Bucket{name, static_cast<std::uint32_t>(entries.size()), 0});
+    }
+    ++names.back().count;
     entries.push_back(Entry{r->getFixedIdentifier(), r->getFixedSlot()});
     slotList.push_back(r->getFixedSlot());
+  }
+  buckets.resize(std::bit_ceil(2 * names.size() + 1));
+  mask = buckets.size() - 1;
+  for (const Bucket& b : names) {
+    std::size_t at = hashOf(b.name) & mask;
+    while (buckets[at].count != 0) at = (at + 1) & mask;
+    buckets[at] = b;
   }
   // Room for every slot reserved so far.
   std::size_t size = static_cast<std::size_t>(std::max(fixedSlotCount(), 0));
@@ -256,7 +268,7 @@ BoundSlotIndex::BoundSlotIndex(const std::vector<const FieldReference*>& referen
   }
 }
 
-std::size_t BoundSlotIndex::NameHash::operator()(std::string_view name) const noexcept {
+std::size_t BoundSlotIndex::hashOf(std::string_view name) noexcept {
   constexpr std::uint64_t kMix = 0x9e3779b97f4a7c15ull;
   std::uint64_t head = 0;
   std::uint64_t tail = 0;

@@ -132,9 +132,11 @@ class BoundSlotIndex {
 
   // The entries of the references to field `name`: none for a name no reference names.
   std::span<const Entry> ofName(std::string_view name) const {
-    const auto it = byName.find(name);
-    if (it == byName.end()) return {};
-    return std::span<const Entry>(entries.data() + it->second.first, it->second.second);
+    for (std::size_t at = hashOf(name) & mask;; at = (at + 1) & mask) {
+      const Bucket& bucket = buckets[at];
+      if (bucket.count == 0) return {};
+      if (bucket.name == name) return std::span<const Entry>(entries.data() + bucket.first, bucket.count);
+    }
   }
   // Every slot of the index, once each.
   const std::vector<int>& slots() const { return slotList; }
@@ -145,11 +147,17 @@ class BoundSlotIndex {
 
  private:
   // A cheap hash of a field name: its length and its first and last eight bytes.
-  struct NameHash {
-    std::size_t operator()(std::string_view name) const noexcept;
+  static std::size_t hashOf(std::string_view name) noexcept;
+  // The entries of one name. The buckets are a power of two, at most half of them used: a name
+  // lies at its hash's bucket or at one of the next, before the first unused one (count 0).
+  struct Bucket {
+    std::string_view name;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
   };
   std::vector<Entry> entries;  // grouped by name
-  std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>, NameHash> byName;  // first entry, count
+  std::vector<Bucket> buckets;
+  std::size_t mask = 0;
   std::vector<int> slotList;
   std::vector<BoundOccurrence> start;
 };
