@@ -287,7 +287,7 @@ bool plainBoundField(const FieldReference& f) {
 
 // Whether one of the rule's gates is known to fail from what the run knows of its fields' values
 // (see RuleGate and RuleGates).
-bool gatesFail(RuntimeController& context, const RuleGates& gates) {
+[[gnu::always_inline]] inline bool gatesFail(RuntimeController& context, const RuleGates& gates) {
   if (gates.empty()) return false;
   const std::span<const pellorrules_49_0::BoundOccurrence> known = context.knownOccurrences();
   // Whether the run knows that the occurrence of `slot` holds a value (1) or holds none (0).
