@@ -344,9 +344,9 @@ bool numberCannotRaise(const BoundTable& b, const OperandNode& o) {
   }
 }
 
-// Whether evaluating a test cannot raise: a field-list test over plain bound fields, a number
-// comparison with an operator the runtime knows whose operands cannot raise, or a join of such
-// tests.
+// Whether evaluating a test cannot raise: a field-list test over plain bound fields, a value-list
+// test of one, a number comparison with an operator the runtime knows whose operands cannot
+// raise, or a join of such tests.
 bool cannotRaise(const BoundTable& b, const TestNode& c) {
   using CK = Condition::Kind;
   switch (c.kind) {
@@ -358,6 +358,11 @@ bool cannotRaise(const BoundTable& b, const TestNode& c) {
     case CK::PartiallyGiven:
     case CK::NotAllGiven:
       return std::all_of(b.groups[c.group]->begin(), b.groups[c.group]->end(), plainBoundField);
+    case CK::NotOneOf: {
+      // The text of a plain bound field, looked up in the list.
+      const FieldGroup& g = *b.groups[c.group];
+      return g.size() == 1 && plainBoundField(g.front());
+    }
     case CK::CompareNumbers: {
       const bool knownOperator = (c.op >= 0 && c.op <= 5) || (c.op >= 8 && c.op <= 11);
       return knownOperator && numberCannotRaise(b, b.table.operands[operand(c, 0)]) &&
