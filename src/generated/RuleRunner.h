@@ -37,7 +37,9 @@
 // its one-tuple box, evaluate the condition lazily and in order (the right operand of a
 // comparison or of multiply/subtract is computed before the left one), report one finding when
 // the condition holds, and turn a std::runtime_error raised while evaluating or reporting into one
-// evaluation-error finding at the box's first state.
+// evaluation-error finding at the box's first state. A rule whose gates (RuleGates) the run
+// already knows to fail ends after being made current. runRules runs the rules of a run list in
+// this way, one after the other.
 //
 // Rule groups: every file Rules_<group>.cpp defines one function that answers its table; the
 // rule set collects them through allRuleDefinitions().
