@@ -234,6 +234,17 @@ const std::vector<Regel>& regelnFuer(const Feldtabelle& t, int nr) {
   return t[static_cast<std::size_t>(nr)];
 }
 
+// The definitions of the rules of a run list, in the list's order, taken once.
+template <const std::vector<Regel>& (*Liste)()>
+const std::vector<const RuleDefinition*>& definitionenDer() {
+  static const std::vector<const RuleDefinition*> d = [] {
+    std::vector<const RuleDefinition*> v;
+    for (Regel r : Liste()) v.push_back(&R_vemo_tesk_2024::definition(r));
+    return v;
+  }();
+  return d;
+}
+
 R_vemo_tesk_2024* requireOwner(R_vemo_tesk_2024* owner) {
   if (owner == nullptr) throw std::logic_error("Fehlerhafter Aufruf: Teilpruefung ohne Regelsatz");
   return owner;
@@ -327,42 +338,40 @@ void R_vemo_tesk_2024::runAll(RuntimeController& context, const ValidierungsModu
 
 void R_vemo_tesk_2024::runPflichtfeldRegeln(RuntimeController& context) {
   static const std::vector<int> kIndex{0};
-  runListe(pflichtfeldListe(), context, kIndex);
+  runListe(pflichtfeldListe(), definitionenDer<&R_vemo_tesk_2024::pflichtfeldListe>(), context, kIndex);
 }
 
 void R_vemo_tesk_2024::forEachWurzelVorkommen(RuntimeController& context, Liste list) {
   // The root's name, made once rather than for every question of every check.
   static const std::string kWurzel = "Anmeldungssteuern";
   if (context.occurrenceExists(kWurzel, 0, 0) == LogicValue::False) return;
-  // The lists run for the first root occurrence only, whatever the data hold.
-  const int bound = std::min(context.getMaxIndex(0), 1);
-  for (int i = 1; i <= bound; ++i) {
-    if (context.occurrenceExists(kWurzel, i, 0) != LogicValue::False) {
-      const std::vector<int> index{i};
-      (this->*list)(context, index);
-    }
+  // The lists run for the first root occurrence only, whatever the data hold; its index is made
+  // once.
+  static const std::vector<int> kErstesVorkommen{1};
+  if (context.getMaxIndex(0) >= 1 && context.occurrenceExists(kWurzel, 1, 0) != LogicValue::False) {
+    (this->*list)(context, kErstesVorkommen);
   }
 }
 
 void R_vemo_tesk_2024::runFehlerRegeln(RuntimeController& context, const std::vector<int>& index) {
-  runListe(fehlerListe(), context, index);
+  runListe(fehlerListe(), definitionenDer<&R_vemo_tesk_2024::fehlerListe>(), context, index);
 }
 
 void R_vemo_tesk_2024::runHinweisRegeln(RuntimeController& context, const std::vector<int>& index) {
-  runListe(hinweisListe(), context, index);
+  runListe(hinweisListe(), definitionenDer<&R_vemo_tesk_2024::hinweisListe>(), context, index);
 }
 
 void R_vemo_tesk_2024::runFehlerUndHinweisRegeln(RuntimeController& context, const std::vector<int>& index) {
-  runListe(fehlerListe(), context, index);
-  runListe(hinweisListe(), context, index);
+  runFehlerRegeln(context, index);
+  runHinweisRegeln(context, index);
 }
 
-void R_vemo_tesk_2024::runListe(const std::vector<Regel>& l, RuntimeController& context,
-                                const std::vector<int>& index) {
+void R_vemo_tesk_2024::runListe(const std::vector<Regel>& l, const std::vector<const RuleDefinition*>& definitionen,
+                                RuntimeController& context, const std::vector<int>& index) {
   // Only a trace log writes the times: without it the rules run straight from their definitions,
   // as their rule operations run them.
   if (!context.timingWanted()) {
-    for (Regel regel : l) runRule(context, *(*regelDefinitionen)[nummer(regel)]);
+    runRules(context, definitionen);
     return;
   }
   for (Regel regel : l) runTimed(regel, context, index);

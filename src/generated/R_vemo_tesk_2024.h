@@ -211,8 +211,9 @@ class R_vemo_tesk_2024 : public pellorrules_49_0::IValidatorIntern {
   Meta_vemo_tesk_2024* getMeta() const { return meta; }
 
  private:
-  void runListe(const std::vector<Regel>& liste, pellorrules_49_0::RuntimeController& context,
-                const std::vector<int>& index);
+  // Runs a list's rules; `definitionen` are their definitions in the list's order.
+  void runListe(const std::vector<Regel>& liste, const std::vector<const RuleDefinition*>& definitionen,
+                pellorrules_49_0::RuntimeController& context, const std::vector<int>& index);
 
   TVCheckAlle_vemo_tesk_2024 alleChecker;
   TVCheckFehler_vemo_tesk_2024 fehlerChecker;

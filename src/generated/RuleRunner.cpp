@@ -285,16 +285,23 @@ bool plainBoundField(const FieldReference& f) {
          f.getFixedIdentifier()->getSecondText().empty();
 }
 
-// Whether a gate is known to fail from what the run knows of its fields' values (see RuleGate).
-bool gateFails(RuntimeController& context, const RuleGate& gate) {
-  switch (gate.kind) {
-    case Condition::Kind::AllGiven:
-      return context.knowsOneAs(gate.slots, 0);
-    case Condition::Kind::AnyGiven:
-      return context.knowsAllAs(gate.slots, 0);
-    default:  // NoneGiven
-      return context.knowsOneAs(gate.slots, 1);
+// Whether one of the rule's gates is known to fail from what the run knows of its fields' values
+// (see RuleGate and RuleGates).
+[[gnu::always_inline]] inline bool gatesFail(RuntimeController& context, const RuleGates& gates) {
+  if (gates.empty()) return false;
+  const std::span<const pellorrules_49_0::BoundOccurrence> known = context.knownOccurrences();
+  // Whether the run knows that the occurrence of `slot` holds a value (1) or holds none (0).
+  const auto knownAs = [known](int slot, signed char given) {
+    const auto index = static_cast<std::size_t>(slot);
+    return index < known.size() && known[index].hasValue == given;
+  };
+  for (const RuleGates::KnownSlot& k : gates.oneKnown) {
+    if (knownAs(k.slot, k.given)) return true;
   }
+  for (const std::vector<int>& slots : gates.allKnownEmpty) {
+    if (std::all_of(slots.begin(), slots.end(), [&](int slot) { return knownAs(slot, 0); })) return true;
+  }
+  return false;
 }
 
 // The gate of a test, when it can be one.
@@ -337,9 +344,9 @@ bool numberCannotRaise(const BoundTable& b, const OperandNode& o) {
   }
 }
 
-// Whether evaluating a test cannot raise: a field-list test over plain bound fields, a number
-// comparison with an operator the runtime knows whose operands cannot raise, or a join of such
-// tests.
+// Whether evaluating a test cannot raise: a field-list test over plain bound fields, a value-list
+// test of one, a number comparison with an operator the runtime knows whose operands cannot
+// raise, or a join of such tests.
 bool cannotRaise(const BoundTable& b, const TestNode& c) {
   using CK = Condition::Kind;
   switch (c.kind) {
@@ -351,6 +358,11 @@ bool cannotRaise(const BoundTable& b, const TestNode& c) {
     case CK::PartiallyGiven:
     case CK::NotAllGiven:
       return std::all_of(b.groups[c.group]->begin(), b.groups[c.group]->end(), plainBoundField);
+    case CK::NotOneOf: {
+      // The text of a plain bound field, looked up in the list.
+      const FieldGroup& g = *b.groups[c.group];
+      return g.size() == 1 && plainBoundField(g.front());
+    }
     case CK::CompareNumbers: {
       const bool knownOperator = (c.op >= 0 && c.op <= 5) || (c.op >= 8 && c.op <= 11);
       return knownOperator && numberCannotRaise(b, b.table.operands[operand(c, 0)]) &&
@@ -366,7 +378,7 @@ bool cannotRaise(const BoundTable& b, const TestNode& c) {
   }
 }
 
-std::vector<RuleGate> gatesOf(const BoundTable& b, const TestNode& condition) {
+std::vector<RuleGate> leadingGates(const BoundTable& b, const TestNode& condition) {
   std::vector<RuleGate> gates;
   if (condition.kind != Condition::Kind::All) {
     if (std::optional<RuleGate> g = gateOf(b, condition)) gates.push_back(std::move(*g));
@@ -380,6 +392,21 @@ std::vector<RuleGate> gatesOf(const BoundTable& b, const TestNode& condition) {
     } else if (!cannotRaise(b, *child)) {
       break;
     }
+  }
+  return gates;
+}
+
+// The gates of a condition by the question that shows their failure (see RuleGates).
+RuleGates gatesOf(const BoundTable& b, const TestNode& condition) {
+  RuleGates gates;
+  for (RuleGate& g : leadingGates(b, condition)) {
+    if (g.kind == Condition::Kind::AnyGiven && g.slots.size() != 1) {
+      gates.allKnownEmpty.push_back(std::move(g.slots));
+      continue;
+    }
+    // All-given and a one-field any-given fail with a field without value, none-given with one.
+    const signed char given = g.kind == Condition::Kind::NoneGiven ? 1 : 0;
+    for (const int slot : g.slots) gates.oneKnown.push_back(RuleGates::KnownSlot{slot, given});
   }
   return gates;
 }
@@ -485,13 +512,22 @@ bool conditionHolds(RuntimeController& context, const IterationState& state, con
   return evaluate(context, state, table, table.table.tests[test]) != LogicValue::False;
 }
 
-void runRule(RuntimeController& context, const RuleDefinition& rule) {
+namespace {
+
+// The template of every generated rule, made part of both runners below.
+[[gnu::always_inline]] inline void runOne(RuntimeController& context, const RuleDefinition& rule) {
   // The definitions live as long as the module: the context keeps the path by reference.
   context.enterRule(rule.path, rule.kind, false);
-  for (const RuleGate& gate : rule.gates) {
-    if (gateFails(context, gate)) return;
-  }
+  if (gatesFail(context, rule.gates)) return;
   runStates(context, rule, rule.walk->states, rule.walk->first);
+}
+
+}  // namespace
+
+void runRule(RuntimeController& context, const RuleDefinition& rule) { runOne(context, rule); }
+
+void runRules(RuntimeController& context, std::span<const RuleDefinition* const> rules) {
+  for (const RuleDefinition* rule : rules) runOne(context, *rule);
 }
 
 const FieldReference& boundReference(std::string_view name) {

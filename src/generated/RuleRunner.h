@@ -37,7 +37,9 @@
 // its one-tuple box, evaluate the condition lazily and in order (the right operand of a
 // comparison or of multiply/subtract is computed before the left one), report one finding when
 // the condition holds, and turn a std::runtime_error raised while evaluating or reporting into one
-// evaluation-error finding at the box's first state.
+// evaluation-error finding at the box's first state. A rule whose gates (RuleGates) the run
+// already knows to fail ends after being made current. runRules runs the rules of a run list in
+// this way, one after the other.
 //
 // Rule groups: every file Rules_<group>.cpp defines one function that answers its table; the
 // rule set collects them through allRuleDefinitions().
@@ -604,6 +606,21 @@ struct RuleGate {
   std::vector<int> slots;                            // of the fields' bound references
 };
 
+// The gates of a rule as the run asks them. A gate's failure does not depend on the others', so
+// they are kept by the question that shows it: one field known with or without a value (a field
+// of an all-given gate without value, of a none-given gate with one, the one field of an any-given
+// gate without value), or every field of any other any-given gate known without value.
+struct RuleGates {
+  struct KnownSlot {
+    int slot = 0;           // of the field's bound reference
+    signed char given = 0;  // the gate fails when the field is known with a value (1) or without (0)
+  };
+  std::vector<KnownSlot> oneKnown;
+  std::vector<std::vector<int>> allKnownEmpty;
+
+  bool empty() const { return oneKnown.empty() && allKnownEmpty.empty(); }
+};
+
 // A rule ready to run: its row in a bound table and the strings a run hands to the context.
 struct RuleDefinition {
   const BoundTable* table = nullptr;
@@ -633,7 +650,7 @@ struct RuleDefinition {
   // The condition's leading field-list tests that can be gates: the condition itself, or the first
   // tests of a conjunction up to the first that cannot be one. When one of them is known to fail,
   // so does the condition in every state, and nothing is evaluated before it that could raise.
-  std::vector<RuleGate> gates;
+  RuleGates gates;
 };
 
 // A rule made when the module runs (tests): its own table, bound, and its definition.
@@ -653,6 +670,8 @@ bool conditionHolds(RuntimeController& context, const IterationState& state, con
 // Runs one rule: the template of every generated rule. `context` must be the run's
 // MainValidatorController.
 void runRule(RuntimeController& context, const RuleDefinition& rule);
+// Runs the rules in their order, each as runRule runs it: the runner of a run list.
+void runRules(RuntimeController& context, std::span<const RuleDefinition* const> rules);
 
 // Every rule definition of the declaration, bound once (thread-safe) on first use, in the order
 // of the group tables below. Throws std::logic_error when a row names an unknown field. The field

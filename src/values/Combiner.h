@@ -45,6 +45,9 @@ class NumberCombiner : public Combiner<JVDRationalNumber, JVDRationalNumber> {
   JVDRationalNumber result(bool iterationOption) const override;
   void add(const JVDRationalNumber& value, const IFormatDefinition* format, bool checkEmpty) override;
   void markEmpty(const IFormatDefinition* format) override;
+  // Whether markEmpty still looks at the format: once an empty occurrence may lie below the
+  // result, the later ones change nothing of that.
+  bool emptyLooksAtFormat() const { return !emptyBelow; }
 
   virtual JVDRationalNumber combine(const JVDRationalNumber& value) const = 0;
   // An empty occurrence may lie above the result.

@@ -1,6 +1,7 @@
 #include "values/RuntimeController.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -101,9 +102,12 @@ int RuntimeController::unboundFieldState(const FieldReference& reference, const 
 
 // --- bound occurrences -------------------------------------------------------------------------
 
-RuntimeController::BoundOccurrence* RuntimeController::growBound(std::size_t index) {
+BoundOccurrence* RuntimeController::growBound(std::size_t index) {
   const bool fresh = bound->empty();
-  bound->resize(std::max<std::size_t>(index + 1, static_cast<std::size_t>(fixedSlotCount())));
+  // A run that learns from an index starts from the index's entries: the room is the spare's, the
+  // entries are copied in one go.
+  if (fresh && slotIndex != nullptr) *bound = slotIndex->startEntries();
+  bound->resize(std::max({index + 1, static_cast<std::size_t>(fixedSlotCount()), bound->size()}));
   // At most one value entry per slot: reserved here, the list does not move while a run reads.
   boundValueList->reserve(bound->size());
   if (fresh && slotIndex != nullptr) learnIndexedOccurrences();
@@ -112,16 +116,16 @@ RuntimeController::BoundOccurrence* RuntimeController::growBound(std::size_t ind
 
 void RuntimeController::learnIndexedOccurrences() {
   std::vector<BoundOccurrence>& entries = *bound;
-  // As occurrenceCanExist of an occurrence without semantic index (every bound one).
+  // The entries start as the index gives them: no value, and able to exist as occurrenceCanExist
+  // answers for an occurrence without semantic index (every bound one) when nothing is excluded
+  // and the run is not restricted. Otherwise that is asked when needed.
   const bool allCanExist = dataModel->getExcludedIds().empty() && dataModel->getExcludedContainers().empty() &&
                            !dataModel->isRestrictedToRelevant();
-  const signed char canExist = allCanExist ? 1 : -1;
-  for (const int slot : slotIndex->slots()) {
-    if (static_cast<std::size_t>(slot) >= entries.size()) continue;
-    BoundOccurrence& entry = entries[static_cast<std::size_t>(slot)];
-    entry.hasValue = 0;
-    entry.record = nullptr;
-    entry.canExist[0] = entry.canExist[1] = canExist;
+  if (!allCanExist) {
+    for (const int slot : slotIndex->slots()) {
+      BoundOccurrence& entry = entries[static_cast<std::size_t>(slot)];
+      entry.canExist[0] = entry.canExist[1] = -1;
+    }
   }
   // As findValue of each bound occurrence: a stored value under an equal identifier.
   dataModel->forEachValue([&](const RtInternalIdentifier& id, const RuntimeDataModel::ValueRecord& record) {
@@ -130,8 +134,7 @@ void RuntimeController::learnIndexedOccurrences() {
       // index are equal (such a spec has neither reference nor name).
       const RtInternalIdentifier& occurrence = *e.occurrence;
       const SemanticIndexSpec& spec = occurrence.getSemanticIndexSpec();
-      if (static_cast<std::size_t>(e.slot) >= entries.size() || occurrence.getUsb() != id.getUsb() ||
-          occurrence.getIndices() != id.getIndices() ||
+      if (occurrence.getUsb() != id.getUsb() || occurrence.getIndices() != id.getIndices() ||
           (spec.isNone() ? !id.getSemanticIndexSpec().isNone() : spec != id.getSemanticIndexSpec()))
         continue;
       BoundOccurrence& entry = entries[static_cast<std::size_t>(e.slot)];
@@ -237,15 +240,35 @@ BoundSlotIndex::BoundSlotIndex(const std::vector<const FieldReference*>& referen
     return a->getFixedIdentifier()->getName() < b->getFixedIdentifier()->getName();
   });
   entries.reserve(sorted.size());
+  std::vector<Bucket> names;  // in the order of the entries
   for (const FieldReference* r : sorted) {
     const std::string& name = r->getFixedIdentifier()->getName();
-    ++byName.try_emplace(name, entries.size(), 0).first->second.second;
+    if (names.empty() || names.back().name != name) {
+      names.push_back(Bucket{name, static_cast<std::uint32_t>(entries.size()), 0});
+    }
+    ++names.back().count;
     entries.push_back(Entry{r->getFixedIdentifier(), r->getFixedSlot()});
     slotList.push_back(r->getFixedSlot());
   }
+  buckets.resize(std::bit_ceil(2 * names.size() + 1));
+  mask = buckets.size() - 1;
+  for (const Bucket& b : names) {
+    std::size_t at = hashOf(b.name) & mask;
+    while (buckets[at].count != 0) at = (at + 1) & mask;
+    buckets[at] = b;
+  }
+  // Room for every slot reserved so far.
+  std::size_t size = static_cast<std::size_t>(std::max(fixedSlotCount(), 0));
+  for (const int slot : slotList) size = std::max(size, static_cast<std::size_t>(slot) + 1);
+  start.resize(size);
+  for (const int slot : slotList) {
+    BoundOccurrence& entry = start[static_cast<std::size_t>(slot)];
+    entry.hasValue = 0;
+    entry.canExist[0] = entry.canExist[1] = 1;
+  }
 }
 
-std::size_t BoundSlotIndex::NameHash::operator()(std::string_view name) const noexcept {
+std::size_t BoundSlotIndex::hashOf(std::string_view name) noexcept {
   constexpr std::uint64_t kMix = 0x9e3779b97f4a7c15ull;
   std::uint64_t head = 0;
   std::uint64_t tail = 0;

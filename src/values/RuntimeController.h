@@ -102,6 +102,20 @@ class SlotFormats {
   mutable std::vector<Entry> entries;
 };
 
+// What one run learnt about the occurrence of a bound reference; RuntimeController keeps one per
+// slot.
+struct BoundOccurrence {
+  signed char canExist[2] = {-1, -1};  // occurrenceCanExist without and with metadata; -1 not asked
+  signed char hasValue = -1;           // the data hold a value; -1 not asked
+  bool formatKnown = false;
+  // nurMinusVorzeichen of the format: -2 not asked, -1 nothing, else 0 or 1.
+  signed char nurMinusVorzeichen = -2;
+  int values = -1;  // position of the values read, in boundValueList; -1 none read yet
+  const IFormatDefinition* format = nullptr;
+  // The data's record of the value, found when hasValue was asked (null: no value).
+  const RuntimeDataModel::ValueRecord* record = nullptr;
+};
+
 // The bound references of a rule set by field name. A run that has it learns at its start which
 // of their occurrences hold a value from one pass over the stored values, instead of one lookup
 // per reference. Made once and only read by the runs, on any thread.
@@ -118,21 +132,34 @@ class BoundSlotIndex {
 
   // The entries of the references to field `name`: none for a name no reference names.
   std::span<const Entry> ofName(std::string_view name) const {
-    const auto it = byName.find(name);
-    if (it == byName.end()) return {};
-    return std::span<const Entry>(entries.data() + it->second.first, it->second.second);
+    for (std::size_t at = hashOf(name) & mask;; at = (at + 1) & mask) {
+      const Bucket& bucket = buckets[at];
+      if (bucket.count == 0) return {};
+      if (bucket.name == name) return std::span<const Entry>(entries.data() + bucket.first, bucket.count);
+    }
   }
   // Every slot of the index, once each.
   const std::vector<int>& slots() const { return slotList; }
+  // The entries a run starts from, by slot, for every slot reserved when the index was made:
+  // the index's slots known to hold no value (until the pass over the values finds one) and able
+  // to exist, the others not asked yet. A run copies them instead of setting each slot anew.
+  const std::vector<BoundOccurrence>& startEntries() const { return start; }
 
  private:
   // A cheap hash of a field name: its length and its first and last eight bytes.
-  struct NameHash {
-    std::size_t operator()(std::string_view name) const noexcept;
+  static std::size_t hashOf(std::string_view name) noexcept;
+  // The entries of one name. The buckets are a power of two, at most half of them used: a name
+  // lies at its hash's bucket or at one of the next, before the first unused one (count 0).
+  struct Bucket {
+    std::string_view name;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
   };
   std::vector<Entry> entries;  // grouped by name
-  std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>, NameHash> byName;  // first entry, count
+  std::vector<Bucket> buckets;
+  std::size_t mask = 0;
   std::vector<int> slotList;
+  std::vector<BoundOccurrence> start;
 };
 
 class RuntimeController {
@@ -196,26 +223,10 @@ class RuntimeController {
     if (!boundCanExist(*entry, reference, consultMetadata)) return FIELD_CANNOT_EXIST;
     return boundHasValue(*entry, reference) ? FIELD_GIVEN : FIELD_EMPTY;
   }
-  // Whether the run already knows of one of the bound slots `slots` (knowsOneAs) or of every one
-  // (knowsAllAs) that its occurrence holds a value (`given` 1) or holds none (`given` 0). A slot
-  // not asked about yet is not known. Asking starts the run's reading of bound occurrences as any
-  // bound read does.
-  bool knowsOneAs(std::span<const int> slots, signed char given) {
-    const std::vector<BoundOccurrence>& entries = readBound();
-    for (const int slot : slots) {
-      const auto index = static_cast<std::size_t>(slot);
-      if (index < entries.size() && entries[index].hasValue == given) return true;
-    }
-    return false;
-  }
-  bool knowsAllAs(std::span<const int> slots, signed char given) {
-    const std::vector<BoundOccurrence>& entries = readBound();
-    for (const int slot : slots) {
-      const auto index = static_cast<std::size_t>(slot);
-      if (index >= entries.size() || entries[index].hasValue != given) return false;
-    }
-    return true;
-  }
+  // What the run knows so far of the occurrences of the bound slots, by slot: a slot beyond them,
+  // or one whose hasValue is -1, has not been asked about yet. Asking starts the run's reading of
+  // bound occurrences as any bound read does; the entries stay valid until a later slot is read.
+  std::span<const BoundOccurrence> knownOccurrences() { return readBound(); }
   // The format definition of the reference's field from the metadata; null when there is none.
   const IFormatDefinition* formatOf(const FieldReference& reference);
   // Lets the run take the format facts of bound references from a table shared with other runs;
@@ -407,9 +418,10 @@ class RuntimeController {
   // End of block "Aggregates, dates, lists and structure"
 
  protected:
-  // What one run learnt about the occurrence of a bound reference. A run reads such an occurrence
-  // once: the data do not change while the rules run, and the operations that change them
-  // (excluding an occurrence, restricting a partial run) call forgetBoundOccurrences.
+  // What one run learnt about the occurrence of a bound reference (BoundOccurrence) and the values
+  // it read of it. A run reads such an occurrence once: the data do not change while the rules
+  // run, and the operations that change them (excluding an occurrence, restricting a partial run)
+  // call forgetBoundOccurrences.
   struct BoundValues {
     std::optional<JVDString> text;
     std::optional<JVDRationalNumber> number;
@@ -418,17 +430,6 @@ class RuntimeController {
     int substringFrom = 0;
     int substringTo = 0;
     std::optional<JVDRationalNumber> substringNumber;
-  };
-  struct BoundOccurrence {
-    signed char canExist[2] = {-1, -1};  // occurrenceCanExist without and with metadata; -1 not asked
-    signed char hasValue = -1;           // the data hold a value; -1 not asked
-    bool formatKnown = false;
-    // nurMinusVorzeichen of the format: -2 not asked, -1 nothing, else 0 or 1.
-    signed char nurMinusVorzeichen = -2;
-    int values = -1;  // position of the values read, in boundValueList; -1 none read yet
-    const IFormatDefinition* format = nullptr;
-    // The data's record of the value, found when hasValue was asked (null: no value).
-    const RuntimeDataModel::ValueRecord* record = nullptr;
   };
   // The entry of a bound reference; null for a reference without slot.
   BoundOccurrence* boundOccurrence(const FieldReference& reference) {

@@ -71,7 +71,7 @@ typename C::ResultType aggregate(RuntimeController& ctl, const IterationState& s
         // The number of an occurrence without value is the empty number, which a number combiner
         // marks as empty instead of combining it.
         if (fieldState == RuntimeController::FIELD_EMPTY && getter == &RuntimeController::getRationalNumberById) {
-          combiner.markEmpty(ctl.formatOf(reference));
+          combiner.markEmpty(combiner.emptyLooksAtFormat() ? ctl.formatOf(reference) : nullptr);
           continue;
         }
       }

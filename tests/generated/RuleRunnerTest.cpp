@@ -303,6 +303,12 @@ TEST(RuleRunner, LeadingFieldTestsKnownToFailSkipTheRuleAsTheirEvaluationWould) 
       {"the same alternatives, the gate passes",
        all({any({compareNumbers(Op::Equal, substringAsNumber("Kz42", 0, 2), literal("10"))}), anyGiven({"Kz48"})}),
        kFinding},
+      {"a value list before the gate", all({notOneOf("Kz42", {"1"}), anyGiven({"Kz45", "Kz44"})}), kNone},
+      {"a value list before the gate, the gate passes", all({notOneOf("Kz42", {"1"}), anyGiven({"Kz44", "Kz48"})}),
+       kFinding},
+      {"a value list that fails before the gate", all({notOneOf("Kz42", {"100.00"}), anyGiven({"Kz48"})}), kNone},
+      {"a value list of a missing field before the gate", all({notOneOf("Kz45", {"1"}), noneGiven({"Kz44"})}),
+       kNone},
   };
   for (const Case& c : cases) {
     const OwnedRule r = probe(c.condition);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -227,5 +229,42 @@ TEST(BoundReference, ARunWithTheIndexOfItsReferencesAnswersAsWithout) {
       }
       EXPECT_EQ(got[1], got[0]) << c.what << ", " << field;
     }
+  }
+}
+
+TEST(BoundReference, TheIndexFindsEveryNameItHoldsAndNoOther) {
+  // Many names, some of them at several occurrences, so that names share buckets; a name found
+  // must answer exactly its own references, one not held (a prefix, a longer name, the empty
+  // name) none. The run starts from entries for every slot the index holds.
+  std::vector<FieldReference> references;
+  references.reserve(80);
+  std::map<std::string, std::set<int>> slotsByName;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "Kz" + std::to_string(10 + i) + (i % 3 == 0 ? "_Vorjahr" : "");
+    for (int occurrence = 1; occurrence <= 1 + i % 2; ++occurrence) {
+      FieldReference r = FieldReferenceBuilder().setName(name).setKind(1).setUsb(-2).addIndex(1).addIndex(1)
+                             .addIndex(1).addIndex(occurrence).build();
+      r.bindFixedOccurrence(reserveFixedSlots(1));
+      slotsByName[name].insert(r.getFixedSlot());
+      references.push_back(std::move(r));
+    }
+  }
+  std::vector<const FieldReference*> pointers;
+  for (const FieldReference& r : references) pointers.push_back(&r);
+  const BoundSlotIndex index(pointers);
+  for (const auto& [name, slots] : slotsByName) {
+    std::set<int> found;
+    for (const BoundSlotIndex::Entry& e : index.ofName(name)) {
+      found.insert(e.slot);
+      EXPECT_EQ(e.occurrence->getName(), name);
+    }
+    EXPECT_EQ(found, slots) << name;
+  }
+  for (const std::string absent : {"Kz1", "Kz100", "Kz10_Vorjahrx", "", "Kz11_Vorjahr"}) {
+    EXPECT_TRUE(index.ofName(absent).empty()) << absent;
+  }
+  for (const int slot : index.slots()) {
+    ASSERT_LT(static_cast<std::size_t>(slot), index.startEntries().size());
+    EXPECT_EQ(index.startEntries()[static_cast<std::size_t>(slot)].hasValue, 0) << slot;
   }
 }

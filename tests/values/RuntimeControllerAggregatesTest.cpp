@@ -280,3 +280,32 @@ TEST(RuntimeControllerAggregates, PartialRunWithAnIrrelevantFieldOverUsbBlocks) 
   a.ctl.setActiveIndexSet(ActiveIndexSet(3, true));
   EXPECT_EQ(describe(a.ctl.sum(s, {blocks})), "0 np");
 }
+
+TEST(RuntimeControllerAggregates, BoundFieldsOfMixedFormatsAnswerAsUnbound) {
+  // A sum over references read once per run: an empty field that admits a sign marks the sum as
+  // possibly lower wherever it stands among empty fields that do not, as the walk over unbound
+  // references answers.
+  struct MixedCase {
+    std::vector<std::string> names;
+    const char* sum;
+  };
+  const std::vector<MixedCase> cases = {
+      {{"B1", "V1", "B2"}, "5 ep en"},
+      {{"B1", "B3", "V1", "B2"}, "5 ep en"},
+      {{"V1", "B1", "V2"}, "5 ep en"},
+      {{"B1", "B3", "B2"}, "5 ep"},
+      {{"B1", "B3", "V2"}, "5 ep"},
+  };
+  for (const MixedCase& c : cases) {
+    AggregateWorld a;
+    a.put("B2", "5");
+    a.put("V2", "5");
+    FieldGroup bound = a.fields(c.names);
+    for (FieldReference& r : bound) r.bindFixedOccurrence(reserveFixedSlots(1));
+    const IterationState s = quivelbogen();
+    std::string what;
+    for (const std::string& n : c.names) what += n + " ";
+    EXPECT_EQ(describe(a.ctl.sum(s, bound)), c.sum) << what;
+    EXPECT_EQ(describe(a.ctl.sum(s, a.fields(c.names))), c.sum) << what;
+  }
+}
