@@ -47,6 +47,9 @@ class INutzdatenComparison {
  public:
   virtual ~INutzdatenComparison() = default;
   virtual int32_t compare(const processingContext& context, JVDDaten& first, JVDDaten& other) = 0;
+  // A new round of comparisons with a first block begins: what a comparison kept of the first
+  // block of an earlier round is given up.
+  virtual void beginRound() {}
   virtual int isStepOfClass(const std::string& className) const {
     return jvd2::isStepOfClass(typeid(*this), className);
   }
@@ -75,6 +78,11 @@ class Composite : public I {
       if (!isAcceptedResultCode(code)) break;
     }
     return code;
+  }
+  // Calls call for every child in order.
+  template <class Call>
+  void forEachChild(Call call) {
+    for (const auto& child : children_) call(*child);
   }
 
  private:
