@@ -266,4 +266,14 @@ TEST_F(Kz09Test, AnEmptyKz09IsPresent) {
   EXPECT_EQ(logAt(4), (std::vector<std::string>{"Feld fuer Kennzahl 09 ist nicht korrekt formatiert"}));
 }
 
+// The header checks compare their texts without the whitespace around them: spaces, tabs and
+// line breaks go at both ends, whitespace inside and other characters stay.
+TEST(TrimmedView, OnlyTheWhitespaceAroundTheTextGoes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},         {" \t\r\n", ""}, {"F", "F"}, {"\n 9181 \t", "9181"},
+      {" a b ", "a b"}, {"\xC2\xA0x\v ", "\xC2\xA0x\v"},
+  };
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(trimmedView(text), trimmed) << text;
+}
+
 }  // namespace vemo::jvd2

@@ -27,11 +27,10 @@ bool isDecimal(const std::string& text) { return !text.empty() && vemo::util::di
 
 int32_t CheckStNr::run(iface::IControlData& /*controlData*/, JVDDaten& block, const processingContext& /*context*/,
                        iface::IResultSink* sink) {
-  const std::string stnr = trimmed(block.getWert(steuernummer_));
+  const std::string wert = block.getWert(steuernummer_);
+  const std::string_view stnr = trimmedView(wert);
   if (stnr.empty()) return kRcOk;
-  const std::string empfaenger = trimmed(block.getEmpfaenger());
-  const std::string kind = trimmed(block.getEmpfaengerId());
-  if (kind == "F" && stnr.substr(0, 4) != empfaenger) {
+  if (trimmedView(block.getEmpfaengerId()) == "F" && stnr.substr(0, 4) != trimmedView(block.getEmpfaenger())) {
     logLine(iface::kLogError, "Die ersten vier Stellen der Steuernummer stimmen nicht mit dem Empfaenger ueberein");
     if (sink != nullptr)
       sink->addFinding(block.getNutzdatenTicket(), 80,
