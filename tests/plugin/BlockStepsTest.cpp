@@ -1,10 +1,12 @@
 // The per-block steps before and after validation, on blocks built here.
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "PluginTestHost.h"
+#include "plugin/JVDGepackteWerte.h"
 #include "plugin/PluginEntry.h"
 #include "plugin/steps/BlockChecks.h"
 #include "plugin/steps/MetaLookup.h"
@@ -274,6 +276,39 @@ TEST(TrimmedView, OnlyTheWhitespaceAroundTheTextGoes) {
       {" a b ", "a b"}, {"\xC2\xA0x\v ", "\xC2\xA0x\v"},
   };
   for (const auto& [text, trimmed] : cases) EXPECT_EQ(trimmedView(text), trimmed) << text;
+}
+
+// A walk over a block gives the names of its values in the order of the block's iterator, whether
+// the values are held packed (as read) or in the map; the identifier of the value at a place is
+// that of the value, also when it is asked for only at some places.
+TEST(BlockWalkTest, NamesAndIdentifiersInTheOrderOfTheIterator) {
+  JVDGepackteWerte roh;
+  JVDDaten gepackt;
+  JVDDaten karte;
+  const std::vector<std::pair<const char*, std::vector<int>>> werte = {
+      {"/A/Kz", {1, 2}}, {"/A/K", {1, 1}}, {"/A/Kz", {1, 10}}, {"/B", {1}}, {"/A/Kz", {1, 1}}};
+  for (const auto& [name, indices] : werte) {
+    roh.add(name, indices, -2, "w");
+    karte.addWert(JVDIdentifier(name, indices), "w");
+  }
+  gepackt.replaceWerte(roh.geordnet());
+  ASSERT_TRUE(gepackt.hatGepackteWerte());
+  ASSERT_FALSE(karte.hatGepackteWerte());
+  // Name and indices at each place; the identifier is asked for at the places named.
+  const auto walk = [](JVDDaten& block, std::set<std::size_t> gefragt) {
+    std::vector<std::string> out;
+    BlockWalk w(block);
+    for (std::size_t i = 0; w.isValid(); w.next(), ++i) {
+      out.push_back(w.name());
+      if (gefragt.count(i) != 0) out.back() += " " + formatDisplayPath(w.identifier());
+    }
+    w.next();  // past the end it stays there
+    EXPECT_FALSE(w.isValid());
+    return out;
+  };
+  const std::vector<std::string> erwartet = {"/A/K", "/A/Kz /A[1]/Kz[1]", "/A/Kz", "/A/Kz /A[1]/Kz[10]", "/B"};
+  for (JVDDaten* block : {&gepackt, &karte}) EXPECT_EQ(walk(*block, {1, 3}), erwartet);
+  EXPECT_EQ(walk(gepackt, {}).size(), werte.size());
 }
 
 }  // namespace vemo::jvd2
