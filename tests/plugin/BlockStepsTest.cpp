@@ -311,4 +311,17 @@ TEST(BlockWalkTest, NamesAndIdentifiersInTheOrderOfTheIterator) {
   EXPECT_EQ(walk(gepackt, {}).size(), werte.size());
 }
 
+// A tax office number is made of the ASCII digits only: a sign, a space inside, a digit of
+// another script or a byte that begins no character makes it no number.
+TEST_F(BlockStepsTest, ATaxOfficeNumberIsMadeOfAsciiDigitsOnly) {
+  CheckEmpfaenger step(DataProcessingInfo(iface::PropertyList{{"validReceiver", "F"}}));
+  block_->setEmpfaengerId("F");
+  for (const char* receiver : {"+9181", "91 81", "918\xD9\xA1", "9181\xFF", "\xEF\xBC\x99" "181"}) {
+    block_->setEmpfaenger(receiver);
+    EXPECT_EQ(run(step), kRcUngueltigesFinanzamt) << receiver;
+  }
+  block_->setEmpfaenger("9181");
+  EXPECT_EQ(run(step), kRcOk);
+}
+
 }  // namespace vemo::jvd2

@@ -1,5 +1,6 @@
 #include "plugin/steps/ReceiverSteps.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -21,7 +22,10 @@ JVDIdentifier fillInField(const std::string& path, const JVDIdentifier& kz09) {
   return JVDIdentifier(path, indices);
 }
 
-bool isDecimal(const std::string& text) { return !text.empty() && vemo::util::digitsOnly(text) == text; }
+// Only the bytes of the ASCII digits: any other byte, of a character outside ASCII too, is none.
+bool isDecimal(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 }  // namespace
 
