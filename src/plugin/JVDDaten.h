@@ -91,6 +91,13 @@ class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::I
   // The values as a map; packed values are turned into one first.
   const Werte& getWerte() { return karte(); }
   std::size_t getWertAnzahl() const { return gepackt_.empty() ? alleWerte().size() : gepackt_.size(); }
+  // Whether the values are held packed (as read): a walk over them then needs no iterator.
+  bool hatGepackteWerte() const { return !gepackt_.empty(); }
+  // The name of the packed value at that place of a walk over the block (the order of
+  // iterator()); null past the last one, and always while the values are held in the map.
+  const std::string* gepackterName(std::size_t stelle) const {
+    return stelle < gepackt_.size() ? &gepackt_.name(stelle) : nullptr;
+  }
   // The print preparation renumbers occurrences and puts the renumbered map in place.
   void replaceWerte(Werte werte) {
     gepackt_.clear();

@@ -1,8 +1,8 @@
 #pragma once
 // The runtime's log towards the host log: every line with the prefix "JVD  " at the level of its
 // kind; debug and trace lines only when the host's settings switch them on. An adapter serves one
-// check: the host's switch is read when it is first asked for and kept for the rest of the check,
-// since the runtime asks for it before nearly every rule.
+// check at a time: the host's switch is read when it is first asked for and kept for the rest of
+// the check, since the runtime asks for it before nearly every rule.
 #include <memory>
 #include <string>
 
@@ -22,6 +22,9 @@ class JvdLoggerAdapter final : public pellorrules_49_0::ILogger {
   JvdLoggerAdapter(const JvdLoggerAdapter&) = delete;
   JvdLoggerAdapter& operator=(const JvdLoggerAdapter&) = delete;
   ~JvdLoggerAdapter() override;
+
+  // The adapter serves the next check: the host's switch is read anew when it is asked for.
+  void beginCheck() { debug_ = Schalter::Ungelesen; }
 
   void debug(const std::string& text) override;
   void info(const std::string& text) override;

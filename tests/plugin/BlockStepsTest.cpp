@@ -1,10 +1,12 @@
 // The per-block steps before and after validation, on blocks built here.
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "PluginTestHost.h"
+#include "plugin/JVDGepackteWerte.h"
 #include "plugin/PluginEntry.h"
 #include "plugin/steps/BlockChecks.h"
 #include "plugin/steps/MetaLookup.h"
@@ -264,6 +266,62 @@ TEST_F(Kz09Test, AnEmptyKz09IsPresent) {
   block_->addWert(field(kKz09), "");
   EXPECT_EQ(run(step_), kRcOk);
   EXPECT_EQ(logAt(4), (std::vector<std::string>{"Feld fuer Kennzahl 09 ist nicht korrekt formatiert"}));
+}
+
+// The header checks compare their texts without the whitespace around them: spaces, tabs and
+// line breaks go at both ends, whitespace inside and other characters stay.
+TEST(TrimmedView, OnlyTheWhitespaceAroundTheTextGoes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},         {" \t\r\n", ""}, {"F", "F"}, {"\n 9181 \t", "9181"},
+      {" a b ", "a b"}, {"\xC2\xA0x\v ", "\xC2\xA0x\v"},
+  };
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(trimmedView(text), trimmed) << text;
+}
+
+// A walk over a block gives the names of its values in the order of the block's iterator, whether
+// the values are held packed (as read) or in the map; the identifier of the value at a place is
+// that of the value, also when it is asked for only at some places.
+TEST(BlockWalkTest, NamesAndIdentifiersInTheOrderOfTheIterator) {
+  JVDGepackteWerte roh;
+  JVDDaten gepackt;
+  JVDDaten karte;
+  const std::vector<std::pair<const char*, std::vector<int>>> werte = {
+      {"/A/Kz", {1, 2}}, {"/A/K", {1, 1}}, {"/A/Kz", {1, 10}}, {"/B", {1}}, {"/A/Kz", {1, 1}}};
+  for (const auto& [name, indices] : werte) {
+    roh.add(name, indices, -2, "w");
+    karte.addWert(JVDIdentifier(name, indices), "w");
+  }
+  gepackt.replaceWerte(roh.geordnet());
+  ASSERT_TRUE(gepackt.hatGepackteWerte());
+  ASSERT_FALSE(karte.hatGepackteWerte());
+  // Name and indices at each place; the identifier is asked for at the places named.
+  const auto walk = [](JVDDaten& block, std::set<std::size_t> gefragt) {
+    std::vector<std::string> out;
+    BlockWalk w(block);
+    for (std::size_t i = 0; w.isValid(); w.next(), ++i) {
+      out.push_back(w.name());
+      if (gefragt.count(i) != 0) out.back() += " " + formatDisplayPath(w.identifier());
+    }
+    w.next();  // past the end it stays there
+    EXPECT_FALSE(w.isValid());
+    return out;
+  };
+  const std::vector<std::string> erwartet = {"/A/K", "/A/Kz /A[1]/Kz[1]", "/A/Kz", "/A/Kz /A[1]/Kz[10]", "/B"};
+  for (JVDDaten* block : {&gepackt, &karte}) EXPECT_EQ(walk(*block, {1, 3}), erwartet);
+  EXPECT_EQ(walk(gepackt, {}).size(), werte.size());
+}
+
+// A tax office number is made of the ASCII digits only: a sign, a space inside, a digit of
+// another script or a byte that begins no character makes it no number.
+TEST_F(BlockStepsTest, ATaxOfficeNumberIsMadeOfAsciiDigitsOnly) {
+  CheckEmpfaenger step(DataProcessingInfo(iface::PropertyList{{"validReceiver", "F"}}));
+  block_->setEmpfaengerId("F");
+  for (const char* receiver : {"+9181", "91 81", "918\xD9\xA1", "9181\xFF", "\xEF\xBC\x99" "181"}) {
+    block_->setEmpfaenger(receiver);
+    EXPECT_EQ(run(step), kRcUngueltigesFinanzamt) << receiver;
+  }
+  block_->setEmpfaenger("9181");
+  EXPECT_EQ(run(step), kRcOk);
 }
 
 }  // namespace vemo::jvd2

@@ -74,3 +74,20 @@ TEST_F(JvdLoggerAdapterTest, TheSwitchIsReadOncePerCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// An adapter kept for the next check reads the host's switch anew once that check begins.
+TEST_F(JvdLoggerAdapterTest, TheNextCheckOfAKeptAdapterReadsTheSwitchAnew) {
+  const std::string key = vemo::jvd2::JvdLoggerAdapter::kDebugSchalter;
+  tesk::host::setSetting(key, "true");
+  vemo::jvd2::JvdLoggerAdapter log(&host);
+  EXPECT_TRUE(log.isDebugEnabled());
+  tesk::host::setSetting(key, "false");
+  EXPECT_TRUE(log.isDebugEnabled());
+  log.beginCheck();
+  EXPECT_FALSE(log.isDebugEnabled());
+  EXPECT_FALSE(log.isTraceEnabled());
+}
+
+}  // namespace

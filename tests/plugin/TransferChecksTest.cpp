@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ForwardingDefdaten.h"
 #include "PluginTestHost.h"
 #include "platform/Files.h"
 #include "plugin/steps/TransferChecks.h"
@@ -263,6 +264,77 @@ TEST_F(TransferChecksTest, EveryCharacterAFileNameMayNotHoldIsRefused) {
   }
   for (const char* ticket : {"T-1_2.3 (x)", "T\xC3\xA4\xFF", "#+~'%&", "T\t1"})
     EXPECT_EQ(code(ticket), kRcOk) << ticket;
+}
+
+// The reference data as the host gives them, counting the states asked for.
+class CountingDefdaten : public plugin_test::ForwardingDefdaten {
+ public:
+  std::string getBundesland(int32_t praefix) override {
+    ++states;
+    return host_.getBundesland(praefix);
+  }
+  int states = 0;
+};
+
+// The first block of a round is looked at once, not once per further block: its state is asked
+// of the reference data once. A later round of the same step compares with its own first block,
+// even where that lies where the earlier round's first block lay.
+TEST_F(TransferChecksTest, TheFirstBlockIsLookedAtOncePerRound) {
+  const JVDIdentifier jahr = field("/Anmeldungssteuern/Steuerfall/Quivelbogen/Jahr");
+  auto comparisons = std::make_unique<NutzdatenComparisons>("Vergleich");
+  comparisons->add(std::make_unique<CompareBundesland>(kRcBundeslaenderVerschieden));
+  comparisons->add(std::make_unique<CompareFeldwert>(jahr, kRcJahreVerschieden));
+  CheckSammeldaten step(std::move(comparisons));
+  CountingDefdaten defdaten;
+  const processingContext context{nullptr, &defdaten};
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> receivers;
+    const char* year;
+    int states;  // asked of the reference data in the round
+    int32_t code;
+  };
+  const Case cases[] = {
+      {{{"F", "9181"}, {"F", "9201"}, {"F", "9205"}, {"F", "9199"}}, "2024", 3, kRcOk},
+      {{{"L", "BE"}, {"L", "BE"}}, "2023", 0, kRcOk},
+      {{{"F", "5101"}, {"F", "5201"}, {"F", "5301"}}, "2022", 3, kRcOk},
+      {{{"F", "2801"}, {"F", "9181"}}, "2022", 2, kRcBundeslaenderVerschieden},
+  };
+  for (const Case& c : cases) {
+    Blocks blocks;
+    for (const auto& [kind, receiver] : c.receivers) {
+      blocks.push_back(block("T", kind, receiver));
+      blocks.back()->addWert(jahr, c.year);
+    }
+    defdaten.states = 0;
+    EXPECT_EQ(step.run(*requestWith(std::move(blocks)), context, &sink_), c.code) << c.receivers[0].second;
+    EXPECT_EQ(defdaten.states, c.states) << c.receivers[0].second;
+  }
+  EXPECT_FALSE(logged("Unterschiedliche Feldwerte in /Anmeldungssteuern/Steuerfall/Quivelbogen/Jahr: \"2024\" != "
+                      "\"2023\""));
+}
+
+// A new round forgets what was kept of the first block of the round before, even when the new
+// first block is the same object with other contents.
+TEST_F(TransferChecksTest, ANewRoundForgetsTheFirstBlockOfTheRoundBefore) {
+  const JVDIdentifier jahr = field("/Anmeldungssteuern/Steuerfall/Quivelbogen/Jahr");
+  NutzdatenComparisons comparisons("Vergleich");
+  comparisons.add(std::make_unique<CompareBundesland>(kRcBundeslaenderVerschieden));
+  comparisons.add(std::make_unique<CompareFeldwert>(jahr, kRcJahreVerschieden));
+  const auto first = block("A");
+  const auto other = block("B");
+  first->addWert(jahr, "2024");
+  other->addWert(jahr, "2024");
+  comparisons.beginRound();
+  EXPECT_EQ(comparisons.compare(context_, *first, *other), kRcOk);
+  for (JVDDaten* b : {first.get(), other.get()}) {
+    b->setEmpfaengerId("L");
+    b->setEmpfaenger("BE");
+    b->addWert(jahr, "2023");
+  }
+  comparisons.beginRound();
+  EXPECT_EQ(comparisons.compare(context_, *first, *other), kRcOk);
+  EXPECT_FALSE(logged("Unterschiedliche Feldwerte in /Anmeldungssteuern/Steuerfall/Quivelbogen/Jahr: \"2024\" != "
+                      "\"2023\""));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ CheckContent::CheckContent(std::string name, HeaderAccessor accessor, const std:
 
 int32_t CheckContent::run(iface::IControlData& /*controlData*/, JVDDaten& block,
                           const processingContext& /*context*/, iface::IResultSink* sink) {
-  const std::string value = vemo::util::trimCopy((block.*accessor_)(), kWhitespace);
+  const std::string_view value = trimmedView((block.*accessor_)());
   for (const std::string& p : permitted_)
     if (value == p) return kRcOk;
   logLine(iface::kLogError, quoted(name_) + " ist nicht " + vemo::util::joinAlternatives(permitted_));

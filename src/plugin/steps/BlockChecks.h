@@ -4,6 +4,7 @@
 // receipt-reference data.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/iface/IMetaDatenartVZApp.h"
@@ -14,6 +15,14 @@ namespace vemo::jvd2 {
 
 // The whitespace set of the header and receiver checks.
 inline constexpr const char* kWhitespace = " \t\r\n";
+
+// The text without the whitespace around it, as a view of it: a check that only compares the
+// trimmed text makes no copy.
+inline std::string_view trimmedView(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(kWhitespace);
+  if (first == std::string::npos) return {};
+  return std::string_view(text).substr(first, text.find_last_not_of(kWhitespace) - first + 1);
+}
 
 class CheckNdhZusatzInfo : public INutzdatenProcessingStep {
  public:

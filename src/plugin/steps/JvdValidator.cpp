@@ -10,7 +10,6 @@
 #include "engine/meta/MetaKeys.h"
 #include "plugin/DefdatenAdapter.h"
 #include "plugin/JVDErklDaten.h"
-#include "plugin/JvdLoggerAdapter.h"
 #include "plugin/steps/MetaLookup.h"
 #include "util/TextUtil.h"
 
@@ -119,7 +118,13 @@ void JvdValidator::registerConditions() {
 
 int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block, const processingContext& context,
                               iface::IResultSink* sink) {
-  JvdLoggerAdapter logger(context.first);
+  if (!logger_ || host_ != context.first) {
+    logger_ = std::make_unique<JvdLoggerAdapter>(context.first);
+    settings_ = createSettings(context.first);
+    host_ = context.first;
+  }
+  JvdLoggerAdapter& logger = *logger_;
+  logger.beginCheck();
   pellorrules_49_0::ValidierungsModus modus;
   if (!defdaten_ || !defdaten_->presents(*context.second))
     defdaten_ = std::make_unique<DefdatenSteuernummerImpl>(*context.second);
@@ -131,9 +136,9 @@ int32_t JvdValidator::process(iface::IControlData& controlData, JVDDaten& block,
     modus.regelArt = controlData.isPruefeFehler() ? pellorrules_49_0::ValidierungsModus::REGELART_ALLE
                                                   : pellorrules_49_0::ValidierungsModus::REGELART_HINWEIS;
 
-  if (const std::unique_ptr<iface::ISettings> settings = createSettings(context.first)) {
+  if (settings_) {
     std::string value;
-    if (settings->getValue(testDateSettingKey(), value) != 0) {
+    if (settings_->getValue(testDateSettingKey(), value) != 0) {
       logLine(iface::kLogDetail, "Die Einstellung 'test.datum' ist unbekannt.");
     } else if (!value.empty()) {
       if (!controlData.isTestfall()) {

@@ -10,6 +10,7 @@
 #include "engine/iface/Interfaces.h"
 #include "plugin/DefdatenAdapter.h"
 #include "plugin/JvdErgebnisAdapter.h"
+#include "plugin/JvdLoggerAdapter.h"
 #include "plugin/steps/MetaLookup.h"
 #include "plugin/steps/ProcessingSteps.h"
 
@@ -66,6 +67,11 @@ class JvdValidator : public INutzdatenProcessingStep {
   NamensGedaechtnis<bool> groups_;
   // The reference data as the rules see them, kept from block to block with their last answers.
   std::unique_ptr<DefdatenSteuernummerImpl> defdaten_;
+  // The host's log and settings as the checks of the blocks see them, made for the host context
+  // of the first block: each further block only has the log read its debug switch anew.
+  iface::IHostContext* host_ = nullptr;
+  std::unique_ptr<JvdLoggerAdapter> logger_;
+  std::unique_ptr<iface::ISettings> settings_;
 };
 
 // The block as the result adapter of a check with empty-context reporting sees it: a group of

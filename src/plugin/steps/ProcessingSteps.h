@@ -47,6 +47,9 @@ class INutzdatenComparison {
  public:
   virtual ~INutzdatenComparison() = default;
   virtual int32_t compare(const processingContext& context, JVDDaten& first, JVDDaten& other) = 0;
+  // A new round of comparisons with a first block begins: what a comparison kept of the first
+  // block of an earlier round is given up.
+  virtual void beginRound() {}
   virtual int isStepOfClass(const std::string& className) const {
     return jvd2::isStepOfClass(typeid(*this), className);
   }
@@ -75,6 +78,11 @@ class Composite : public I {
       if (!isAcceptedResultCode(code)) break;
     }
     return code;
+  }
+  // Calls call for every child in order.
+  template <class Call>
+  void forEachChild(Call call) {
+    for (const auto& child : children_) call(*child);
   }
 
  private:
@@ -120,20 +128,34 @@ class LoopNutzdaten : public IProcessingStep {
   std::unique_ptr<INutzdatenProcessingStep> step_;
 };
 
-// A walk over the values of a block for steps that mostly need the names: over the block's own
-// walk a name is answered without setting up the value's identifier.
+// A walk over the values of a block for steps that mostly need the names. While the block holds
+// its values packed (as read) the names are read from them by place, without an iterator; the
+// identifier of a value is set up (by an iterator brought to its place) only when it is asked for.
 class BlockWalk {
  public:
-  explicit BlockWalk(JVDDaten& block)
-      : it_(block.iterator()), eigen_(dynamic_cast<JVDDatenIterator*>(it_.get())) {}
-  bool isValid() { return it_->isValid(); }
-  void next() { it_->next(); }
-  const std::string& name() { return eigen_ != nullptr ? eigen_->getName() : it_->getIdentifier().getName(); }
-  const pellorrules_49_0::IIdentifier& identifier() { return it_->getIdentifier(); }
+  explicit BlockWalk(JVDDaten& block) : block_(block), gepackt_(block.hatGepackteWerte()) {
+    if (!gepackt_) it_.reset(block.iterator());
+  }
+  bool isValid() { return gepackt_ ? block_.gepackterName(stelle_) != nullptr : it_->isValid(); }
+  void next() {
+    if (!gepackt_) it_->next();
+    else if (isValid()) ++stelle_;
+  }
+  const std::string& name() { return gepackt_ ? *block_.gepackterName(stelle_) : it_->getIdentifier().getName(); }
+  const pellorrules_49_0::IIdentifier& identifier() {
+    if (gepackt_) {
+      if (!it_) it_.reset(block_.iterator());
+      for (; itStelle_ < stelle_; ++itStelle_) it_->next();
+    }
+    return it_->getIdentifier();
+  }
 
  private:
+  JVDDaten& block_;
+  const bool gepackt_;
+  std::size_t stelle_ = 0;    // the place of the walk over packed values
+  std::size_t itStelle_ = 0;  // the place the iterator of packed values stands at
   std::unique_ptr<pellorrules_49_0::IDatenIterator> it_;
-  JVDDatenIterator* eigen_;
 };
 
 // The request's payload list as the module's list; null after the level-4 log line of an

@@ -1,5 +1,6 @@
 #include "plugin/steps/ReceiverSteps.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -21,17 +22,19 @@ JVDIdentifier fillInField(const std::string& path, const JVDIdentifier& kz09) {
   return JVDIdentifier(path, indices);
 }
 
-bool isDecimal(const std::string& text) { return !text.empty() && vemo::util::digitsOnly(text) == text; }
+// Only the bytes of the ASCII digits: any other byte, of a character outside ASCII too, is none.
+bool isDecimal(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 }  // namespace
 
 int32_t CheckStNr::run(iface::IControlData& /*controlData*/, JVDDaten& block, const processingContext& /*context*/,
                        iface::IResultSink* sink) {
-  const std::string stnr = trimmed(block.getWert(steuernummer_));
+  const std::string wert = block.getWert(steuernummer_);
+  const std::string_view stnr = trimmedView(wert);
   if (stnr.empty()) return kRcOk;
-  const std::string empfaenger = trimmed(block.getEmpfaenger());
-  const std::string kind = trimmed(block.getEmpfaengerId());
-  if (kind == "F" && stnr.substr(0, 4) != empfaenger) {
+  if (trimmedView(block.getEmpfaengerId()) == "F" && stnr.substr(0, 4) != trimmedView(block.getEmpfaenger())) {
     logLine(iface::kLogError, "Die ersten vier Stellen der Steuernummer stimmen nicht mit dem Empfaenger ueberein");
     if (sink != nullptr)
       sink->addFinding(block.getNutzdatenTicket(), 80,

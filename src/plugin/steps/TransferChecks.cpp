@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <map>
+#include <memory_resource>
 #include <string_view>
 #include <tuple>
 #include <unordered_set>
@@ -79,8 +80,10 @@ int32_t CheckNutzdatenTickets::run(iface::IProcessingRequest& request, const pro
     return kRcInternerFehler;
   }
   logLine(iface::kLogInfo, "NutzdatenTickets-Checks");
-  // The tickets stay in their blocks while the list is walked.
-  std::unordered_set<std::string_view> seen;
+  // The tickets stay in their blocks while the list is walked; the set's entries lie in one
+  // buffer that grows with the list, not in an allocation each.
+  std::pmr::monotonic_buffer_resource eintraege;
+  std::pmr::unordered_set<std::string_view> seen(&eintraege);
   seen.reserve(liste->size());
   for (std::size_t i = 0; i < liste->size(); ++i) {
     const std::string& ticket = liste->at(i).getNutzdatenTicket();
@@ -167,12 +170,17 @@ int32_t NutzdatenComparisons::compare(const processingContext& context, JVDDaten
   return code;
 }
 
+void NutzdatenComparisons::beginRound() {
+  forEachChild([](INutzdatenComparison& comparison) { comparison.beginRound(); });
+}
+
 int32_t CheckSammeldaten::run(iface::IProcessingRequest& request, const processingContext& context,
                               iface::IResultSink* /*sink*/) {
   JVDNutzdatenListe* liste = nutzdatenListeOf(request);
   if (liste == nullptr) return kRcInkonsistenterZustand;
   if (liste->size() == 0) return kRcInternerFehler;
   logLine(iface::kLogInfo, "Beginne Sammeldaten-Checks");
+  comparisons_->beginRound();
   int32_t code = kRcOk;
   for (std::size_t i = 1; i < liste->size(); ++i) {
     code = combineResultCodes(code, comparisons_->compare(context, liste->at(0), liste->at(i)));
@@ -192,48 +200,49 @@ int32_t CompareContent::compare(const processingContext& /*context*/, JVDDaten& 
 }
 
 int32_t CompareFeldwert::compare(const processingContext& /*context*/, JVDDaten& first, JVDDaten& other) {
-  const std::string a = first.getWert(id_);
+  const std::string& a = first_.fuer(first, [&] { return first.getWert(id_); });
   const std::string b = other.getWert(id_);
   if (a == b) return kRcOk;
   logLine(iface::kLogError, messagePrefix_ + ": " + quoted(a) + " != " + quoted(b));
   return code_;
 }
 
-int32_t CompareBundesland::compare(const processingContext& context, JVDDaten& first, JVDDaten& other) {
+CompareBundesland::Staat CompareBundesland::stateOf(const processingContext& context, const JVDDaten& block) {
   // A block's state: for a tax office the state of its number's first two characters, else the
-  // receiver itself. Only a prefix that is not a number is answered here (false); a failure of the
+  // receiver itself. Only a prefix that is not a number is answered here (none); a failure of the
   // host's reference data leaves the comparison, so the process operation reports it as a runtime
   // error instead of comparing nothing and passing.
-  const auto state = [&context](const JVDDaten& block, std::string& out) {
-    if (block.getEmpfaengerId() != "F") {
-      out = block.getEmpfaenger();
-      return true;
-    }
-    int32_t praefix = 0;
-    try {
-      praefix = vemo::util::toInt(block.getEmpfaenger().substr(0, 2));
-    } catch (const boost::bad_lexical_cast&) {
-      return false;
-    }
-    out = context.second->getBundesland(praefix);
-    return true;
-  };
+  if (block.getEmpfaengerId() != "F") return {true, block.getEmpfaenger()};
+  int32_t praefix = 0;
+  try {
+    praefix = vemo::util::toInt(block.getEmpfaenger().substr(0, 2));
+  } catch (const boost::bad_lexical_cast&) {
+    return {};
+  }
+  return {true, context.second->getBundesland(praefix)};
+}
+
+int32_t CompareBundesland::compare(const processingContext& context, JVDDaten& first, JVDDaten& other) {
   // A tax office whose number begins with the first block's two characters lies in the state
   // found for the first: the host's reference data are not asked again.
   const bool samePrefix = first.getEmpfaengerId() == "F" && other.getEmpfaengerId() == "F" &&
                           first.getEmpfaenger().compare(0, 2, other.getEmpfaenger(), 0, 2) == 0;
-  std::string a, b;
-  bool known = state(first, a);
-  if (known && samePrefix)
-    b = a;
-  else if (known)
-    known = state(other, b);
+  const Staat& a = first_.fuer(first, [&] { return stateOf(context, first); });
+  bool known = a.bekannt;
+  std::string b;
+  if (known && samePrefix) {
+    b = a.name;
+  } else if (known) {
+    Staat staat = stateOf(context, other);
+    known = staat.bekannt;
+    b = std::move(staat.name);
+  }
   if (!known) {
     logLine(iface::kLogError, "Ein angegebender Empfaenger ist nicht numerisch (" + first.getEmpfaenger() +
                                   "\" oder: \"" + other.getEmpfaenger() + ")");
     return kRcOk;
   }
-  if (a == b) return kRcOk;
+  if (a.name == b) return kRcOk;
   logLine(iface::kLogError, "Die angegebenen Werte " + quoted(first.getEmpfaenger()) + " und: " +
                                 quoted(other.getEmpfaenger()) + " im Empfaenger gehoeren nicht zum selben Bundesland");
   return code_;

@@ -43,9 +43,33 @@ class NutzdatenComparisons : public Composite<INutzdatenComparison> {
  public:
   explicit NutzdatenComparisons(std::string name) : name_(std::move(name)) {}
   int32_t compare(const processingContext& context, JVDDaten& first, JVDDaten& other) override;
+  void beginRound() override;
 
  private:
   std::string name_;
+};
+
+// What a comparison has found out about the first block of a round, kept while every further
+// block is compared with it: the first block is looked at once per round, not once per block.
+template <class Befund>
+class ErsterBlockBefund {
+ public:
+  void vergiss() { block_ = nullptr; }
+  // The finding for that first block; `ermittle()` gives it when it is not kept. What `ermittle`
+  // throws leaves nothing kept.
+  template <class Ermittle>
+  const Befund& fuer(const JVDDaten& first, Ermittle ermittle) {
+    if (block_ != &first) {
+      block_ = nullptr;
+      befund_ = ermittle();
+      block_ = &first;
+    }
+    return befund_;
+  }
+
+ private:
+  const JVDDaten* block_ = nullptr;
+  Befund befund_{};
 };
 
 // Compares every further block of a bulk transfer with the first one.
@@ -82,20 +106,31 @@ class CompareFeldwert : public INutzdatenComparison {
   CompareFeldwert(const JVDIdentifier& id, int32_t code, std::string messagePrefix)
       : id_(id), code_(code), messagePrefix_(std::move(messagePrefix)) {}
   int32_t compare(const processingContext& context, JVDDaten& first, JVDDaten& other) override;
+  void beginRound() override { first_.vergiss(); }
 
  private:
   JVDIdentifier id_;
   int32_t code_;
   std::string messagePrefix_;
+  ErsterBlockBefund<std::string> first_;
 };
 
 class CompareBundesland : public INutzdatenComparison {
  public:
   explicit CompareBundesland(int32_t code) : code_(code) {}
   int32_t compare(const processingContext& context, JVDDaten& first, JVDDaten& other) override;
+  void beginRound() override { first_.vergiss(); }
 
  private:
+  // A block's state, or none when its tax office number does not begin with a number.
+  struct Staat {
+    bool bekannt = false;
+    std::string name;
+  };
+  static Staat stateOf(const processingContext& context, const JVDDaten& block);
+
   int32_t code_;
+  ErsterBlockBefund<Staat> first_;
 };
 
 }  // namespace vemo::jvd2
