@@ -552,7 +552,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
     if (rolle == kKeine || rolle == kKopf || rolle == kHersteller || rolle == kZusatz) return;
     // The content runs up to the end tag's '<' (an empty-element tag has none).
     const std::size_t anfang = inhalt_[ebene];
-    const std::size_t endTag = tagVor(sourceOffset());
+    const std::size_t endTag = xml::lastTagBefore(text_, sourceOffset());
     const xml::XmlRange inhalt{text_ + anfang, endTag > anfang ? endTag - anfang : 0};
     if (rolle == kErsteNutzdaten)
       bereiche_.nutzdaten = inhalt;
@@ -560,12 +560,6 @@ class NutzdatenMitleser : public xml::XmlReadTap {
       bereiche_.zusatzInfo.push_back(inhalt);
     else
       bereiche_.werte[static_cast<std::size_t>(rolle)] = inhalt;
-  }
-
-  // Where the last tag before `ende` starts (as the result set finds it), or `ende`.
-  std::size_t tagVor(std::size_t ende) const {
-    const void* lt = memrchr(text_, '<', ende);
-    return lt != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lt) - text_) : ende;
   }
 
   // The value of the start tag's attribute of that unprefixed name, as written, found in the tag
@@ -584,7 +578,7 @@ class NutzdatenMitleser : public xml::XmlReadTap {
     }
     if (!da) return;
     const std::size_t inhalt = sourceOffset();
-    xml::scanStartTag(text_, tagVor(inhalt), inhalt, geschrieben_);
+    xml::scanStartTag(text_, xml::lastTagBefore(text_, inhalt), inhalt, geschrieben_);
     for (const xml::WrittenAttribute& w : geschrieben_) {
       if (w.name == geschrieben) {
         wert = xml::XmlRange{text_ + w.valueStart, w.valueLength};

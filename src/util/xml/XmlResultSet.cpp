@@ -123,7 +123,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     state.siblingCounters.pushRow();
 
     const std::size_t contentStart = clamp(reader.getSrcOffset());
-    const std::size_t tagStart = state.tagsFoundInText ? lastTagBefore(contentStart) : tagAfterLastToken(contentStart);
+    const std::size_t tagStart = state.tagsFoundInText ? lastTagBefore(source, contentStart) : tagAfterLastToken(contentStart);
     state.openElements.push_back(ReaderState::OpenElement{contentStart, -1, tagStart});
 
     if (hasStopPath && matchPath(stopSteps, state.currentPath) == 2) {
@@ -189,7 +189,7 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     const std::size_t elementStart = record.elementStart;
     const std::size_t elementEnd = std::max(clamp(reader.getSrcOffset()), elementStart);
     // The end tag (or, for an empty element, its only tag) is the token at hand.
-    const std::size_t endTag = state.tagsFoundInText ? lastTagBefore(elementEnd) : clamp(state.lastOffset);
+    const std::size_t endTag = state.tagsFoundInText ? lastTagBefore(source, elementEnd) : clamp(state.lastOffset);
     const std::size_t contentLength = endTag > contentStart ? endTag - contentStart : 0;
     if (state.namespaceMaps.size() > 1) state.namespaceMaps.pop_back();
 
@@ -225,11 +225,6 @@ class XmlReaderHandler : public xercesc::DefaultHandler {
     const std::size_t from = std::min(clamp(state.lastOffset), end);
     const void* lt = std::memchr(source + from, '<', end - from);
     return lt != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lt) - source) : from;
-  }
-  // The last '<' before `end` (where the token at hand starts when it is a tag), or `end`.
-  std::size_t lastTagBefore(std::size_t end) const {
-    const void* lt = memrchr(source, '<', end);
-    return lt != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lt) - source) : end;
   }
 
   std::string utf8(const XMLCh* text) const {

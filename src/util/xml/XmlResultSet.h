@@ -4,6 +4,7 @@
 // every result set built from it.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -256,6 +257,12 @@ struct WrittenAttribute {
 // The attributes of the start tag [begin, end) of `text` as written, read lexically: the parser
 // has checked the tag's form already. The attribute values of the result's ranges are found so.
 void scanStartTag(const char* text, std::size_t begin, std::size_t end, std::vector<WrittenAttribute>& out);
+// Where the last '<' before `end` in `text` lies (where the tag at hand starts, for a read that
+// finds its tags by searching back in the text), or `end` when there is none.
+inline std::size_t lastTagBefore(const char* text, std::size_t end) {
+  const void* lt = memrchr(text, '<', end);
+  return lt != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lt) - text) : end;
+}
 
 // Resolves character references (also above U+FFFF) and the five predefined entities; CDATA
 // sections give their content unchanged, comments and processing instructions stay as written. An
