@@ -298,12 +298,9 @@ std::string parentPath(const std::string& path) {
 std::size_t containerIndexCount(std::size_t n) { return std::min(n, std::max<std::size_t>(n > 0 ? n - 1 : 0, 1)); }
 
 OptionalRtInternalIdentifier makeContainerIdentifier(const RtInternalIdentifier& id, const std::string& path) {
-  std::string group = parentPath(path);
-  if (group.empty()) return std::nullopt;
-  const auto& ix = id.getIndices();
-  const std::size_t keep = containerIndexCount(ix.size());
-  return RtInternalIdentifier(
-      std::move(group), std::vector<int>(ix.begin(), ix.begin() + static_cast<std::ptrdiff_t>(keep)), id.getUsb());
+  const ContainerTest test(id, path);
+  if (!test.hasContainer()) return std::nullopt;
+  return test.container();
 }
 
 }  // namespace pellorrules_49_0

@@ -647,9 +647,10 @@ struct RuleDefinition {
   // The condition: the row's first test, and its node.
   std::uint16_t condition() const { return table->table.rows[row].condition; }
   const TestNode* conditionNode = nullptr;
-  // The condition's leading field-list tests that can be gates: the condition itself, or the first
-  // tests of a conjunction up to the first that cannot be one. When one of them is known to fail,
-  // so does the condition in every state, and nothing is evaluated before it that could raise.
+  // The condition's leading field-list tests that can be gates: the condition itself, or the tests
+  // of a conjunction that can be one, passing over those that cannot raise, up to the first test
+  // that is neither. When one of them is known to fail, so does the condition in every state, and
+  // nothing is evaluated before it that could raise.
   RuleGates gates;
 };
 
