@@ -175,7 +175,8 @@ class JVDDaten : public pellorrules_49_0::IDaten, public vemo::plugin2::iface::I
 // share theirs). Its clone is a JVDIdentifier of the same parts.
 class JVDWertStelle final : public pellorrules_49_0::IIdentifier, public vemo::plugin2::iface::IPrintIdentifier {
  public:
-  // Points at the value at position i of the packed values.
+  // Points at the value at position i of the packed values. The places of the records are
+  // compared, so every call of one identifier names the same packed values (the walk's).
   void setze(const JVDGepackteWerte& werte, std::size_t i) {
     name_ = &werte.name(i);
     usb_ = werte.usb(i);

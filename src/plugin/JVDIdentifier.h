@@ -50,8 +50,8 @@ class JVDIdentifier : public pellorrules_49_0::IIdentifier, public vemo::plugin2
   JVDIdentifier& operator=(const JVDIdentifier& other);
   JVDIdentifier& operator=(JVDIdentifier&& other) noexcept;
 
-  // Takes the parts in place, in the room it has; not checked (a walk over packed values sets its
-  // current identifier so).
+  // Takes the parts in place, in the room it has; not checked (the clone of a walk's identifier over
+  // packed values is made so).
   void setze(std::string_view name, const int* indices, std::size_t anzahl, int usb) {
     name_.assign(name);
     indices_.assign(indices, indices + anzahl);

@@ -324,4 +324,22 @@ TEST_F(BlockStepsTest, ATaxOfficeNumberIsMadeOfAsciiDigitsOnly) {
   EXPECT_EQ(run(step), kRcOk);
 }
 
+// Past its last value a walk names none: it throws as the block's iterator does, whether the values
+// are held packed or in the map.
+TEST(BlockWalkTest, PastTheEndTheNameThrows) {
+  JVDGepackteWerte roh;
+  roh.add("/A/Kz", {1, 1}, -2, "w");
+  JVDDaten gepackt;
+  gepackt.replaceWerte(roh.geordnet());
+  JVDDaten karte;
+  karte.addWert(JVDIdentifier("/A/Kz", {1, 1}), "w");
+  for (JVDDaten* block : {&gepackt, &karte}) {
+    BlockWalk walk(*block);
+    ASSERT_TRUE(walk.isValid());
+    EXPECT_EQ(walk.name(), "/A/Kz");
+    walk.next();
+    EXPECT_THROW(walk.name(), std::out_of_range);
+  }
+}
+
 }  // namespace vemo::jvd2

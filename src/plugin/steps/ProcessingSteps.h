@@ -141,7 +141,12 @@ class BlockWalk {
     if (!gepackt_) it_->next();
     else if (isValid()) ++stelle_;
   }
-  const std::string& name() { return gepackt_ ? *block_.gepackterName(stelle_) : it_->getIdentifier().getName(); }
+  // Past the end it throws std::out_of_range, as the block's iterator does.
+  const std::string& name() {
+    if (gepackt_)
+      if (const std::string* packed = block_.gepackterName(stelle_)) return *packed;
+    return identifier().getName();
+  }
   const pellorrules_49_0::IIdentifier& identifier() {
     if (gepackt_) {
       if (!it_) it_.reset(block_.iterator());
