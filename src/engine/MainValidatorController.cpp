@@ -51,13 +51,6 @@ const RegexPattern& relativeIndexPattern() {
 
 using vemo::util::endsWith;
 
-bool isDecimal(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // The state's index at a level; a level outside the tuple is a runtime error (caught by the
 // rule's handler), never an escaping logic error.
 int stateIndexAt(const IterationState& state, std::int64_t level, const std::string& token) {
@@ -363,7 +356,7 @@ std::string MainValidatorController::resolveToken(const IterationState& state, c
 
 std::string MainValidatorController::resolveIndexToken(const IterationState& state, const std::string& token) {
   const std::string rest = token.substr(1);
-  if (isDecimal(rest)) {
+  if (vemo::util::isAsciiDigits(rest)) {
     // More than nine digits can never name a level of a tuple.
     const std::int64_t n = rest.size() > 9 ? std::numeric_limits<std::int32_t>::max() : std::stoll(rest);
     return std::to_string(stateIndexAt(state, n + 1, token));

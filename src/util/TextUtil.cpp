@@ -523,6 +523,13 @@ std::string germanAlnumOnly(const std::string& text) { return filterChars(text, 
 
 std::string digitsOnly(const std::string& text) { return filterChars(text, isAsciiDigit); }
 
+bool isAsciiDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 // ---------------------------------------------------------------- number texts
 
 std::string stripSign(const std::string& text) {

@@ -97,6 +97,9 @@ bool isAsciiAlnum(std::uint32_t codePoint);
 std::string alnumOnly(const std::string& text);
 std::string germanAlnumOnly(const std::string& text);
 std::string digitsOnly(const std::string& text);
+// Whether the text is not empty and each of its bytes is an ASCII digit (a byte of a character
+// outside ASCII is none).
+bool isAsciiDigits(const std::string& text);
 
 // --- number texts (bytes)
 std::string stripSign(const std::string& text);

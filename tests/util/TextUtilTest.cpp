@@ -218,6 +218,10 @@ TEST(TextTrim, DiffersFromRuntimeStringFunctions) {
 
 TEST(TextFilters, KeepSelectedCharacters) {
   EXPECT_EQ(digitsOnly("2024 (VZ)"), "2024");
+  EXPECT_TRUE(isAsciiDigits("0815"));
+  EXPECT_FALSE(isAsciiDigits(""));
+  EXPECT_FALSE(isAsciiDigits("08 15"));
+  EXPECT_FALSE(isAsciiDigits("\xD9\xA1"));  // a digit of another script
   EXPECT_EQ(germanAlnumOnly("Stra\xC3\x9F" "e 1a!"), "Stra\xC3\x9F" "e1a");
   EXPECT_EQ(germanAlnumOnly("\xC3\x84\xC3\xA9"), "\xC3\x84");  // é dropped
   EXPECT_EQ(alnumOnly("Stra\xC3\x9F" "e 1a!\xFF"), "Strae1a");

@@ -1,6 +1,5 @@
 #include "plugin/steps/ReceiverSteps.h"
 
-#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -20,11 +19,6 @@ JVDIdentifier fillInField(const std::string& path, const JVDIdentifier& kz09) {
   std::vector<int> indices = kz09.getIndices();
   indices.resize(vemo::util::countChar(path, '/'), 1);
   return JVDIdentifier(path, indices);
-}
-
-// Only the bytes of the ASCII digits: any other byte, of a character outside ASCII too, is none.
-bool isDecimal(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -115,7 +109,7 @@ int32_t CheckEmpfaenger::checkEmpfaenger(const std::string& empfaenger, const st
       return fail("Als Empfaenger id im NutzdatenHeader ist der Wert 'F' (fuer Finanzamtsnummer) anzugeben",
                   kRcFalscheEmpfaengerart);
     bool valid = false;
-    if (isDecimal(empfaenger)) {
+    if (vemo::util::isAsciiDigits(empfaenger)) {
       try {
         valid = defdaten.istGueltigeFinanzamtsnummer(vemo::util::toInt(empfaenger));
       } catch (const std::exception&) {
